@@ -1,1 +1,98 @@
-int main() { return 0; }
+// korvel: the desktop host. It plays the part of the phone app around the game library: it
+// opens a window (or runs headless), feeds the mouse and keyboard in as touches and keys,
+// and offers an automation channel for scripted play.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AutomationServer.h"
+#include "DemoApp.h"
+#include "HostOptions.h"
+#include "eng/Application.h"
+#include "eng/Director.h"
+#include "eng/Files.h"
+#include "eng/Log.h"
+
+namespace {
+
+eng::FrameLoop* gLoop = nullptr;
+
+void onSignal(int) {
+  if (gLoop) gLoop->requestQuit();
+}
+
+bool displayPresent() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = host::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                        displayPresent(), &error);
+  if (!options) {
+    std::fprintf(stderr, "korvel: %s\n%s", error.c_str(), host::hostUsage().c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(host::hostUsage().c_str(), stdout);
+    return 0;
+  }
+
+  std::string resources = options->resources.empty() ? KORVEL_DEFAULT_ASSETS : options->resources;
+  if (!std::filesystem::is_directory(resources)) {
+    std::fprintf(stderr, "korvel: no resources at '%s'\n", resources.c_str());
+    return 1;
+  }
+  eng::Files::instance().addSearchPath(resources);
+
+  eng::FrameLoop loop;
+  gLoop = &loop;
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+
+  eng::RunOptions run;
+  run.window = options->window;
+  run.maxFrames = options->frames;
+  run.realTime = !options->fast;
+  if (!loop.open(run, &error)) {
+    if (options->windowForced) {
+      std::fprintf(stderr, "korvel: %s\n", error.c_str());
+      return 1;
+    }
+    eng::log("no window (%s); running headless", error.c_str());
+    run.window = false;
+    if (!loop.open(run, &error)) return 1;
+  }
+
+  host::AutomationServer automation(loop);
+  if (options->automationPort > 0) {
+    if (!automation.start(options->automationPort, &error)) {
+      std::fprintf(stderr, "korvel: %s\n", error.c_str());
+      return 1;
+    }
+    eng::log("automation on 127.0.0.1:%d", options->automationPort);
+  }
+
+  host::DemoApp app;
+  int code = loop.run(app);
+  automation.stop();
+
+  if (code == 0 && !options->screenshot.empty()) {
+    if (!loop.screenshot(options->screenshot, options->screenshotScale, &error)) {
+      std::fprintf(stderr, "korvel: %s\n", error.c_str());
+      code = 1;
+    } else {
+      eng::log("screenshot written to %s", options->screenshot.c_str());
+    }
+  }
+  gLoop = nullptr;
+  eng::Director::destroyInstance();
+  return code;
+}

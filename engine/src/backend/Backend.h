@@ -39,7 +39,7 @@ class Backend {
 };
 
 std::unique_ptr<Backend> createHeadlessBackend();
-// Null when SDL2 cannot open a window (no display).
+// The SDL2 window; its open() fails when there is no display.
 std::unique_ptr<Backend> createSdlBackend();
 
 // Renders a frame with SDL2's software renderer on an off-screen surface of the design size

@@ -1,0 +1,152 @@
+#include "AutomationCommands.h"
+
+#include "eng/Application.h"
+#include "eng/Director.h"
+#include "eng/Input.h"
+#include "eng/Inspect.h"
+#include "eng/Log.h"
+#include "eng/Scene.h"
+
+namespace host {
+namespace {
+
+bool readPoint(const Json::Value& v, eng::Vec2* p) {
+  if (!v.isArray() || v.size() != 2 || !v[0].isNumeric() || !v[1].isNumeric()) return false;
+  *p = eng::Vec2(v[0].asFloat(), v[1].asFloat());
+  return true;
+}
+
+Json::Value box(const eng::Node* n) {
+  eng::Rect r = n->getWorldBoundingBox();
+  Json::Value b(Json::arrayValue);
+  for (float f : {r.origin.x, r.origin.y, r.size.width, r.size.height}) b.append(f);
+  return b;
+}
+
+Json::Value okAnswer() {
+  Json::Value a(Json::objectValue);
+  a["ok"] = true;
+  return a;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+Json::Value automationError(const std::string& message) {
+  Json::Value a(Json::objectValue);
+  a["ok"] = false;
+  a["error"] = message;
+  return a;
+}
+
+bool AutomationCommands::hasSelector(const Json::Value& c) {
+  return c.isMember("name") || c.isMember("tag") || c.isMember("frame") || c.isMember("text") ||
+         c.isMember("contains");
+}
+
+eng::Node* AutomationCommands::select(const Json::Value& c) {
+  eng::Node* root = eng::Director::getInstance()->getRunningScene();
+  if (!root) return nullptr;
+  auto visible = [](eng::Node* n) { return n && n->isVisibleInTree() ? n : nullptr; };
+  if (c["name"].isString()) return visible(eng::inspect::byName(root, c["name"].asString()));
+  if (c["tag"].isInt()) return visible(eng::inspect::byTag(root, c["tag"].asInt()));
+  if (c["frame"].isString()) return visible(eng::inspect::byFrame(root, c["frame"].asString()));
+  std::string text = c["text"].isString() ? c["text"].asString() : c["contains"].asString();
+  bool exact = c["text"].isString();
+  if (text.empty()) return nullptr;
+  // Prefer a visible match: a hidden layer may hold the same text.
+  return eng::inspect::findFirst(root, [&](const eng::Node* n) {
+    std::string shown = n->getDisplayText();
+    bool match = exact ? shown == text : shown.find(text) != std::string::npos;
+    return match && n->isVisibleInTree();
+  });
+}
+
+Json::Value AutomationCommands::run(const Json::Value& c) {
+  if (!c.isObject() || !c["cmd"].isString()) return automationError("a command needs \"cmd\"");
+  const std::string cmd = c["cmd"].asString();
+  eng::Director* director = eng::Director::getInstance();
+  Json::Value a = okAnswer();
+
+  if (cmd == "tree") {
+    Json::Value tree;
+    Json::CharReaderBuilder rb;
+    std::string text = eng::inspect::treeJson(director->getRunningScene(), c["hidden"].asBool());
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(rb.newCharReader());
+    reader->parse(text.data(), text.data() + text.size(), &tree, &errors);
+    a["tree"] = tree;
+  } else if (cmd == "find") {
+    if (!hasSelector(c)) return automationError("find needs a selector");
+    eng::Node* n = select(c);
+    a["found"] = n != nullptr;
+    if (n) {
+      a["box"] = box(n);
+      a["type"] = n->getTypeName();
+    }
+  } else if (cmd == "tap") {
+    if (hasSelector(c)) {
+      eng::Node* n = select(c);
+      if (!n) return automationError("no visible node matches");
+      eng::input::tapNode(n);
+      a["box"] = box(n);
+    } else if (c["x"].isNumeric() && c["y"].isNumeric()) {
+      eng::input::tap(eng::Vec2(c["x"].asFloat(), c["y"].asFloat()));
+    } else {
+      return automationError("tap needs a selector or x and y");
+    }
+  } else if (cmd == "drag") {
+    eng::Vec2 from, to;
+    if (!readPoint(c["from"], &from) || !readPoint(c["to"], &to)) {
+      return automationError("drag needs \"from\" and \"to\" as [x, y]");
+    }
+    int steps = c["steps"].isInt() ? c["steps"].asInt() : 8;
+    if (steps < 1 || steps > 1000) return automationError("steps must be 1 to 1000");
+    eng::input::drag(from, to, steps);
+  } else if (cmd == "type") {
+    if (!c["text"].isString()) return automationError("type needs \"text\"");
+    eng::input::typeText(c["text"].asString());
+  } else if (cmd == "key") {
+    std::string key = c["key"].asString();
+    if (key == "return") {
+      eng::input::pressReturn();
+    } else if (key == "backspace") {
+      eng::input::pressBackspace();
+    } else {
+      return automationError("key must be \"return\" or \"backspace\"");
+    }
+  } else if (cmd == "scene") {
+    eng::Scene* s = director->getRunningScene();
+    a["type"] = s ? s->getTypeName() : "";
+    a["name"] = s ? s->getName() : "";
+  } else if (cmd == "screenshot") {
+    std::string path = c["path"].asString();
+    if (!endsWith(path, ".png"))
+      return automationError("screenshot needs a \"path\" ending in .png");
+    float scale = c["scale"].isNumeric() ? c["scale"].asFloat() : 0.5f;
+    std::string error;
+    if (!loop_.screenshot(path, scale, &error)) return automationError(error);
+    a["path"] = path;
+  } else if (cmd == "log") {
+    Json::Value lines(Json::arrayValue);
+    for (const std::string& l : eng::LogCapture::takeNew()) lines.append(l);
+    a["lines"] = lines;
+  } else if (cmd == "background") {
+    loop_.enterBackground();
+  } else if (cmd == "foreground") {
+    loop_.enterForeground();
+  } else if (cmd == "frames") {
+    a["frames"] = static_cast<Json::UInt64>(loop_.framesRun());
+    a["time"] = director->getTotalTime();
+  } else if (cmd == "quit") {
+    loop_.requestQuit();
+  } else {
+    return automationError("unknown command '" + cmd + "'");
+  }
+  return a;
+}
+
+}  // namespace host

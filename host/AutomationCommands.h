@@ -1,0 +1,48 @@
+// The automation channel's commands: one JSON object in, one JSON object out. Runs on the
+// engine thread; the socket side lives in AutomationServer.
+//
+//   {"cmd":"tree"}                         the running scene as JSON ("hidden":true for all)
+//   {"cmd":"find", SELECTOR}               whether a node is there, and its box
+//   {"cmd":"tap", SELECTOR | "x":X,"y":Y}  tap a node's centre or a design point
+//   {"cmd":"drag","from":[X,Y],"to":[X,Y],"steps":N}
+//   {"cmd":"type","text":"..."}            text for the focused edit box
+//   {"cmd":"key","key":"return"|"backspace"}
+//   {"cmd":"scene"}                        the running scene's type and name
+//   {"cmd":"screenshot","path":"F.png","scale":S}
+//   {"cmd":"log"}                          log lines since the last "log"
+//   {"cmd":"sounds"}                       audio calls since the last "sounds"
+//   {"cmd":"background"} {"cmd":"foreground"} {"cmd":"frames"} {"cmd":"quit"}
+//   {"cmd":"wait","frames":N | "seconds":S | SELECTOR,"timeout":S}   (AutomationServer)
+//
+// SELECTOR: "name":N, "tag":T, "frame":F, "text":T (exact) or "contains":T.
+// Answers carry "ok": true, or "ok": false with "error".
+#pragma once
+
+#include <json/json.h>
+
+#include <string>
+
+namespace eng {
+class FrameLoop;
+class Node;
+}  // namespace eng
+
+namespace host {
+
+class AutomationCommands {
+ public:
+  explicit AutomationCommands(eng::FrameLoop& loop) : loop_(loop) {}
+
+  // Runs one command (not "wait") and returns its answer.
+  Json::Value run(const Json::Value& command);
+  // The node a selector names in the running scene, or null.
+  static eng::Node* select(const Json::Value& command);
+  static bool hasSelector(const Json::Value& command);
+
+ private:
+  eng::FrameLoop& loop_;
+};
+
+Json::Value automationError(const std::string& message);
+
+}  // namespace host

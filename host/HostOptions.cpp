@@ -1,0 +1,83 @@
+#include "HostOptions.h"
+
+#include <charconv>
+
+namespace host {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T* out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string hostUsage() {
+  return "usage: korvel [options]\n"
+         "  --window             open a window (the default when there is a display)\n"
+         "  --headless           run without a window\n"
+         "  --resources DIR      where the art, sounds, fonts and data are (default: the "
+         "build's assets)\n"
+         "  --frames N           stop after N frames\n"
+         "  --screenshot FILE    write the last frame as a PNG when stopping\n"
+         "  --scale S            screenshot scale of the 1080 x 1920 design (default 0.5)\n"
+         "  --automation PORT    accept automation commands on 127.0.0.1:PORT\n"
+         "  --fast               headless: run frames back to back, not in real time\n"
+         "  --help               this text\n";
+}
+
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, bool hasDisplay,
+                                            std::string* error) {
+  HostOptions o;
+  bool headless = false;
+  auto fail = [&](const std::string& what) -> std::optional<HostOptions> {
+    if (error) *error = what;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= args.size()) return false;
+      *out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--window") {
+      o.windowForced = true;
+    } else if (a == "--headless") {
+      headless = true;
+    } else if (a == "--fast") {
+      o.fast = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--resources") {
+      if (!value(&o.resources) || o.resources.empty()) return fail("--resources needs a folder");
+    } else if (a == "--frames") {
+      if (!value(&v) || !parseNumber(v, &o.frames) || o.frames < 1) {
+        return fail("--frames needs a positive number");
+      }
+    } else if (a == "--screenshot") {
+      if (!value(&o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
+    } else if (a == "--scale") {
+      if (!value(&v) || !parseNumber(v, &o.screenshotScale) || !(o.screenshotScale > 0) ||
+          o.screenshotScale > 4) {
+        return fail("--scale needs a number above 0 and at most 4");
+      }
+    } else if (a == "--automation") {
+      if (!value(&v) || !parseNumber(v, &o.automationPort) || o.automationPort < 1 ||
+          o.automationPort > 65535) {
+        return fail("--automation needs a port number");
+      }
+    } else {
+      return fail("unknown option '" + a + "'");
+    }
+  }
+  if (headless && o.windowForced) return fail("--window and --headless exclude each other");
+  o.window = o.windowForced || (hasDisplay && !headless);
+  if (o.window && o.fast) return fail("--fast runs headless only");
+  return o;
+}
+
+}  // namespace host

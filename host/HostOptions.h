@@ -1,0 +1,32 @@
+// The desktop host's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+  // Window when a display is there and --headless was not given.
+  bool window = false;
+  bool windowForced = false;
+  std::string resources;
+  long frames = -1;
+  std::string screenshot;
+  float screenshotScale = 0.5f;
+  // Loopback port of the automation channel; 0 = off.
+  int automationPort = 0;
+  // Frames back to back instead of in real time (headless only).
+  bool fast = false;
+  bool help = false;
+};
+
+// Parses argv (without the program name). `hasDisplay`: whether a window could open.
+// Returns the options, or nothing with a message in `error`.
+std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, bool hasDisplay,
+                                            std::string* error);
+
+std::string hostUsage();
+
+}  // namespace host
