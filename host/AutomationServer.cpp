@@ -63,6 +63,9 @@ bool AutomationServer::start(int port, std::string* error) {
     listenFd_ = -1;
     return false;
   }
+  socklen_t len = sizeof addr;
+  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
   thread_ = std::thread([this] { serve(); });
   return true;
 }

@@ -16,8 +16,9 @@ class AutomationServer {
   explicit AutomationServer(eng::FrameLoop& loop) : loop_(loop), commands_(loop) {}
   ~AutomationServer();
 
-  // Listens on the port; false with the reason when it cannot.
+  // Listens on the port (0: any free one); false with the reason when it cannot.
   bool start(int port, std::string* error);
+  int port() const { return port_; }
   void stop();
   // The answer to one line (parsing, "wait", or a command run on the engine thread).
   std::string answer(const std::string& line);
@@ -32,6 +33,7 @@ class AutomationServer {
   eng::FrameLoop& loop_;
   AutomationCommands commands_;
   int listenFd_ = -1;
+  int port_ = 0;
   std::atomic<int> clientFd_{-1};
   std::atomic<bool> stopping_{false};
   std::thread thread_;

@@ -105,7 +105,6 @@ int FrameLoop::run(Application& app) {
       std::this_thread::sleep_until(next);
     }
   }
-  app_ = nullptr;
   return 0;
 }
 

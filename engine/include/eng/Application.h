@@ -42,6 +42,7 @@ class FrameLoop {
   bool open(const RunOptions& options, std::string* error);
   bool hasWindow() const;
   // Launches the app and runs frames until quit or maxFrames; returns the process exit code.
+  // The app stays attached (background and foreground reach it) and must outlive the loop's use.
   int run(Application& app);
   // One loop turn: host tasks, window events, and a frame of dt seconds if the director's
   // animation runs. For tests and for run().

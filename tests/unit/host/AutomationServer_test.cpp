@@ -1,0 +1,180 @@
+// The automation channel over a real loopback socket, with the frame loop turning on this
+// (the engine) thread while a client thread talks to it.
+#include "AutomationServer.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "eng/Application.h"
+#include "eng/Director.h"
+#include "eng/Log.h"
+#include "eng/Scene.h"
+
+namespace {
+
+class Client {
+ public:
+  explicit Client(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~Client() { ::close(fd_); }
+  bool connected() const { return connected_; }
+
+  void sendRaw(const std::string& text) {
+    ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL);
+  }
+  // One answer line parsed, or null when the connection closed.
+  Json::Value ask(const std::string& line) {
+    sendRaw(line + "\n");
+    return readAnswer();
+  }
+  Json::Value readAnswer() {
+    std::string out;
+    char c;
+    while (::recv(fd_, &c, 1, 0) == 1) {
+      if (c == '\n') break;
+      out += c;
+    }
+    Json::Value v;
+    Json::CharReaderBuilder rb;
+    std::unique_ptr<Json::CharReader> r(rb.newCharReader());
+    std::string errors;
+    r->parse(out.data(), out.data() + out.size(), &v, &errors);
+    return v;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+class AutomationServerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    eng::LogCapture::setEcho(false);
+    eng::Scene* scene = eng::Scene::create();
+    scene->setName("probe");
+    eng::LayerColor* box = eng::LayerColor::create(eng::Color4B{9, 9, 9, 255}, 100, 50);
+    box->setName("box");
+    box->setPosition(200, 300);
+    scene->addChild(box);
+    eng::LayerColor* hidden = eng::LayerColor::create(eng::Color4B{9, 9, 9, 255}, 10, 10);
+    hidden->setName("hidden");
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    eng::Director::getInstance()->runWithScene(scene);
+    ASSERT_TRUE(loop.open(eng::RunOptions{}, nullptr));
+    std::string error;
+    ASSERT_TRUE(server.start(0, &error)) << error;
+  }
+  void TearDown() override {
+    server.stop();
+    eng::Director::destroyInstance();
+  }
+  // Turns the loop on this thread until the client script is done.
+  void runClient(std::function<void(Client&)> script) {
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+      Client c(server.port());
+      EXPECT_TRUE(c.connected());
+      if (c.connected()) script(c);
+      done = true;
+    });
+    while (!done) {
+      loop.turn(1.0f / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    t.join();
+  }
+
+  eng::FrameLoop loop;
+  host::AutomationServer server{loop};
+};
+
+TEST_F(AutomationServerTest, AnswersCommandsAndRefusesBadOnes) {
+  runClient([](Client& c) {
+    Json::Value scene = c.ask(R"({"cmd":"scene"})");
+    EXPECT_TRUE(scene["ok"].asBool());
+    EXPECT_EQ(scene["name"].asString(), "probe");
+
+    Json::Value found = c.ask(R"({"cmd":"find","name":"box"})");
+    EXPECT_TRUE(found["found"].asBool());
+    EXPECT_EQ(found["box"][0].asFloat(), 200);
+    EXPECT_EQ(found["box"][3].asFloat(), 50);
+    EXPECT_FALSE(c.ask(R"({"cmd":"find","name":"hidden"})")["found"].asBool());
+    EXPECT_FALSE(c.ask(R"({"cmd":"tap","name":"hidden"})")["ok"].asBool());
+
+    const char* refused[] = {"not json", "[1,2]", R"({"nocmd":1})", R"({"cmd":"fly"})",
+                             R"({"cmd":"drag","from":[1]})", R"({"cmd":"key","key":"esc"})",
+                             R"({"cmd":"screenshot","path":"/tmp/x.sh"})",
+                             R"({"cmd":"wait"})"};
+    for (const char* line : refused) {
+      Json::Value a = c.ask(line);
+      EXPECT_FALSE(a["ok"].asBool()) << line;
+      EXPECT_TRUE(a["error"].isString()) << line;
+    }
+    // The connection still serves after refusals.
+    EXPECT_TRUE(c.ask(R"({"cmd":"frames"})")["ok"].asBool());
+  });
+}
+
+TEST_F(AutomationServerTest, WaitsForFramesAndForNodes) {
+  runClient([](Client& c) {
+    Json::Value before = c.ask(R"({"cmd":"frames"})");
+    Json::Value after = c.ask(R"({"cmd":"wait","frames":5})");
+    ASSERT_TRUE(after["ok"].asBool());
+    EXPECT_GE(after["frames"].asUInt64(), before["frames"].asUInt64() + 5);
+
+    EXPECT_TRUE(c.ask(R"({"cmd":"wait","name":"box","timeout":2})")["ok"].asBool());
+    Json::Value missing = c.ask(R"({"cmd":"wait","name":"nothing","timeout":0.1})");
+    EXPECT_FALSE(missing["ok"].asBool());
+  });
+}
+
+TEST_F(AutomationServerTest, BackgroundStopsFramesButCommandsStillRun) {
+  class App : public eng::Application {
+   public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {
+      eng::Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+      eng::Director::getInstance()->startAnimation();
+    }
+  } app;
+  // run() would launch and loop; here the loop is turned by hand, so attach the app directly.
+  eng::RunOptions once;
+  once.maxFrames = 1;
+  once.realTime = false;
+  ASSERT_TRUE(loop.open(once, nullptr));
+  ASSERT_EQ(loop.run(app), 0);
+  runClient([](Client& c) {
+    EXPECT_TRUE(c.ask(R"({"cmd":"background"})")["ok"].asBool());
+    EXPECT_FALSE(c.ask(R"({"cmd":"wait","frames":3,"timeout":0.2})")["ok"].asBool());
+    EXPECT_TRUE(c.ask(R"({"cmd":"foreground"})")["ok"].asBool());
+    EXPECT_TRUE(c.ask(R"({"cmd":"wait","frames":3,"timeout":2})")["ok"].asBool());
+  });
+}
+
+TEST_F(AutomationServerTest, OverlongLineDropsTheClientOnly) {
+  runClient([](Client& c) {
+    c.sendRaw(std::string(70 * 1024, 'x'));
+    Json::Value a = c.readAnswer();
+    EXPECT_FALSE(a["ok"].asBool());
+  });
+  // A new client is served after the dropped one.
+  runClient([](Client& c) { EXPECT_TRUE(c.ask(R"({"cmd":"scene"})")["ok"].asBool()); });
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "HostOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+  std::vector<std::string> args;
+  bool display;
+  bool ok;
+  bool window;
+};
+
+TEST(HostOptions, WindowFollowsTheDisplayUnlessForced) {
+  const Case cases[] = {
+      {{}, true, true, true},
+      {{}, false, true, false},
+      {{"--headless"}, true, true, false},
+      {{"--window"}, false, true, true},
+      {{"--window", "--headless"}, true, false, false},
+      {{"--fast"}, false, true, false},
+      {{"--fast"}, true, false, false},
+      {{"--fast", "--headless"}, true, true, false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto o = host::parseHostOptions(c.args, c.display, &error);
+    ASSERT_EQ(o.has_value(), c.ok) << testing::PrintToString(c.args) << " " << error;
+    if (o) {
+      EXPECT_EQ(o->window, c.window) << testing::PrintToString(c.args);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+TEST(HostOptions, ValuesAreReadAndChecked) {
+  std::string error;
+  auto o = host::parseHostOptions({"--frames", "120", "--screenshot", "s.png", "--scale", "0.25",
+                                   "--automation", "40123", "--resources", "/r"},
+                                  false, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->frames, 120);
+  EXPECT_EQ(o->screenshot, "s.png");
+  EXPECT_FLOAT_EQ(o->screenshotScale, 0.25f);
+  EXPECT_EQ(o->automationPort, 40123);
+  EXPECT_EQ(o->resources, "/r");
+
+  const std::vector<std::vector<std::string>> refused = {
+      {"--frames"},           {"--frames", "0"},      {"--frames", "12x"},
+      {"--scale", "-1"},      {"--scale", "nan"},     {"--automation", "70000"},
+      {"--automation", "0"},  {"--screenshot"},       {"--bogus"},
+      {"--resources", ""},
+  };
+  for (const auto& args : refused) {
+    EXPECT_FALSE(host::parseHostOptions(args, false, &error)) << testing::PrintToString(args);
+  }
+}
+
+}  // namespace
