@@ -1,6 +1,7 @@
 #include "AutomationCommands.h"
 
 #include "eng/Application.h"
+#include "eng/AudioEngine.h"
 #include "eng/Director.h"
 #include "eng/Input.h"
 #include "eng/Inspect.h"
@@ -134,6 +135,22 @@ Json::Value AutomationCommands::run(const Json::Value& c) {
     Json::Value lines(Json::arrayValue);
     for (const std::string& l : eng::LogCapture::takeNew()) lines.append(l);
     a["lines"] = lines;
+  } else if (cmd == "sounds") {
+    std::vector<eng::AudioEngine::Call> calls = eng::AudioEngine::getInstance()->history();
+    if (soundsSeen_ > calls.size()) soundsSeen_ = 0;
+    Json::Value list(Json::arrayValue);
+    for (size_t i = soundsSeen_; i < calls.size(); ++i) {
+      Json::Value call(Json::objectValue);
+      call["kind"] = eng::AudioEngine::kindName(calls[i].kind);
+      call["path"] = calls[i].path;
+      call["found"] = calls[i].found;
+      call["loop"] = calls[i].loop;
+      call["volume"] = calls[i].volume;
+      call["id"] = calls[i].id;
+      list.append(call);
+    }
+    soundsSeen_ = calls.size();
+    a["calls"] = list;
   } else if (cmd == "background") {
     loop_.enterBackground();
   } else if (cmd == "foreground") {

@@ -41,6 +41,7 @@ class AutomationCommands {
 
  private:
   eng::FrameLoop& loop_;
+  size_t soundsSeen_ = 0;
 };
 
 Json::Value automationError(const std::string& message);

@@ -1,0 +1,27 @@
+#include "wire/MsgNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace wire::msg {
+namespace {
+
+TEST(MsgNumbersTest, NoNumberRunsBothWays) {
+  for (std::int32_t n = 0; n <= 70000; ++n) {
+    EXPECT_FALSE(isOutgoing(n) && isIncoming(n)) << n;
+  }
+}
+
+TEST(MsgNumbersTest, OurNumbersAndTheirAnswersCollideWithNothing) {
+  for (std::int32_t ours : {static_cast<std::int32_t>(out::kResumeSession),
+                            static_cast<std::int32_t>(out::kTextCommand)}) {
+    EXPECT_TRUE(isOutgoing(ours));
+    EXPECT_FALSE(isIncoming(ours));
+    EXPECT_FALSE(isOutgoing(ours + 1) || isIncoming(ours + 1)) << "kept free for the answer";
+  }
+  EXPECT_FALSE(isOutgoing(1001) || isIncoming(1001)) << "the old text-send is no message";
+}
+
+}  // namespace
+}  // namespace wire::msg

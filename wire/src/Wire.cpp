@@ -1,1 +1,0 @@
-// The wire format shared by client and server starts here.
