@@ -25,8 +25,9 @@ void Director::destroyInstance() {
   }
   d->stack_.clear();
   d->running_ = nullptr;
-  if (d->next_) d->next_->release();
-  d->next_ = nullptr;
+  for (const PendingChange& c : d->changes_)
+    if (c.scene) c.scene->release();
+  d->changes_.clear();
   AutoreleasePool::instance().drain();
   d->events_.removeAllEventListeners();
   delete d;
@@ -37,7 +38,7 @@ Director::Director() = default;
 Director::~Director() = default;
 
 void Director::runWithScene(Scene* scene) {
-  if (running_ || next_) {
+  if (running_ || !changes_.empty()) {
     replaceScene(scene);
     return;
   }
@@ -47,67 +48,56 @@ void Director::runWithScene(Scene* scene) {
 void Director::replaceScene(Scene* scene) {
   if (!scene) return;
   scene->retain();
-  if (next_) next_->release();
-  next_ = scene;
-  change_ = stack_.empty() ? Change::Push : Change::Replace;
+  changes_.push_back({Change::Replace, scene});
 }
 
 void Director::pushScene(Scene* scene) {
   if (!scene) return;
   scene->retain();
-  if (next_) next_->release();
-  next_ = scene;
-  change_ = Change::Push;
+  changes_.push_back({Change::Push, scene});
 }
 
-void Director::popScene() {
-  if (stack_.size() <= 1 && !next_) return;
-  if (next_) next_->release();
-  next_ = nullptr;
-  change_ = Change::Pop;
-}
-
-void Director::setRunning(Scene* s) {
-  running_ = s;
-  if (s && !s->isRunning()) {
-    s->onEnter();
-    s->onEnterTransitionDidFinish();
-  }
-}
+void Director::popScene() { changes_.push_back({Change::Pop, nullptr}); }
 
 void Director::applySceneChange() {
-  const Change change = change_;
-  change_ = Change::None;
-  Scene* next = next_;
-  next_ = nullptr;
-  switch (change) {
-    case Change::None:
-      return;
-    case Change::Replace:
-    case Change::Pop: {
-      if (!stack_.empty()) {
-        Scene* old = stack_.back();
+  if (changes_.empty()) return;
+  std::vector<PendingChange> changes;
+  changes.swap(changes_);
+  // First the stack as the calls leave it, then one move from the old scene to the new top.
+  std::vector<Scene*> dropped;  // each holds the reference its stack entry had
+  for (const PendingChange& c : changes) {
+    switch (c.change) {
+      case Change::Replace:
+        if (!stack_.empty()) {
+          dropped.push_back(stack_.back());
+          stack_.pop_back();
+        }
+        stack_.push_back(c.scene);
+        break;
+      case Change::Push:
+        stack_.push_back(c.scene);
+        break;
+      case Change::Pop:
+        if (stack_.size() <= 1) break;  // the last scene stays
+        dropped.push_back(stack_.back());
         stack_.pop_back();
-        if (old->isRunning()) old->onExit();
-        old->cleanup();
-        old->retain();
-        old->autorelease();  // may still be on the call stack of the caller
-        old->release();
-      }
-      if (change == Change::Replace && next) {
-        stack_.push_back(next);  // takes the reference retained at request
-        setRunning(next);
-      } else {
-        running_ = nullptr;
-        if (!stack_.empty()) setRunning(stack_.back());
-      }
-      return;
+        break;
     }
-    case Change::Push:
-      if (running_ && running_->isRunning()) running_->onExit();
-      stack_.push_back(next);
-      setRunning(next);
-      return;
+  }
+  Scene* old = running_;
+  Scene* top = stack_.empty() ? nullptr : stack_.back();
+  if (old != top && old && old->isRunning()) old->onExit();
+  for (Scene* s : dropped) {
+    if (std::find(stack_.begin(), stack_.end(), s) == stack_.end()) {
+      if (s->isRunning()) s->onExit();
+      s->cleanup();
+    }
+    s->autorelease();  // may still be on the call stack of the caller
+  }
+  running_ = top;
+  if (top && !top->isRunning()) {
+    top->onEnter();
+    top->onEnterTransitionDidFinish();
   }
 }
 

@@ -68,8 +68,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int pr
   addListener(l);
 }
 
-EventListenerCustom* EventDispatcher::addCustomEventListener(
-    const std::string& name, std::function<void(EventCustom*)> fn) {
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& name,
+                                                             std::function<void(EventCustom*)> fn) {
   EventListenerCustom* l = EventListenerCustom::create(name, std::move(fn));
   if (l) addEventListenerWithFixedPriority(l, 1);
   return l;
@@ -130,9 +130,8 @@ void EventDispatcher::pauseEventListenersForTarget(const Node* node, bool recurs
 }
 
 void EventDispatcher::resumeEventListenersForTarget(const Node* node, bool recursive) {
-  std::erase_if(pausedNodes_, [&](const Node* n) {
-    return n == node || (recursive && isInSubtree(n, node));
-  });
+  std::erase_if(pausedNodes_,
+                [&](const Node* n) { return n == node || (recursive && isInSubtree(n, node)); });
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& name, const char* data) {
@@ -142,8 +141,8 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, const char* d
   for (EventListener* l : now) {
     auto* c = dynamic_cast<EventListenerCustom*>(l);
     if (!c || !c->registered_ || !c->enabled_ || c->name_ != name) continue;
-    if (c->node_ && std::find(pausedNodes_.begin(), pausedNodes_.end(), c->node_) !=
-                        pausedNodes_.end())
+    if (c->node_ &&
+        std::find(pausedNodes_.begin(), pausedNodes_.end(), c->node_) != pausedNodes_.end())
       continue;
     auto fn = c->fn_;
     fn(&event);
@@ -204,6 +203,10 @@ bool EventDispatcher::isTouchActive(int id) const {
 
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& p) {
   if (isTouchActive(id)) dispatchTouchCancelled(id, p);
+  // A claim left over from an earlier touch with this id (its end was stopped, or its claimer
+  // was off the stage) must not make the listener follow this one.
+  for (EventListener* l : listeners_)
+    if (auto* t = dynamic_cast<EventListenerTouchOneByOne*>(l)) std::erase(t->claimed_, id);
   auto* touch = new Touch(id, p);
   touches_.emplace_back(id, touch);
   Event event;

@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include "eng/Log.h"
 #include "eng/Node.h"
 
 namespace eng::inspect {
@@ -43,6 +44,13 @@ Json::Value toJson(const Node* node, bool includeHidden) {
   return v;
 }
 
+// Every node without a name, frame or text would match an empty one: that is refused.
+bool refuseEmpty(const std::string& wanted, const char* what) {
+  if (!wanted.empty()) return false;
+  log("inspect: no node is looked up by an empty %s", what);
+  return true;
+}
+
 }  // namespace
 
 std::vector<Node*> findAll(Node* root, const std::function<bool(const Node*)>& pred) {
@@ -58,6 +66,7 @@ Node* findFirst(Node* root, const std::function<bool(const Node*)>& pred) {
 }
 
 Node* byName(Node* root, const std::string& name) {
+  if (refuseEmpty(name, "name")) return nullptr;
   return findFirst(root, [&](const Node* n) { return n->getName() == name; });
 }
 
@@ -66,13 +75,15 @@ Node* byTag(Node* root, int tag) {
 }
 
 Node* byFrame(Node* root, const std::string& frameName) {
+  if (refuseEmpty(frameName, "frame name")) return nullptr;
   return findFirst(root, [&](const Node* n) { return n->getFrameName() == frameName; });
 }
 
 Node* byText(Node* root, const std::string& text, bool exact) {
+  if (refuseEmpty(text, "text")) return nullptr;
   return findFirst(root, [&](const Node* n) {
     std::string shown = n->getDisplayText();
-    return exact ? shown == text : (!shown.empty() && shown.find(text) != std::string::npos);
+    return exact ? shown == text : shown.find(text) != std::string::npos;
   });
 }
 

@@ -228,7 +228,7 @@ void Node::cleanup() {
 
 Action* Node::runAction(Action* action) {
   if (!action) return nullptr;
-  Director::getInstance()->getActionManager()->addAction(action, this, !running_);
+  Director::getInstance()->getActionManager()->addAction(action, this, !running_ || paused_);
   return action;
 }
 
@@ -254,7 +254,7 @@ size_t Node::getNumberOfRunningActions() const {
 
 void Node::scheduleUpdate() {
   Director::getInstance()->getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this,
-                                                          0, !running_);
+                                                          0, !running_ || paused_);
 }
 
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
@@ -270,7 +270,7 @@ void Node::schedule(std::function<void(float)> fn, float interval, const std::st
 void Node::schedule(std::function<void(float)> fn, float interval, unsigned repeat, float delay,
                     const std::string& key) {
   Director::getInstance()->getScheduler()->schedule(std::move(fn), this, interval, repeat, delay,
-                                                    !running_, key);
+                                                    !running_ || paused_, key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key) {
@@ -290,6 +290,7 @@ bool Node::isScheduled(const std::string& key) const {
 }
 
 void Node::pause() {
+  paused_ = true;
   Director* d = Director::getInstance();
   d->getScheduler()->pauseTarget(this);
   d->getActionManager()->pauseTarget(this);
@@ -297,6 +298,7 @@ void Node::pause() {
 }
 
 void Node::resume() {
+  paused_ = false;
   Director* d = Director::getInstance();
   d->getScheduler()->resumeTarget(this);
   d->getActionManager()->resumeTarget(this);

@@ -5,6 +5,16 @@
 #include "eng/Node.h"
 
 namespace eng {
+namespace {
+
+// Lower priority first; equal priorities keep the order they were scheduled in.
+template <class Entries>
+void sortByPriority(Entries& entries) {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.priority < b.priority; });
+}
+
+}  // namespace
 
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* target) {
   for (Timer& t : timers_)
@@ -53,8 +63,8 @@ void Scheduler::scheduleUpdate(Callback fn, const void* target, int priority, bo
   u.priority = priority;
   u.id = nextId_++;
   updates_.push_back(std::move(u));
-  std::stable_sort(updates_.begin(), updates_.end(),
-                   [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
+  // While updating, the list is walked by index: it is put in order once the frame is done.
+  if (!updating_) sortByPriority(updates_);
   if (paused) paused_.insert(target);
 }
 
@@ -110,6 +120,7 @@ void Scheduler::update(float dt) {
     updating_ = false;
     std::erase_if(timers_, [](const Timer& t) { return t.removed; });
     std::erase_if(updates_, [](const UpdateEntry& u) { return u.removed; });
+    sortByPriority(updates_);
   }
 }
 

@@ -25,7 +25,8 @@ class Director {
   // Ends the run: exits the scenes and drops everything (tests call this between cases).
   static void destroyInstance();
 
-  // Scene changes take effect at the start of the next frame.
+  // Scene changes take effect at the start of the next frame, in the order asked for; a scene
+  // pushed and popped again before then never enters.
   void runWithScene(Scene* scene);
   void replaceScene(Scene* scene);
   void pushScene(Scene* scene);
@@ -76,15 +77,18 @@ class Director {
   Director();
   ~Director();
   void applySceneChange();
-  void setRunning(Scene* s);
 
   Scheduler scheduler_;
   ActionManager actions_;
   EventDispatcher events_;
   Scene* running_ = nullptr;
   std::vector<Scene*> stack_;  // retained; back() is the running scene after a change
-  enum class Change { None, Replace, Push, Pop } change_ = Change::None;
-  Scene* next_ = nullptr;  // retained while pending
+  enum class Change { Replace, Push, Pop };
+  struct PendingChange {
+    Change change;
+    Scene* scene;  // retained while pending; null for a pop
+  };
+  std::vector<PendingChange> changes_;  // asked for since the last frame, in order
   bool paused_ = false, animating_ = true, stats_ = false;
   double interval_ = 1.0 / 60;
   Size design_{1080, 1920}, frame_{1080, 1920};

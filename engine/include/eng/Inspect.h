@@ -17,6 +17,7 @@ std::vector<Node*> findAll(Node* root, const std::function<bool(const Node*)>& p
 // The first such node, or null.
 Node* findFirst(Node* root, const std::function<bool(const Node*)>& pred);
 
+// An empty name, frame or text finds nothing (it would match every node without one).
 Node* byName(Node* root, const std::string& name);
 Node* byTag(Node* root, int tag);
 Node* byFrame(Node* root, const std::string& frameName);

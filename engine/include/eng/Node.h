@@ -177,6 +177,8 @@ class Node : public Ref {
   std::string name_;
   void* userData_ = nullptr;
   bool running_ = false;
+  // Set by pause(): actions and callbacks added meanwhile start paused.
+  bool paused_ = false;
 };
 
 inline constexpr unsigned REPEAT_FOREVER = 0xfffffffeu;
