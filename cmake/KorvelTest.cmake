@@ -7,6 +7,10 @@ function(korvel_add_test name)
                                         korvel_warnings)
   target_compile_definitions(${name} PRIVATE KORVEL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
                                              KORVEL_ASSETS="${KORVEL_ASSET_DIR}")
+  # Tests read the generated assets (KORVEL_ASSETS): build the tree before them.
+  if(TARGET korvel_assets)
+    add_dependencies(${name} korvel_assets)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
