@@ -1,5 +1,6 @@
-// What the host runs until the game's own start-up is wired in: a screen that shows the
-// engine's pieces working together (colour layers, a frame counter in the log).
+// `korvel --demo`: a screen that shows the engine's pieces working together (atlas sprites,
+// both kinds of label, a button, a scroll view, actions, a particle system), for checking the
+// engine by eye and from automation without the game or a server.
 #pragma once
 
 #include "eng/Application.h"

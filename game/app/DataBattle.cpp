@@ -1,0 +1,3 @@
+#include "app/DataBattle.h"
+
+DataBattle::~DataBattle() = default;

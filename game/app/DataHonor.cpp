@@ -1,0 +1,3 @@
+#include "app/DataHonor.h"
+
+DataHonor::~DataHonor() = default;

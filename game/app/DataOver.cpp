@@ -1,0 +1,3 @@
+#include "app/DataOver.h"
+
+DataOver::~DataOver() = default;

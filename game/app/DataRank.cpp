@@ -1,0 +1,3 @@
+#include "app/DataRank.h"
+
+DataRank::~DataRank() = default;

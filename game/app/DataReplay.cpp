@@ -1,0 +1,3 @@
+#include "app/DataReplay.h"
+
+DataReplay::~DataReplay() = default;

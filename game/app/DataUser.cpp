@@ -1,0 +1,3 @@
+#include "app/DataUser.h"
+
+DataUser::~DataUser() = default;

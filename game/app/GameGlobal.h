@@ -1,0 +1,171 @@
+// Everything that outlives a screen: the local player, the data tables, the lists the server
+// sent, the running battle and the platform login. Message handlers write it, screens read
+// it; all of it lives on the engine thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataBattle.h"
+#include "app/DataHonor.h"
+#include "app/DataOver.h"
+#include "app/DataRank.h"
+#include "app/DataReplay.h"
+#include "app/DataSlate.h"
+#include "app/DataSociety.h"
+#include "app/DataUser.h"
+#include "app/SDKinfo.h"
+#include "collection/DataBox.h"
+#include "eng/Types.h"
+#include "social/DataMail.h"
+#include "wire/Limits.h"
+
+class ItemBlock;
+class ItemSlate;
+
+class GameGlobal {
+ public:
+  // Battle board and control grid sizes.
+  static constexpr int kBoardRows = 13;
+  static constexpr int kBoardColumns = 10;
+  static constexpr int kControlRows = 4;
+  static constexpr int kControlColumns = 9;
+  // Deck-book categories; category k is categoryLists[k - 1], 12 is the special one.
+  static constexpr int kCategoryCount = 12;
+
+  static GameGlobal* getInstance();
+  // Drops the instance; the next getInstance builds a fresh one (tests start each case so).
+  static void destroyInstance();
+
+  GameGlobal(const GameGlobal&) = delete;
+  GameGlobal& operator=(const GameGlobal&) = delete;
+
+  // --- Currencies and experience ----------------------------------------------------------
+  // Sets one counter of selfUser: 1 diamonds, 2 gold, 3 jin, 4 yin, 5 ran (each posts its
+  // change event when the value differs), 6 mofen (no event). Other types change nothing.
+  void changeMoney(int type, int value);
+  // Posts "DiamondChange" carrying `value`; stores nothing.
+  void RefreshGold(int value);
+  // Level 1 up to 199 total experience; level L begins at 50·L·(L + 1) − 100.
+  static int ExpToLevel(int exp);
+  // Experience inside the level that `exp` total experience reaches.
+  static int ExpToLeftExp(int exp);
+  static std::string int_To_string(const int& value);
+
+  // --- Screens and the connection ---------------------------------------------------------
+  // A floating text on the running scene.
+  void PopUpText(int fontSize, eng::Vec2 position, eng::Color3B color, std::string text);
+  // Pushes the reconnect pop-up over the running scene.
+  void ShowReconnectButton();
+  // Back to the loading scene with the account values cleared.
+  void ReturnToLoading();
+  // The platform SDK's login values.
+  void EnterGame(const char* sid, const char* accountId);
+  // Asks the server to confirm the pending payment, under a waiting layer.
+  void RechargeVerfy();
+
+  // Clears the per-battle state when the battle scene leaves.
+  void DataReset();
+
+  // --- Tables -----------------------------------------------------------------------------
+  // "data/blocks.csv" into allSlates and categoryLists.
+  void readSlates();
+  // "data/honor.csv" and "data/reward.csv" into achievementList.
+  void readHonor();
+  // "data/text.txt" into texts.
+  void readText();
+  // "data/day.csv" into dailyTaskList.
+  void readDay();
+  // Segments of `text` between occurrences of `separator`; consecutive separators give empty
+  // segments, a trailing separator gives no empty last one.
+  static std::vector<std::string> split(const char* text, std::string separator);
+  // 1 when `name` contains none of the words of "data/filter.txt", 0 otherwise.
+  int Filter(std::string name);
+  // Ascending by TypeID, then by SlateLevel (an exchange sort; equal keys keep no order).
+  static void sortSlateVector(std::vector<DataSlate>& list);
+  // The table row of slate `id`, or null when the id is outside 1 … allSlates.size().
+  const DataSlate* getSlateById(int id) const;
+
+  // --- Player and account -----------------------------------------------------------------
+  std::unique_ptr<DataUser> selfUser;
+  DataUser oppoUser;
+  std::unique_ptr<DataSociety> selfSociety;
+  std::string sdkSid;
+  std::string sdkAccountId;
+  bool needGuide = true;
+  bool autoEndTurn = true;
+  int refreshNotice = 0;
+
+  // --- Data tables ------------------------------------------------------------------------
+  // Slate id k is element k − 1.
+  std::vector<DataSlate> allSlates;
+  std::vector<std::string> texts;
+  std::vector<std::unique_ptr<DataHonor>> achievementList;
+  std::vector<std::unique_ptr<DataHonor>> dailyTaskList;
+  std::array<std::vector<DataSlate>, kCategoryCount> categoryLists;
+
+  // --- Lists received from the server -----------------------------------------------------
+  std::vector<DataSlate> newSlates;
+  std::vector<std::unique_ptr<DataUser>> friendList;
+  std::vector<std::unique_ptr<DataUser>> waitingList;
+  std::vector<std::unique_ptr<DataUser>> findList;
+  int listPage = 0;
+  std::vector<DataRank> rankList;
+  DataRank selfRank;
+  std::vector<DataReplay> replayList;
+  DataReplay currentReplay;
+  std::vector<std::unique_ptr<DataMail>> mailList;
+  std::vector<DataSociety> societyList;
+  std::vector<short> activityValues;
+  std::vector<int> giftValues;
+  std::vector<DataBox> boxList;
+  int smallChestProgress = 0;
+  int goldChestProgress = 0;
+  SDKinfo sdkOrder;
+  int pendingPurchase = 0;
+  int16_t rechargeState = 0;
+  bool mailDot = false;
+  bool friendDot = false;
+
+  // --- Battle -----------------------------------------------------------------------------
+  // 0 in the menu scene, 1 while a battle scene runs.
+  int inBattle = 2;
+  int searchCancelled = 0;
+  bool isBotBattle = false;
+  int battlePhase = 0;
+  // 1 the local player, 2 the opponent (SlateCamp values).
+  int currentCamp = 0;
+  int firstCamp = 0;
+  int roundNumber = 1;
+  int selfBlocks = 0;
+  int oppoBlocks = 0;
+  bool countsDirty = false;
+  int groundPower = 0;
+  DataBattle lastMove;
+  std::vector<DataSlate> botSlates;
+  std::vector<DataSlate> battleDeck;
+  // Sprites owned by the battle scene; these only point at them while it runs.
+  std::vector<ItemSlate*> handSlates;
+  std::vector<ItemSlate*> selfPlacedSlates;
+  std::vector<ItemSlate*> oppoPlacedSlates;
+  std::vector<int> recycledIds;
+  // board[row][column], row 0 at the bottom; owned by the battle scene like the slates.
+  std::array<std::array<ItemBlock*, kBoardColumns>, kBoardRows> board{};
+  std::array<std::array<ItemBlock*, kControlColumns>, kControlRows> controlBlocks{};
+  // Board positions as (row, column).
+  std::vector<eng::Vec2> claimPositions;
+  std::vector<eng::Vec2> freeBlocks;
+  DataOver battleResult;
+
+  // --- Connection -------------------------------------------------------------------------
+  // The last packet whose sending failed, sent again after a reconnect.
+  std::array<unsigned char, wire::kMaxPacketSize> unsentPacket{};
+  int unsentLength = 0;
+
+ private:
+  GameGlobal();
+  ~GameGlobal();
+};

@@ -1,0 +1,3 @@
+#include "collection/DataBox.h"
+
+DataBox::~DataBox() = default;
