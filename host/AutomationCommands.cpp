@@ -160,6 +160,15 @@ Json::Value AutomationCommands::run(const Json::Value& c) {
     a["time"] = director->getTotalTime();
   } else if (cmd == "quit") {
     loop_.requestQuit();
+  } else if (cmd == "login") {
+    if (!accountHandler_) return automationError("no dev SDK in this host");
+    if (!c["account"].isString()) return automationError("login needs \"account\"");
+    std::string error;
+    bool answered = false;
+    if (!accountHandler_(c["account"].asString(), &error, &answered)) {
+      return automationError(error);
+    }
+    a["answered"] = answered;
   } else {
     return automationError("unknown command '" + cmd + "'");
   }

@@ -12,6 +12,8 @@
 //   {"cmd":"log"}                          log lines since the last "log"
 //   {"cmd":"sounds"}                       audio calls since the last "sounds"
 //   {"cmd":"background"} {"cmd":"foreground"} {"cmd":"frames"} {"cmd":"quit"}
+//   {"cmd":"login","account":"NAME"}       the dev SDK's account: answers a waiting login
+//                                          ("answered":true) or signs in the next one
 //   {"cmd":"wait","frames":N | "seconds":S | SELECTOR,"timeout":S}   (AutomationServer)
 //
 // SELECTOR: "name":N, "tag":T, "frame":F, "text":T (exact) or "contains":T.
@@ -20,7 +22,9 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace eng {
 class FrameLoop;
@@ -33,6 +37,12 @@ class AutomationCommands {
  public:
   explicit AutomationCommands(eng::FrameLoop& loop) : loop_(loop) {}
 
+  // What "login" hands the account to (the dev SDK): true when taken, `answered` telling
+  // whether a waiting login was answered; false with the reason. Unset: "login" is refused.
+  using AccountHandler =
+      std::function<bool(const std::string& account, std::string* error, bool* answered)>;
+  void setAccountHandler(AccountHandler handler) { accountHandler_ = std::move(handler); }
+
   // Runs one command (not "wait") and returns its answer.
   Json::Value run(const Json::Value& command);
   // The node a selector names in the running scene, or null.
@@ -41,6 +51,7 @@ class AutomationCommands {
 
  private:
   eng::FrameLoop& loop_;
+  AccountHandler accountHandler_;
   size_t soundsSeen_ = 0;
 };
 

@@ -22,6 +22,8 @@ class AutomationServer {
   void stop();
   // The answer to one line (parsing, "wait", or a command run on the engine thread).
   std::string answer(const std::string& line);
+  // The commands it runs (to hand them the host's pieces before start).
+  AutomationCommands& commands() { return commands_; }
 
  private:
   void serve();

@@ -70,9 +70,9 @@ bool DemoApp::applicationDidFinishLaunching() {
   }
   if (eng::Sprite* gold = eng::Sprite::createWithSpriteFrameName("icon_gold.png")) {
     gold->setPosition(880, 1450);
-    gold->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::MoveBy::create(1, eng::Vec2(0, 60)), eng::MoveBy::create(1, eng::Vec2(0, -60)),
-        nullptr)));
+    gold->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::MoveBy::create(1, eng::Vec2(0, 60)),
+                              eng::MoveBy::create(1, eng::Vec2(0, -60)), nullptr)));
     scene->addChild(gold);
   }
 

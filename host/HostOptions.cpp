@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "wire/Defaults.h"
+#include "wire/Sid.h"
+
 namespace host {
 namespace {
 
@@ -15,6 +18,8 @@ bool parseNumber(const std::string& text, T* out) {
 }  // namespace
 
 std::string hostUsage() {
+  const std::string defaultServer =
+      std::string(wire::kDefaultServerAddress) + ":" + std::to_string(wire::kServerPort);
   return "usage: korvel [options]\n"
          "  --window             open a window (the default when there is a display)\n"
          "  --headless           run without a window\n"
@@ -25,7 +30,13 @@ std::string hostUsage() {
          "  --scale S            screenshot scale of the 1080 x 1920 design (default 0.5)\n"
          "  --automation PORT    accept automation commands on 127.0.0.1:PORT\n"
          "  --fast               headless: run frames back to back, not in real time\n"
-         "  --help               this text\n";
+         "  --account NAME       log in through the dev SDK as NAME (otherwise it asks)\n"
+         "  --server HOST:PORT   the game server (dotted IPv4; default " +
+         defaultServer +
+         ")\n"
+         "  --demo               the engine demo screen instead of the game\n"
+         "  --help               this text\n"
+         "environment: KORVEL_SERVER (HOST[:PORT]), KORVEL_PLATFORM_SECRET, KORVEL_TURN_WORD\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, bool hasDisplay,
@@ -50,6 +61,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
       headless = true;
     } else if (a == "--fast") {
       o.fast = true;
+    } else if (a == "--demo") {
+      o.demo = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--resources") {
@@ -70,6 +83,17 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
           o.automationPort > 65535) {
         return fail("--automation needs a port number");
       }
+    } else if (a == "--account") {
+      if (!value(&o.account) || !wire::isValidAccountName(o.account)) {
+        return fail("--account needs a name of 1 to 32 letters, digits, '_' or '-'");
+      }
+    } else if (a == "--server") {
+      // No default port: the port must be given.
+      if (!value(&v) || !(o.server = parseServerAddress(v, 0))) {
+        return fail("--server needs HOST:PORT, HOST dotted IPv4, PORT 1 to 65535");
+      }
+    } else if (a == "--platform-secret") {
+      return fail("the platform secret is read from KORVEL_PLATFORM_SECRET, not the command line");
     } else {
       return fail("unknown option '" + a + "'");
     }

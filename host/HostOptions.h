@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Settings.h"
+
 namespace host {
 
 struct HostOptions {
@@ -19,7 +21,13 @@ struct HostOptions {
   int automationPort = 0;
   // Frames back to back instead of in real time (headless only).
   bool fast = false;
+  // The engine demo screen instead of the game.
+  bool demo = false;
   bool help = false;
+  // --account: the player the dev SDK logs in as (a valid account name); empty: asked for.
+  std::string account;
+  // --server: the game server's address for this run.
+  std::optional<ServerAddress> server;
 };
 
 // Parses argv (without the program name). `hasDisplay`: whether a window could open.

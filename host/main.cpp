@@ -10,11 +10,15 @@
 
 #include "AutomationServer.h"
 #include "DemoApp.h"
+#include "DevSdk.h"
 #include "HostOptions.h"
+#include "app/AppDelegate.h"
+#include "app/Settings.h"
 #include "eng/Application.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
+#include "platform/SdkCallbacks.h"
 
 namespace {
 
@@ -44,6 +48,15 @@ int main(int argc, char** argv) {
     std::fputs(host::hostUsage().c_str(), stdout);
     return 0;
   }
+  // The environment first, then the command line over it.
+  if (!loadSettingsFromEnvironment(&error)) {
+    std::fprintf(stderr, "korvel: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->server) {
+    settings().serverAddress = options->server->host;
+    settings().serverPort = options->server->port;
+  }
 
   std::string resources = options->resources.empty() ? KORVEL_DEFAULT_ASSETS : options->resources;
   if (!std::filesystem::is_directory(resources)) {
@@ -71,7 +84,17 @@ int main(int argc, char** argv) {
     if (!loop.open(run, &error)) return 1;
   }
 
+  // The phone app's SDK: logs the player in (--account, the dev login box in a window, or
+  // the automation "login") and stands in for the pay screen.
+  host::DevSdk sdk({settings().platformSecret, options->account, run.window});
+  sdk.install();
+  platform::setQuitHandler([&loop] { loop.requestQuit(); });
+
   host::AutomationServer automation(loop);
+  automation.commands().setAccountHandler(
+      [&sdk](const std::string& name, std::string* why, bool* answered) {
+        return sdk.giveAccount(name, why, answered);
+      });
   if (options->automationPort > 0) {
     if (!automation.start(options->automationPort, &error)) {
       std::fprintf(stderr, "korvel: %s\n", error.c_str());
@@ -80,7 +103,9 @@ int main(int argc, char** argv) {
     eng::log("automation on 127.0.0.1:%d", options->automationPort);
   }
 
-  host::DemoApp app;
+  host::DemoApp demo;
+  AppDelegate game;
+  eng::Application& app = options->demo ? static_cast<eng::Application&>(demo) : game;
   int code = loop.run(app);
   automation.stop();
 
@@ -93,6 +118,8 @@ int main(int argc, char** argv) {
     }
   }
   gLoop = nullptr;
+  platform::setQuitHandler(nullptr);
+  sdk.uninstall();
   eng::Director::destroyInstance();
   return code;
 }

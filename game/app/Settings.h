@@ -34,8 +34,8 @@ Settings& settings();
 
 // Four decimal numbers 0 … 255 joined by dots, without leading zeros ("10.0.0.2").
 bool isDottedIPv4(std::string_view text);
-// "HOST:PORT" or "HOST" (the port then being `defaultPort`); HOST dotted IPv4, PORT 1 … 65535.
-// Nothing when the text is not such an address.
+// "HOST:PORT" or "HOST" (the port then being `defaultPort`; 0: the port must be given); HOST
+// dotted IPv4, PORT 1 … 65535. Nothing when the text is not such an address.
 std::optional<ServerAddress> parseServerAddress(std::string_view text, uint16_t defaultPort);
 // The turn-end word: six ASCII letters.
 bool isValidTurnWord(std::string_view word);

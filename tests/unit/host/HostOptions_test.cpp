@@ -36,21 +36,50 @@ TEST(HostOptions, WindowFollowsTheDisplayUnlessForced) {
 
 TEST(HostOptions, ValuesAreReadAndChecked) {
   std::string error;
-  auto o = host::parseHostOptions({"--frames", "120", "--screenshot", "s.png", "--scale", "0.25",
-                                   "--automation", "40123", "--resources", "/r"},
-                                  false, &error);
+  auto o = host::parseHostOptions(
+      {"--frames", "120", "--screenshot", "s.png", "--scale", "0.25", "--automation", "40123",
+       "--resources", "/r", "--account", "alice_1", "--server", "10.1.2.3:4000"},
+      false, &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->frames, 120);
   EXPECT_EQ(o->screenshot, "s.png");
   EXPECT_FLOAT_EQ(o->screenshotScale, 0.25f);
   EXPECT_EQ(o->automationPort, 40123);
   EXPECT_EQ(o->resources, "/r");
+  EXPECT_EQ(o->account, "alice_1");
+  ASSERT_TRUE(o->server);
+  EXPECT_EQ(o->server->host, "10.1.2.3");
+  EXPECT_EQ(o->server->port, 4000);
+
+  auto plain = host::parseHostOptions({}, false, &error);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->account, "");
+  EXPECT_FALSE(plain->server);
 
   const std::vector<std::vector<std::string>> refused = {
-      {"--frames"},           {"--frames", "0"},      {"--frames", "12x"},
-      {"--scale", "-1"},      {"--scale", "nan"},     {"--automation", "70000"},
-      {"--automation", "0"},  {"--screenshot"},       {"--bogus"},
+      {"--frames"},
+      {"--frames", "0"},
+      {"--frames", "12x"},
+      {"--scale", "-1"},
+      {"--scale", "nan"},
+      {"--automation", "70000"},
+      {"--automation", "0"},
+      {"--screenshot"},
+      {"--bogus"},
       {"--resources", ""},
+      {"--account"},
+      {"--account", ""},
+      {"--account", "a b"},
+      {"--account", "x.y"},
+      {"--account", std::string(33, 'a')},
+      {"--server"},
+      {"--server", "10.1.2.3"},
+      {"--server", "localhost:32001"},
+      {"--server", "10.1.2.3:0"},
+      {"--server", "10.1.2.3:65536"},
+      {"--server", "300.1.2.3:80"},
+      // Secrets stay off the command line.
+      {"--platform-secret", "s3cret"},
   };
   for (const auto& args : refused) {
     EXPECT_FALSE(host::parseHostOptions(args, false, &error)) << testing::PrintToString(args);

@@ -1,0 +1,16 @@
+// The game inside the engine's app life cycle: launch opens the preloading scene; going to
+// the background pauses the sound; coming back resumes it.
+#pragma once
+
+#include "eng/Application.h"
+
+class AppDelegate : public eng::Application {
+ public:
+  // Sets up the display (1/60 s frames, no statistics, the 1080 x 1920 design screen shown
+  // whole) and runs the preloading scene; false when that scene cannot be built.
+  bool applicationDidFinishLaunching() override;
+  // Stops the frame loop and pauses all sound.
+  void applicationDidEnterBackground() override;
+  // Starts the frame loop again and resumes all sound.
+  void applicationWillEnterForeground() override;
+};

@@ -1,0 +1,88 @@
+#include "app/LayerLoad.h"
+
+#include <memory>
+
+#include "app/GameGlobal.h"
+#include "eng/Actions.h"
+#include "eng/Director.h"
+#include "eng/Event.h"
+#include "eng/Log.h"
+#include "eng/Sprite.h"
+#include "net/SocketClient.h"
+
+namespace {
+
+constexpr uint8_t kDimAlpha = 125;
+constexpr float kSpinSeconds = 6;
+
+std::vector<DataUser> copyOf(const std::vector<std::unique_ptr<DataUser>>& list) {
+  std::vector<DataUser> copy;
+  copy.reserve(list.size());
+  for (const auto& user : list) {
+    if (user) copy.push_back(*user);
+  }
+  return copy;
+}
+
+}  // namespace
+
+LayerLoad* LayerLoad::createLoad(int mode) {
+  auto* layer = new LayerLoad();
+  if (!layer->initLoad(mode)) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+bool LayerLoad::initLoad(int mode) {
+  if (mode != kWaiting && mode != kSearching) {
+    eng::log("LayerLoad: no mode %d", mode);
+    return false;
+  }
+  if (!Layer::init()) return false;
+  mode_ = mode;
+  visibleSize_ = eng::Director::getInstance()->getVisibleSize();
+
+  eng::LayerColor* dim = eng::LayerColor::create(eng::Color4B{0, 0, 0, kDimAlpha},
+                                                 visibleSize_.width, visibleSize_.height);
+  if (!dim) return false;
+  addChild(dim);
+
+  if (mode == kSearching) {
+    eng::Sprite* searching = eng::Sprite::createWithSpriteFrameName("ssds.png");
+    if (!searching) return false;
+    searching->setPosition(0.5f * visibleSize_.width, 0.8f * visibleSize_.height);
+    addChild(searching);
+  }
+
+  eng::Sprite* spinner = eng::Sprite::createWithSpriteFrameName("HelloWorld.png");
+  if (!spinner) return false;
+  spinner->setPosition(0.5f * visibleSize_.width, 0.5f * visibleSize_.height);
+  spinner->runAction(eng::RepeatForever::create(eng::RotateBy::create(kSpinSeconds, -360)));
+  addChild(spinner);
+
+  // Nothing under the layer can be touched while it is up.
+  auto* swallow = eng::EventListenerTouchOneByOne::create();
+  swallow->setSwallowTouches(true);
+  swallow->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+  eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+      swallow, this);
+
+  if (mode == kWaiting) scheduleUpdate();
+  return true;
+}
+
+void LayerLoad::update(float /*dt*/) {
+  SocketClient* client = SocketClient::getInstance();
+  if (!client->hasResponse) return;
+  client->hasResponse = false;
+  unscheduleUpdate();
+  GameGlobal* g = GameGlobal::getInstance();
+  if (onResponse) onResponse();
+  if (onFriends) onFriends(copyOf(g->friendList), 0);
+  if (onWaiting) onWaiting(copyOf(g->waitingList), 1);
+  if (onFound) onFound(copyOf(g->findList), 2);
+  removeFromParent();
+}

@@ -1,0 +1,41 @@
+// The layer that covers the screen while the server answers: it dims everything, turns a
+// spinner and swallows every touch. Mode 0 waits for SocketClient's response flag, runs its
+// callbacks once and removes itself; mode 1 is the battle-search layer, which its owner polls
+// for and removes.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "app/DataUser.h"
+#include "eng/Scene.h"
+#include "eng/Types.h"
+
+class LayerLoad : public eng::Layer {
+ public:
+  static constexpr int kWaiting = 0;
+  static constexpr int kSearching = 1;
+
+  // A copy of one of GameGlobal's player lists and its number (0 friends, 1 waiting
+  // requests, 2 search results).
+  using ListCallback = std::function<void(std::vector<DataUser>, int)>;
+
+  // Null (logged) for another mode or when a picture is missing.
+  static LayerLoad* createLoad(int mode);
+  bool initLoad(int mode);
+
+  // Mode 0: once the response flag is raised, lowers it, runs onResponse, then onFriends,
+  // onWaiting and onFound, then leaves its parent.
+  void update(float dt) override;
+  int getMode() const { return mode_; }
+  std::string getTypeName() const override { return "LayerLoad"; }
+
+  std::function<void()> onResponse;
+  ListCallback onFriends;
+  ListCallback onWaiting;
+  ListCallback onFound;
+
+ private:
+  eng::Size visibleSize_;
+  int mode_ = kWaiting;
+};

@@ -1,0 +1,187 @@
+#include "net/CEncodeDecode.h"
+
+#include "app/GameGlobal.h"
+#include "eng/Log.h"
+#include "net/SocketClient.h"
+#include "wire/TimeText.h"
+
+namespace {
+
+using In = wire::msg::in::Incoming;
+
+}  // namespace
+
+CEncodeDecode::CEncodeDecode() = default;
+
+CEncodeDecode::CEncodeDecode(MsgType type) {
+  int uid = GameGlobal::getInstance()->selfUser->getUserID();
+  appendInt(type);
+  appendInt(uid);
+  eng::log("Send Msg Type is %d", static_cast<int>(type));
+  eng::log("mUid is %d", uid);
+}
+
+CEncodeDecode::CEncodeDecode(const char* body, std::size_t size) : reader_(body, size) {
+  number_ = getIntFromMsg();
+  if (!bodyComplete()) {
+    eng::log("a packet too short to hold its message number was dropped");
+    return;
+  }
+  eng::log("xiao xi hao is %d", number_);
+  dispatch();
+}
+
+void CEncodeDecode::appendInt(int value) {
+  writer_.writeInt(value);
+  len = static_cast<int>(writer_.size());
+}
+
+void CEncodeDecode::appendShort(short value) {
+  writer_.writeShort(value);
+  len = static_cast<int>(writer_.size());
+}
+
+void CEncodeDecode::appendString(const std::string& text) {
+  writer_.writeString(text);
+  len = static_cast<int>(writer_.size());
+}
+
+void CEncodeDecode::appendMd5(const std::string& text) {
+  writer_.writeMd5(text);
+  len = static_cast<int>(writer_.size());
+}
+
+void CEncodeDecode::CountPacketHead() {
+  std::span<const std::uint8_t> packet = writer_.finish();
+  packet_ = packet.empty() ? nullptr : packet.data();
+  len = static_cast<int>(packet.size());
+}
+
+int CEncodeDecode::getIntFromMsg() {
+  std::int32_t v = 0;
+  return reader_.readInt(v) ? v : 0;
+}
+
+short CEncodeDecode::getShortFromMsg() {
+  std::int16_t v = 0;
+  return reader_.readShort(v) ? v : 0;
+}
+
+std::string CEncodeDecode::getStringFromMsg() {
+  std::string s;
+  return reader_.readString(s) ? s : std::string();
+}
+
+short CEncodeDecode::codeCheck() {
+  std::int16_t code = 0;
+  bool read = reader_.readShort(code);
+  // A status code that is not there is no success.
+  if (!read) code = -1;
+  SocketClient::getInstance()->isSuccess = code == 0;
+  return code;
+}
+
+std::string CEncodeDecode::timeToString(int seconds) { return wire::timeToString(seconds); }
+
+void CEncodeDecode::refuseShort() {
+  eng::log("message %d was shorter than its layout; its contents were dropped", number_);
+}
+
+void CEncodeDecode::dispatch() {
+  switch (number_) {
+    case In::kNewPlayer:
+      return NewPlayer();
+    case In::kTokenLogin:
+      return TokenLogin();
+    case In::kUserInfo:
+      return UserInfo();
+    case In::kAllCard:
+      return AllCard();
+    case In::kCardPacket:
+      return CardPacket();
+    case In::kMoneyRefresh:
+      return MoneyRefresh();
+    case In::kExpRefresh:
+      return ExpRefresh();
+    case In::kAddNewCard:
+      return AddNewCard();
+    case In::kMailDotOnMenu:
+      return MailDotOnMenu();
+    case In::kSendGroupSlate:
+      return SendGroupSlate();
+    case In::kActivePacket:
+      return ActivePacket();
+    case In::kGetMail:
+      return GetMail();
+    case In::kGetMailInfo:
+      return GetMailInfo();
+    case In::kGetMailGift:
+      return GetMailGift();
+    case In::kFindFriend:
+      return FindFriend();
+    case In::kAddFriend:
+      return AddFriend();
+    case In::kLoadFriend:
+      return LoadFriend();
+    case In::kNewFriendPush:
+      return NewFriendPush();
+    case In::kRecvGold:
+      return RecvGold();
+    case In::kDeleteFriend:
+      return DeleteFriend();
+    case In::kFriendPacket:
+      return FriendPacket();
+    case In::kSearching:
+      return Searching();
+    case In::kCancelSearching:
+      return CancelSearching();
+    case In::kBattle:
+      return Battle();
+    case In::kChangeTurn:
+      return ChangeTurn();
+    case In::kRecycle:
+      return Recycle();
+    case In::kBattleResults:
+      return BattleResults();
+    case In::kDrawCard:
+      return DrawCard();
+    case In::kGetReplay:
+      return GetReplay();
+    case In::kSingleReplay:
+      return SingleReplay();
+    case In::kGetAchieve:
+      return GetAchieve();
+    case In::kGetDailyAchieve:
+      return GetDailyAchieve();
+    case In::kAchieveReward:
+      return AchieveReward();
+    case In::kDailyReward:
+      return DailyReward();
+    case In::kTreasure:
+    case In::kTreasureGetBox:
+    case In::kTreasureOpenBox:
+    case In::kTreasureTimeUp:
+    case In::kTreasureFinishBox:
+      return getTreasure();
+    case In::kGetRanking:
+      return getRanking();
+    case In::kGetActivity:
+      return GetActivity();
+    case In::kGetSingleActivity:
+      return GetSingleActivity();
+    case In::kRecharge:
+      return Recharge();
+    case In::kRechargeFinish:
+      return RechargeFinish();
+    case In::kCDKEY:
+      return CDKEY();
+    case In::kGiftBag:
+      return GiftBag();
+    case In::kBuyGiftBag:
+      return BuyGiftBag();
+    case In::kMonthlyVIP:
+      return MonthlyVIP();
+    default:
+      return;  // not ours to answer
+  }
+}

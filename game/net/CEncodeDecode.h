@@ -1,0 +1,111 @@
+// One packet of the game's protocol: the builder of a request, and the decoder of an answer,
+// which reads the message number and runs its handler. Built on wire::Writer and
+// wire::Reader, so a request never grows past 2048 bytes and a short or hostile answer is
+// refused instead of read past its end (wire/Wire.h describes the format).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "wire/MsgNumbers.h"
+#include "wire/Reader.h"
+#include "wire/Writer.h"
+
+using MsgType = wire::msg::MsgType;
+
+class CEncodeDecode {
+ public:
+  // An empty packet (the length word reserved).
+  CEncodeDecode();
+  // An empty packet with the message number and the sender's player id.
+  explicit CEncodeDecode(MsgType type);
+  // Decodes a received packet: `body` is what follows the length word (the message number
+  // first), `size` its length. Runs the handler of that number; unknown numbers are ignored.
+  CEncodeDecode(const char* body, std::size_t size);
+
+  CEncodeDecode(const CEncodeDecode&) = delete;
+  CEncodeDecode& operator=(const CEncodeDecode&) = delete;
+
+  // --- Building -------------------------------------------------------------------------
+  void appendInt(int value);
+  void appendShort(short value);
+  void appendString(const std::string& text);
+  // The lowercase hex MD5 of `text`, as a string.
+  void appendMd5(const std::string& text);
+  // Fixes the length word; the packet is then the first `len` bytes of data().
+  void CountPacketHead();
+  const unsigned char* data() const { return packet_; }
+  // Bytes written so far, the length word included.
+  int len = 4;
+  // A request that could not be built whole (it would pass 2048 bytes) is never sent.
+  bool buildFailed() const { return writer_.failed(); }
+
+  // --- Reading (handlers) ---------------------------------------------------------------
+  // Each reads one primitive at the cursor; past the received bytes it returns 0 / "" and
+  // the packet counts as short from then on.
+  int getIntFromMsg();
+  short getShortFromMsg();
+  std::string getStringFromMsg();
+  // Reads the status code and sets SocketClient's success flag (true for 0).
+  short codeCheck();
+  // True while everything read so far was really there.
+  bool bodyComplete() const { return !reader_.failed(); }
+  static std::string timeToString(int seconds);
+  int messageNumber() const { return number_; }
+
+  // --- Handlers, one per incoming number ---------------------------------------------------
+  void NewPlayer();
+  void TokenLogin();
+  void UserInfo();
+  void AllCard();
+  void CardPacket();
+  void MoneyRefresh();
+  void ExpRefresh();
+  void AddNewCard();
+  void MailDotOnMenu();
+  void SendGroupSlate();
+  void ActivePacket();
+  void GetMail();
+  void GetMailInfo();
+  void GetMailGift();
+  void FindFriend();
+  void AddFriend();
+  void LoadFriend();
+  void NewFriendPush();
+  void RecvGold();
+  void DeleteFriend();
+  void FriendPacket();
+  void Searching();
+  void CancelSearching();
+  void Battle();
+  void ChangeTurn();
+  void Recycle();
+  void BattleResults();
+  void DrawCard();
+  void GetReplay();
+  void SingleReplay();
+  void GetAchieve();
+  void GetDailyAchieve();
+  void AchieveReward();
+  void DailyReward();
+  void getTreasure();
+  void getRanking();
+  void GetActivity();
+  void GetSingleActivity();
+  void Recharge();
+  void RechargeFinish();
+  void CDKEY();
+  void GiftBag();
+  void BuyGiftBag();
+  void MonthlyVIP();
+
+ private:
+  void dispatch();
+  // Logs that the body of this packet was shorter than its layout.
+  void refuseShort();
+
+  wire::Writer writer_;
+  wire::Reader reader_{nullptr, 0};
+  const unsigned char* packet_ = nullptr;
+  int number_ = 0;
+};

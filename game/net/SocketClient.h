@@ -1,0 +1,95 @@
+// The one connection to the game server. Connecting and receiving run on a thread per
+// connection; received packets wait in the inbox until the engine thread dispatches them,
+// once per frame, in arrival order. Sending happens on the engine thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/SocketBase.h"
+
+class CEncodeDecode;
+class DataSlate;
+
+class SocketClient : public SocketBase {
+ public:
+  static SocketClient* getInstance();
+  // Closes the connection, joins its thread and drops the instance (tests, and app exit).
+  static void destroyInstance();
+
+  // Creates a socket and connects to the server on a thread of its own, retrying at a
+  // growing pace until the server answers; then that thread receives. Returns 1 when a socket
+  // could be created, 0 otherwise (no thread is started then). Packets sent meanwhile wait
+  // and go out, in order, as soon as the connection is up.
+  int connectServer(const char* address, unsigned short port);
+  // Closes the current socket (if any) and creates a new one; 1 on success, else 0 with
+  // `sock` 0.
+  int initClient();
+  // Closes the socket and connects again to the same server. When a player is logged in,
+  // the new connection first resumes the session (so it is bound to the account again).
+  int Reconnect();
+  void closeSocket();
+
+  // Sends a built packet and deletes it. Without a connection the packet is dropped; when
+  // writing fails the reconnect pop-up comes up and the packet is kept for re-sending.
+  void sendMessageToServer(CEncodeDecode* packet);
+  // A text command ("AllClan", "SetClanJob 3 2", ...) sent as one numbered message.
+  void sendMessageToServer(std::string text, int length);
+  // The reconnect pop-up's button: connect again, then send the kept packet exactly once.
+  void resendUnsent();
+
+  // Requests.
+  void SendToken();
+  void CommitNickName(const std::string& name);
+  void Guide();
+  // Saves a deck group (1 to 3) with a digest of its contents.
+  void sendGroupSlate(int group, const std::vector<DataSlate>& slates);
+  void changeGroup(int group);
+  void getTreasure();
+  // Asks the server whether the pending payment order (sdkOrder's cpOrderId) was paid.
+  void RechargeFinish();
+
+  // Runs the handlers of everything received so far (the engine thread, once per frame).
+  void dispatchInbox();
+  bool isConnected() const;
+
+  // The socket descriptor; 0 means there is no connection.
+  int sock = 0;
+  // The last status code read was 0.
+  bool isSuccess = false;
+  // Raised by a handler when an answer a screen may wait for was processed.
+  bool hasResponse = false;
+
+ private:
+  struct Connection;
+
+  SocketClient();
+  ~SocketClient() override;
+
+  // The receive thread's body for one connection: connect, flush what waited, receive.
+  void recvMessage(std::shared_ptr<Connection> connection);
+  bool connectWithRetries(const std::shared_ptr<Connection>& c);
+  bool flushWaiting(const std::shared_ptr<Connection>& c);
+  void connectionLost(const std::shared_ptr<Connection>& c);
+  // Writes the packet bytes now, or queues them while connecting; false when writing failed.
+  bool writePacket(const unsigned char* bytes, std::size_t size);
+  void shutDownCurrent();
+  void joinFinishedThreads();
+  void queueResume();
+
+  std::shared_ptr<Connection> current_;
+  std::string address_;
+  unsigned short port_ = 0;
+  std::deque<std::vector<unsigned char>> inbox_;  // guarded by mutex
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<Connection> connection;
+  };
+  std::vector<Worker> workers_;
+};

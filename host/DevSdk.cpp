@@ -1,0 +1,170 @@
+#include "DevSdk.h"
+
+#include <json/json.h>
+
+#include <functional>
+#include <utility>
+
+#include "DevLoginBox.h"
+#include "eng/Director.h"
+#include "eng/Log.h"
+#include "eng/Scene.h"
+#include "platform/CUCGameSDK.h"
+#include "platform/SdkCallbacks.h"
+#include "wire/Sid.h"
+
+namespace host {
+namespace {
+
+// Over everything a scene puts up.
+constexpr int kLoginBoxZOrder = 100000;
+constexpr const char* kMethods[] = {"initSDK", "login", "pay", "logout"};
+
+// The call's one argument as a JSON object; false when it is null or not an object.
+bool readParams(const std::vector<eng::JniString>& args, Json::Value* out) {
+  if (args.size() != 1 || !args[0]) return false;
+  Json::CharReaderBuilder builder;
+  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  std::string errors;
+  const std::string& text = *args[0];
+  return reader->parse(text.data(), text.data() + text.size(), out, &errors) && out->isObject();
+}
+
+}  // namespace
+
+DevSdk::DevSdk(DevSdkOptions options) : options_(std::move(options)), account_(options_.account) {}
+
+DevSdk::~DevSdk() { uninstall(); }
+
+void DevSdk::install() {
+  eng::Jni& jni = eng::Jni::getInstance();
+  using Handler = void (DevSdk::*)(const std::vector<eng::JniString>&);
+  const Handler handlers[] = {&DevSdk::initSDK, &DevSdk::login, &DevSdk::pay, &DevSdk::logout};
+  for (size_t i = 0; i < std::size(kMethods); ++i) {
+    Handler h = handlers[i];
+    jni.registerStaticMethod(
+        UCGameSDK::kBridgeClass, kMethods[i],
+        [this, h](const std::vector<eng::JniString>& args) { (this->*h)(args); });
+  }
+  installed_ = true;
+}
+
+void DevSdk::uninstall() {
+  if (installed_) {
+    for (const char* m : kMethods)
+      eng::Jni::getInstance().unregisterStaticMethod(UCGameSDK::kBridgeClass, m);
+    installed_ = false;
+  }
+  dropLoginBox();
+  loginWaiting_ = false;
+}
+
+void DevSdk::initSDK(const std::vector<eng::JniString>& args) {
+  Json::Value params;
+  bool ok = readParams(args, &params) && params["gameId"].isInt();
+  if (ok) {
+    eng::log("dev sdk: initSDK for game %d", params["gameId"].asInt());
+  } else {
+    eng::log("dev sdk: initSDK refused: the parameters need an integer gameId");
+  }
+  eng::Director::getInstance()->runOnEngineThread([ok] {
+    if (ok) {
+      platform::onInitSucceeded();
+    } else {
+      platform::onInitFailed("no gameId");
+    }
+  });
+}
+
+void DevSdk::login(const std::vector<eng::JniString>&) {
+  std::weak_ptr<int> alive = alive_;
+  eng::Director::getInstance()->runOnEngineThread([this, alive] {
+    if (alive.expired()) return;
+    if (!account_.empty()) {
+      loginWaiting_ = false;
+      dropLoginBox();
+      signIn();
+      return;
+    }
+    loginWaiting_ = true;
+    if (options_.loginBox) {
+      eng::log("dev sdk: login waits for the dev login box");
+      showLoginBox();
+    } else {
+      eng::log("dev sdk: login waits for an account (automation \"login\")");
+    }
+  });
+}
+
+void DevSdk::signIn() {
+  eng::log("dev sdk: %s logs in", account_.c_str());
+  platform::onLoginSucceeded(wire::makeSid(account_, options_.platformSecret).c_str());
+}
+
+bool DevSdk::giveAccount(const std::string& name, std::string* error, bool* answered) {
+  if (answered) *answered = false;
+  if (!wire::isValidAccountName(name)) {
+    eng::log("dev sdk: '%s' is not an account name", name.c_str());
+    if (error) *error = "an account name is 1 to 32 letters, digits, '_' or '-'";
+    return false;
+  }
+  account_ = name;
+  if (loginWaiting_) {
+    if (answered) *answered = true;
+    // Answered on a later frame, as the SDK's own login screen would.
+    loginWaiting_ = false;
+    dropLoginBox();
+    std::weak_ptr<int> alive = alive_;
+    eng::Director::getInstance()->runOnEngineThread([this, alive] {
+      if (!alive.expired()) signIn();
+    });
+  }
+  return true;
+}
+
+void DevSdk::pay(const std::vector<eng::JniString>& args) {
+  Json::Value order;
+  if (!readParams(args, &order)) {
+    eng::log("dev sdk: pay refused: the order is not a JSON object");
+    return;
+  }
+  eng::log("dev sdk: pay screen for order %s, amount %s", order["cpOrderId"].asString().c_str(),
+           order["amount"].asString().c_str());
+  eng::Director::getInstance()->runOnEngineThread([] { platform::onPayScreenClosed(); });
+}
+
+void DevSdk::logout(const std::vector<eng::JniString>&) {
+  std::weak_ptr<int> alive = alive_;
+  eng::Director::getInstance()->runOnEngineThread([this, alive] {
+    if (alive.expired()) return;
+    // A run-time account belongs to this login only; the command line's stays.
+    account_ = options_.account;
+    loginWaiting_ = false;
+    dropLoginBox();
+    platform::onLogoutSucceeded();
+  });
+}
+
+void DevSdk::showLoginBox() {
+  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  if (!scene) {
+    eng::log("dev sdk: no scene to put the dev login box on");
+    return;
+  }
+  if (box_ && box_->getScene() == scene) return;
+  dropLoginBox();
+  DevLoginBox* box = DevLoginBox::create(
+      [this](const std::string& name, std::string* why) { return giveAccount(name, why); });
+  if (!box) return;
+  box_ = box;
+  scene->addChild(box, kLoginBoxZOrder);
+}
+
+void DevSdk::dropLoginBox() {
+  if (!box_) return;
+  box_->clearSubmit();
+  if (box_->getParent()) box_->removeFromParent();
+  box_.reset();
+}
+
+}  // namespace host

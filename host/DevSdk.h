@@ -1,0 +1,75 @@
+// The platform SDK as the desktop host plays it: the SDK bridge's four Java methods,
+// registered with eng::Jni, answering through the game's SDK callbacks on a later frame as
+// the phone's SDK would.
+//
+//   initSDK  "initialisation succeeded" (failed when the parameters carry no integer gameId)
+//   login    "login succeeded" with the sid NAME.MAC of the account, signed with the platform
+//            secret; with no account known yet the login waits: in a window the dev login
+//            box asks for one, headless it waits for giveAccount (the automation "login")
+//   pay      "payment screen closed" (parameters that are not a JSON object are refused)
+//   logout   "logout succeeded"; an account given at run time is forgotten, --account stays
+//
+// All of it runs on the engine thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "eng/Jni.h"
+#include "eng/Ref.h"
+
+namespace host {
+
+class DevLoginBox;
+
+struct DevSdkOptions {
+  // The secret login ids are signed with (the server checks them with the same).
+  std::string platformSecret;
+  // --account: every login signs in as this one; empty: ask for it.
+  std::string account;
+  // Ask through the dev login box (window); otherwise wait for giveAccount.
+  bool loginBox = false;
+};
+
+class DevSdk {
+ public:
+  explicit DevSdk(DevSdkOptions options);
+  ~DevSdk();
+  DevSdk(const DevSdk&) = delete;
+  DevSdk& operator=(const DevSdk&) = delete;
+
+  // Registers (and unregisters) the four methods under UCGameSDK::kBridgeClass.
+  void install();
+  void uninstall();
+
+  // The account the waiting login (or else the next one) signs in as; `answered` (may be
+  // null) tells whether a login was waiting. False, with the reason, when the name is not a
+  // valid account name.
+  bool giveAccount(const std::string& name, std::string* error, bool* answered = nullptr);
+  // Whether a login waits for an account.
+  bool isLoginWaiting() const { return loginWaiting_; }
+  const std::string& account() const { return account_; }
+  // The dev login box while it is up, or null.
+  DevLoginBox* loginBox() const { return box_.get(); }
+
+ private:
+  void initSDK(const std::vector<eng::JniString>& args);
+  void login(const std::vector<eng::JniString>& args);
+  void pay(const std::vector<eng::JniString>& args);
+  void logout(const std::vector<eng::JniString>& args);
+  // Answers the login with the current account's sid.
+  void signIn();
+  void showLoginBox();
+  void dropLoginBox();
+
+  DevSdkOptions options_;
+  std::string account_;
+  bool loginWaiting_ = false;
+  bool installed_ = false;
+  eng::RefPtr<DevLoginBox> box_;
+  // Handed-over work checks it still lives before touching this object.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace host

@@ -1,0 +1,166 @@
+// The waiting layer: it consumes the response flag once and releases its screen, the search
+// layer leaves the flag to its owner, and both block every touch while they are up.
+#include "app/LayerLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppScreenFixture.h"
+#include "eng/Event.h"
+#include "eng/Input.h"
+#include "eng/Inspect.h"
+
+namespace {
+
+class LayerLoadTest : public AppScreenFixture {
+ protected:
+  void SetUp() override {
+    AppScreenFixture::SetUp();
+    loadMenuAtlas();
+    scene_ = runPlainScene();
+  }
+  static SocketClient* client() { return SocketClient::getInstance(); }
+  static void addUser(std::vector<std::unique_ptr<DataUser>>& list, int id) {
+    auto user = std::make_unique<DataUser>();
+    user->setUserID(id);
+    list.push_back(std::move(user));
+  }
+  // A listener under the layers that counts the touches that reach it.
+  void listenUnderneath() {
+    eng::Node* below = eng::Node::create();
+    scene_->addChild(below, 0);
+    auto* l = eng::EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [this](eng::Touch*, eng::Event*) {
+      ++touchesBelow_;
+      return true;
+    };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, below);
+  }
+
+  eng::Scene* scene_ = nullptr;
+  int touchesBelow_ = 0;
+};
+
+TEST_F(LayerLoadTest, AnAnswerThatCameFirstIsConsumedOnTheFirstFrame) {
+  GameGlobal* g = global();
+  addUser(g->friendList, 11);
+  addUser(g->friendList, 12);
+  addUser(g->waitingList, 21);
+  client()->hasResponse = true;  // raised before anybody waited
+
+  eng::RefPtr<LayerLoad> layer = LayerLoad::createLoad(0);  // kept to look at after it left
+  ASSERT_TRUE(layer);
+  std::vector<std::string> calls;
+  layer->onResponse = [&] {
+    calls.push_back("response");
+    EXPECT_FALSE(client()->hasResponse);  // lowered before the continuation runs
+  };
+  auto list = [&calls](const char* name) {
+    return [&calls, name](std::vector<DataUser> users, int number) {
+      std::string call = std::string(name) + " " + std::to_string(number) + ":";
+      for (DataUser& u : users) {
+        call += " " + std::to_string(u.getUserID());
+        u.setUserID(0);  // a copy: GameGlobal's list keeps its ids
+      }
+      calls.push_back(call);
+    };
+  };
+  layer->onFriends = list("friends");
+  layer->onWaiting = list("waiting");
+  layer->onFound = list("found");
+  scene_->addChild(layer.get(), 100);
+
+  step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"response", "friends 0: 11 12", "waiting 1: 21",
+                                             "found 2:"}));
+  EXPECT_FALSE(client()->hasResponse);
+  EXPECT_EQ(layer->getParent(), nullptr);
+  EXPECT_EQ(eng::inspect::findFirst(
+                scene_, [](const eng::Node* n) { return n->getTypeName() == "LayerLoad"; }),
+            nullptr);
+  EXPECT_EQ(g->friendList[0]->getUserID(), 11);
+
+  // A later answer is somebody else's.
+  client()->hasResponse = true;
+  steps(3);
+  EXPECT_EQ(calls.size(), 4u);
+  EXPECT_TRUE(client()->hasResponse);
+}
+
+TEST_F(LayerLoadTest, WaitsAsLongAsTheServerTakes) {
+  eng::RefPtr<LayerLoad> layer = LayerLoad::createLoad(0);
+  ASSERT_TRUE(layer);
+  int answers = 0;
+  layer->onResponse = [&] { ++answers; };
+  scene_->addChild(layer.get(), 100);
+  steps(600);
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(layer->getParent(), scene_);
+  client()->hasResponse = true;
+  step();
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(layer->getParent(), nullptr);
+}
+
+TEST_F(LayerLoadTest, TheSearchLayerLeavesTheFlagToItsOwner) {
+  LayerLoad* layer = LayerLoad::createLoad(1);
+  ASSERT_NE(layer, nullptr);
+  bool ran = false;
+  layer->onResponse = [&] { ran = true; };
+  scene_->addChild(layer, 10);
+  client()->hasResponse = true;
+  steps(30);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(client()->hasResponse);
+  EXPECT_EQ(layer->getParent(), scene_);
+  eng::Node* searching = eng::inspect::byFrame(layer, "ssds.png");
+  ASSERT_NE(searching, nullptr);
+  EXPECT_EQ(searching->getPosition(), eng::Vec2(540, 1536));
+}
+
+TEST_F(LayerLoadTest, BothModesDimTheScreenTurnTheSpinnerAndSwallowTouches) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    scene_->removeAllChildren();
+    touchesBelow_ = 0;
+    listenUnderneath();
+    LayerLoad* layer = LayerLoad::createLoad(mode);
+    ASSERT_NE(layer, nullptr);
+    scene_->addChild(layer, 100);
+    step();
+
+    eng::Node* dim = eng::inspect::findFirst(
+        layer, [](const eng::Node* n) { return n->getTypeName() == "LayerColor"; });
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getOpacity(), 125);
+    EXPECT_EQ(dim->getColor(), eng::Color3B(0, 0, 0));
+    EXPECT_EQ(dim->getContentSize(), eng::Size(1080, 1920));
+    eng::Node* spinner = eng::inspect::byFrame(layer, "HelloWorld.png");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_EQ(spinner->getPosition(), eng::Vec2(540, 960));
+    const float start = spinner->getRotation();
+    steps(90);  // a quarter of a turn, the other way
+    EXPECT_NEAR(spinner->getRotation() - start, -90, 0.5);
+
+    for (eng::Vec2 p : {eng::Vec2(540, 960), eng::Vec2(10, 10), eng::Vec2(1070, 1910)}) {
+      eng::input::tap(p);
+    }
+    EXPECT_EQ(touchesBelow_, 0);
+    layer->removeFromParent();
+    step();
+    eng::input::tap(eng::Vec2(540, 960));
+    EXPECT_EQ(touchesBelow_, 1);  // with the layer gone the touch gets through
+  }
+}
+
+TEST_F(LayerLoadTest, RefusesAnUnknownModeAndMissingPictures) {
+  EXPECT_EQ(LayerLoad::createLoad(2), nullptr);
+  EXPECT_EQ(LayerLoad::createLoad(-1), nullptr);
+  eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+  EXPECT_EQ(LayerLoad::createLoad(0), nullptr);
+}
+
+}  // namespace

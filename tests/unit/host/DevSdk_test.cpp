@@ -1,0 +1,272 @@
+// The desktop host's stand-in SDK driven through the game's own bridge: its answers arrive on
+// later frames and go through the game's callbacks, as the phone's SDK would.
+#include "DevSdk.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "AutomationCommands.h"
+#include "DevLoginBox.h"
+#include "app/GameGlobal.h"
+#include "eng/Application.h"
+#include "eng/Director.h"
+#include "eng/Files.h"
+#include "eng/Input.h"
+#include "eng/Inspect.h"
+#include "eng/Jni.h"
+#include "eng/Log.h"
+#include "eng/Scene.h"
+#include "eng/SpriteFrame.h"
+#include "eng/TextInput.h"
+#include "eng/ui/EditBox.h"
+#include "platform/CUCGameSDK.h"
+#include "wire/Sid.h"
+
+namespace {
+
+constexpr const char* kSecret = "test-secret";
+
+class DevSdkTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    eng::LogCapture::setEcho(false);
+    eng::LogCapture::clear();
+  }
+  void TearDown() override {
+    eng::TextInput::focus(nullptr);
+    eng::Jni::getInstance().clear();
+    GameGlobal::destroyInstance();
+    eng::SpriteFrameCache::destroyInstance();
+    eng::AutoreleasePool::instance().drain();
+    eng::Director::destroyInstance();
+    eng::Files::instance().setSearchPaths({});
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  static void step() { eng::Director::getInstance()->step(1.0f / 60); }
+  // Frames until `done` holds (at most `limit`); the number run, or -1.
+  static int stepUntil(const std::function<bool()>& done, int limit = 10) {
+    for (int i = 1; i <= limit; ++i) {
+      step();
+      if (done()) return i;
+    }
+    return -1;
+  }
+  static std::string& sid() { return GameGlobal::getInstance()->sdkSid; }
+  static bool logHas(const std::string& part) {
+    const auto lines = eng::LogCapture::lines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  }
+  static UCGameSDK::SDKParams initParams() {
+    UCGameSDK::SDKParams p;
+    p.put("gameId", 548120);
+    p.put("enablePayHistory", true);
+    p.put("enableUserCharge", false);
+    p.put("orientation", 0);
+    return p;
+  }
+
+  // A running scene, the box's frames in the cache and a stand-in font on the search path
+  // (the headless backend reads no pixels and rasterises no text).
+  eng::Scene* runSceneWithBoxArt() {
+    dir_ = std::filesystem::temp_directory_path() / ("korvel-devsdk-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_ / "fonts");
+    std::ofstream(dir_ / host::DevLoginBox::kFont) << "stand-in font";
+    eng::Files::instance().setSearchPaths({dir_.string()});
+    auto frame = [&](const char* name, float w, float h) {
+      eng::SpriteFrameCache::getInstance().addSpriteFrame(
+          eng::SpriteFrame::create((dir_ / "atlas.png").string(), eng::Rect(0, 0, w, h)), name);
+    };
+    frame(host::DevLoginBox::kFieldFrame, 410, 81);
+    frame(host::DevLoginBox::kButtonFrame, 600, 150);
+    eng::Scene* scene = eng::Scene::create();
+    eng::Director::getInstance()->runWithScene(scene);
+    step();
+    return scene;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(DevSdkTest, InitLeadsToLoginWithASidTheServerCanVerify) {
+  host::DevSdk sdk({kSecret, "alice", false});
+  sdk.install();
+  UCGameSDK::SDKParams params = initParams();
+  ASSERT_TRUE(UCGameSDK::CUCGameSDK::initSDK(&params));
+  // Nothing answers inside the call.
+  EXPECT_FALSE(logHas("sdk: initialised"));
+  int frames = stepUntil([] { return !sid().empty(); });
+  // init answer, the game's login, the login answer, the sid stored: each a frame of its own.
+  EXPECT_EQ(frames, 4);
+  EXPECT_EQ(wire::verifySid(sid(), kSecret), "alice");
+  EXPECT_EQ(wire::verifySid(sid(), "another-secret"), std::nullopt);
+}
+
+TEST_F(DevSdkTest, InitWithoutAGameIdFails) {
+  host::DevSdk sdk({kSecret, "alice", false});
+  sdk.install();
+  UCGameSDK::SDKParams noId;
+  noId.put("orientation", 0);
+  for (const UCGameSDK::SDKParams* p : {static_cast<const UCGameSDK::SDKParams*>(nullptr),
+                                        static_cast<const UCGameSDK::SDKParams*>(&noId)}) {
+    eng::LogCapture::clear();
+    UCGameSDK::CUCGameSDK::initSDK(p);
+    EXPECT_EQ(stepUntil([] { return !sid().empty(); }), -1);
+    EXPECT_TRUE(logHas("initialisation failed"));
+  }
+}
+
+TEST_F(DevSdkTest, WithoutAnAccountLoginWaitsUntilOneIsGiven) {
+  host::DevSdk sdk({kSecret, "", false});
+  sdk.install();
+  UCGameSDK::CUCGameSDK::login();
+  EXPECT_EQ(stepUntil([] { return !sid().empty(); }), -1);
+  EXPECT_TRUE(sdk.isLoginWaiting());
+  std::string error;
+  ASSERT_TRUE(sdk.giveAccount("bob", &error)) << error;
+  EXPECT_FALSE(sdk.isLoginWaiting());
+  EXPECT_TRUE(sid().empty());
+  ASSERT_GT(stepUntil([] { return !sid().empty(); }), 0);
+  EXPECT_EQ(wire::verifySid(sid(), kSecret), "bob");
+}
+
+TEST_F(DevSdkTest, AnAccountGivenEarlyServesTheNextLogin) {
+  host::DevSdk sdk({kSecret, "", false});
+  sdk.install();
+  ASSERT_TRUE(sdk.giveAccount("carol", nullptr));
+  EXPECT_EQ(stepUntil([] { return !sid().empty(); }), -1);
+  UCGameSDK::CUCGameSDK::login();
+  ASSERT_GT(stepUntil([] { return !sid().empty(); }), 0);
+  EXPECT_EQ(wire::verifySid(sid(), kSecret), "carol");
+}
+
+TEST_F(DevSdkTest, BadAccountNamesAreRefused) {
+  host::DevSdk sdk({kSecret, "", false});
+  sdk.install();
+  UCGameSDK::CUCGameSDK::login();
+  step();
+  const std::string refused[] = {"", "a b", "x.y", "名字", std::string(33, 'a'), "a\n"};
+  for (const std::string& name : refused) {
+    std::string error;
+    EXPECT_FALSE(sdk.giveAccount(name, &error)) << name;
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(sdk.isLoginWaiting());
+    EXPECT_EQ(sdk.account(), "");
+  }
+  EXPECT_EQ(stepUntil([] { return !sid().empty(); }), -1);
+  // The longest and the odd characters that are allowed.
+  ASSERT_TRUE(sdk.giveAccount(std::string(32, 'z'), nullptr));
+  ASSERT_GT(stepUntil([] { return !sid().empty(); }), 0);
+  EXPECT_EQ(wire::verifySid(sid(), kSecret), std::string(32, 'z'));
+  ASSERT_TRUE(sdk.giveAccount("A-b_9", nullptr));
+  EXPECT_EQ(sdk.account(), "A-b_9");
+}
+
+TEST_F(DevSdkTest, LogoutForgetsARunTimeAccountButNotTheCommandLinesOne) {
+  struct Case {
+    const char* commandLine;
+    const char* afterLogout;
+  };
+  for (const Case& c : {Case{"", ""}, Case{"erin", "erin"}}) {
+    eng::LogCapture::clear();
+    host::DevSdk sdk({kSecret, c.commandLine, false});
+    sdk.install();
+    ASSERT_TRUE(sdk.giveAccount("dave", nullptr));
+    UCGameSDK::CUCGameSDK::logout();
+    EXPECT_FALSE(logHas("sdk: logged out"));
+    ASSERT_GT(stepUntil([] { return logHas("sdk: logged out"); }), 0);
+    EXPECT_EQ(sdk.account(), c.afterLogout);
+    // The way back to the loading scene waits on the next frame; drop it.
+    eng::Director::destroyInstance();
+  }
+}
+
+TEST_F(DevSdkTest, PayClosesItsScreenOnALaterFrameAndRefusesABadOrder) {
+  host::DevSdk sdk({kSecret, "alice", false});
+  sdk.install();
+  UCGameSDK::SDKParams order;
+  order.put("cpOrderId", "o-17");
+  order.put("amount", "6.00");
+  UCGameSDK::CUCGameSDK::pay(&order);
+  EXPECT_FALSE(logHas("sdk: pay screen closed"));
+  ASSERT_GT(stepUntil([] { return logHas("sdk: pay screen closed"); }), 0);
+  EXPECT_TRUE(logHas("o-17"));
+  // The game's confirmation request waits on the next frame; this test stops short of it.
+  eng::Director::destroyInstance();
+
+  eng::LogCapture::clear();
+  UCGameSDK::CUCGameSDK::pay(nullptr);
+  EXPECT_EQ(stepUntil([] { return logHas("sdk: pay screen closed"); }), -1);
+  EXPECT_TRUE(logHas("pay refused"));
+}
+
+TEST_F(DevSdkTest, InAWindowTheLoginBoxAsksForTheAccount) {
+  eng::Scene* scene = runSceneWithBoxArt();
+  host::DevSdk sdk({kSecret, "", true});
+  sdk.install();
+  UCGameSDK::CUCGameSDK::login();
+  step();
+  ASSERT_NE(sdk.loginBox(), nullptr);
+  EXPECT_EQ(eng::inspect::byName(scene, "DevLoginBox"), sdk.loginBox());
+  // Asked again while it is up: still one box.
+  UCGameSDK::CUCGameSDK::login();
+  step();
+  EXPECT_EQ(sdk.loginBox()->getParent(), scene);
+
+  auto* field = dynamic_cast<eng::ui::EditBox*>(eng::inspect::byName(scene, "DevLoginAccount"));
+  eng::Node* button = eng::inspect::byName(scene, "DevLoginButton");
+  ASSERT_TRUE(field && button);
+  ASSERT_TRUE(eng::input::tapNode(field));
+  eng::input::typeText("no good");
+  ASSERT_TRUE(eng::input::tapNode(button));
+  EXPECT_FALSE(eng::inspect::byName(scene, "DevLoginMessage")->getDisplayText().empty());
+  EXPECT_TRUE(sdk.isLoginWaiting());
+
+  field->setText("frank");
+  ASSERT_TRUE(eng::input::tapNode(button));
+  EXPECT_EQ(sdk.loginBox(), nullptr);
+  EXPECT_EQ(eng::inspect::byName(scene, "DevLoginBox"), nullptr);
+  ASSERT_GT(stepUntil([] { return !sid().empty(); }), 0);
+  EXPECT_EQ(wire::verifySid(sid(), kSecret), "frank");
+}
+
+TEST_F(DevSdkTest, TheAutomationLoginCommandGivesTheAccount) {
+  eng::FrameLoop loop;
+  host::AutomationCommands commands(loop);
+  auto run = [&](const char* account) {
+    Json::Value c(Json::objectValue);
+    c["cmd"] = "login";
+    if (account) c["account"] = account;
+    return commands.run(c);
+  };
+  EXPECT_FALSE(run("gina")["ok"].asBool());  // no dev SDK yet
+
+  host::DevSdk sdk({kSecret, "", false});
+  sdk.install();
+  commands.setAccountHandler([&](const std::string& name, std::string* why, bool* answered) {
+    return sdk.giveAccount(name, why, answered);
+  });
+  UCGameSDK::CUCGameSDK::login();
+  step();
+  EXPECT_FALSE(run(nullptr)["ok"].asBool());
+  Json::Value bad = run("not valid");
+  EXPECT_FALSE(bad["ok"].asBool());
+  EXPECT_TRUE(bad["error"].isString());
+  Json::Value good = run("gina");
+  ASSERT_TRUE(good["ok"].asBool());
+  EXPECT_TRUE(good["answered"].asBool());
+  ASSERT_GT(stepUntil([] { return !sid().empty(); }), 0);
+  EXPECT_EQ(wire::verifySid(sid(), kSecret), "gina");
+  // With no login waiting it only keeps the account.
+  EXPECT_FALSE(run("hana")["answered"].asBool());
+  EXPECT_EQ(sdk.account(), "hana");
+}
+
+}  // namespace
