@@ -1,0 +1,70 @@
+#include "Economy.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "CardTable.h"
+#include "GroupRules.h"
+#include "Log.h"
+#include "ResultCodes.h"
+#include "wire/Md5.h"
+
+namespace server {
+
+StarterKit starterKit() {
+  using namespace economy;
+  StarterKit kit;
+  kit.balances[static_cast<int>(Currency::kDiamond)] = kStartDiamond;
+  kit.balances[static_cast<int>(Currency::kGold)] = kStartGold;
+  kit.balances[static_cast<int>(Currency::kJin)] = kStartJinTickets;
+  kit.balances[static_cast<int>(Currency::kYin)] = kStartYinTickets;
+  kit.balances[static_cast<int>(Currency::kRan)] = kStartRanTickets;
+  kit.balances[static_cast<int>(Currency::kMofen)] = kStartMofen;
+  kit.collection.assign(kTutorialSlates.begin(), kTutorialSlates.end());
+  for (const wire::DeckPlace& place : kStarterDeck) kit.collection.push_back(place.slateId);
+  std::sort(kit.collection.begin(), kit.collection.end());
+  kit.collection.erase(std::unique(kit.collection.begin(), kit.collection.end()),
+                       kit.collection.end());
+  kit.groups[kStarterDeckGroup - 1].assign(kStarterDeck.begin(), kStarterDeck.end());
+  kit.currentGroup = kStarterDeckGroup;
+  kit.reason = kStarterReason;
+  return kit;
+}
+
+bool checkStarterKit(const StarterKit& kit, const CardTable& cards) {
+  for (std::int16_t slate : kit.collection) {
+    if (!cards.contains(slate)) {
+      logLine("starter kit: slate %d is not in the card table", slate);
+      return false;
+    }
+  }
+  if (!std::is_sorted(kit.collection.begin(), kit.collection.end())) {
+    logLine("starter kit: the collection is not in id order");
+    return false;
+  }
+  if (kit.currentGroup < 1 || kit.currentGroup > kGroupCount) {
+    logLine("starter kit: current group %d is not 1 to 3", kit.currentGroup);
+    return false;
+  }
+  for (std::int64_t balance : kit.balances) {
+    if (balance < 0 || balance > std::numeric_limits<std::int32_t>::max()) {
+      logLine("starter kit: a starting balance is out of range");
+      return false;
+    }
+  }
+  for (int g = 0; g < kGroupCount; ++g) {
+    const std::vector<wire::DeckPlace>& group = kit.groups[static_cast<size_t>(g)];
+    const auto number = static_cast<std::int16_t>(g + 1);
+    // Checked as if a player had sent it.
+    const std::string digest = wire::md5Hex(wire::groupSaveDigestText(1, number, group));
+    const std::int16_t verdict =
+        checkGroupSave(GroupSave{1, number, group, digest}, kit.collection, cards);
+    if (verdict != code::kGroupOk) {
+      logLine("starter kit: group %d does not pass the group checks (code %d)", g + 1, verdict);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace server

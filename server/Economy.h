@@ -1,0 +1,65 @@
+// The economy's numbers, all in one place (the README's "Economy" section mirrors this).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "Store.h"
+#include "wire/DigestText.h"
+
+namespace server::economy {
+
+// Balances of a new account.
+inline constexpr std::int64_t kStartDiamond = 100;
+inline constexpr std::int64_t kStartGold = 1000;
+inline constexpr std::int64_t kStartRanTickets = 3;  // random draw tickets
+inline constexpr std::int64_t kStartYinTickets = 1;  // silver draw tickets
+inline constexpr std::int64_t kStartJinTickets = 0;  // gold draw tickets
+inline constexpr std::int64_t kStartMofen = 0;
+
+// The five slates the tutorial hands over and has the player lay into group 1, which
+// therefore starts empty.
+inline constexpr std::array<std::int16_t, 5> kTutorialSlates = {5, 75, 66, 104, 107};
+
+// Group 2, the current group of a new account: a deck of cheap level 1 and 2 slates of all
+// four elements, so a player who skips the tutorial can battle at once. Slate id, row and
+// column of the bottom-left block on the 4 x 9 deck grid.
+inline constexpr std::array<wire::DeckPlace, 17> kStarterDeck = {{
+    {32, 0, 0},  // 3 x 1
+    {22, 1, 0},  // 2 x 1
+    {24, 2, 0},  // 2 x 1
+    {37, 1, 2},  // 1 x 3
+    {28, 0, 3},  // 1 x 2
+    {30, 2, 3},  // 1 x 2
+    {1, 0, 4},
+    {2, 1, 4},
+    {4, 2, 4},
+    {6, 0, 5},
+    {8, 1, 5},
+    {16, 2, 5},
+    {31, 0, 6},  // 1 x 2
+    {52, 2, 6},
+    {17, 0, 7},
+    {18, 1, 7},
+    {21, 0, 8},
+}};
+inline constexpr int kStarterDeckGroup = 2;
+
+// Ledger reason of the starting balances.
+inline constexpr const char* kStarterReason = "starter kit";
+
+}  // namespace server::economy
+
+namespace server {
+
+class CardTable;
+
+// The kit above: the collection is the tutorial slates and the starter deck.
+StarterKit starterKit();
+
+// Whether the kit fits the card table: every slate is in it, every group would pass the
+// group-save checks, the current group is 1..3 and no balance is negative. The server does not
+// start with a kit that does not.
+bool checkStarterKit(const StarterKit& kit, const CardTable& cards);
+
+}  // namespace server

@@ -1,0 +1,74 @@
+// The listening side of korvel-server: accepts connections up to the cap, keeps them, sends
+// the keep-alive and closes the idle ones. Runs on the thread that runs its io_context; that
+// one thread is the only one that touches it, its connections, their sessions and the store.
+#pragma once
+
+#include <array>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ServerContext.h"
+#include "ServerLimits.h"
+
+namespace server {
+
+class Connection;
+
+class Server {
+ public:
+  Server(asio::io_context& io, ServerContext& context, const ServerLimits& limits);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Binds and starts accepting; false with a log line when the address cannot be used.
+  // Port 0 picks a free port (see port()).
+  bool listen(const std::string& address, std::uint16_t port);
+  std::uint16_t port() const { return port_; }
+  // Stops accepting and closes every connection.
+  void stop();
+
+  std::size_t connectionCount() const { return connections_.size(); }
+
+  // For connections.
+  ServerContext& context() { return context_; }
+  const ServerLimits& limits() const { return limits_; }
+  asio::io_context& io() { return io_; }
+  // The one read buffer all connections share: a read handler fills it and frames it before
+  // the next handler runs.
+  std::span<std::uint8_t> readBuffer() { return readBuffer_; }
+  // A connection that has closed asks to be forgotten (later, outside its own handlers).
+  void forget(std::uint64_t id);
+
+ private:
+  void accept();
+  void onAccepted(const asio::error_code& error, asio::ip::tcp::socket socket);
+  void scheduleSweep();
+  void sweep();
+  void reap();
+
+  asio::io_context& io_;
+  ServerContext& context_;
+  ServerLimits limits_;
+  asio::ip::tcp::acceptor acceptor_;
+  asio::steady_timer sweepTimer_;
+  asio::steady_timer acceptRetry_;
+  std::unordered_map<std::uint64_t, std::shared_ptr<Connection>> connections_;
+  // Closed connections not yet forgotten.
+  std::vector<std::uint64_t> closing_;
+  // Handlers still queued when the server is gone find this expired.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
+  std::array<std::uint8_t, 16 * 1024> readBuffer_{};
+  std::uint64_t nextId_ = 1;
+  std::uint16_t port_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace server

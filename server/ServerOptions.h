@@ -1,0 +1,38 @@
+// The command line and environment of korvel-server.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ServerLimits.h"
+
+namespace server {
+
+struct ServerOptions {
+  std::string bind;
+  std::uint16_t port = 0;
+  std::string db;
+  std::string platformSecret;
+  std::string turnWord;
+  // Folder holding blocks.csv and filter.txt.
+  std::string dataDir;
+  ServerLimits limits;
+  bool help = false;
+};
+
+// Looks an environment variable up; null when unset.
+using EnvLookup = std::function<const char*(const char*)>;
+
+// Parses the arguments after the program name. The command line wins over the environment
+// (KORVEL_PLATFORM_SECRET, KORVEL_TURN_WORD), which wins over the shared defaults. On a bad
+// argument returns nothing and puts the reason into error.
+std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args,
+                                                const EnvLookup& env, std::string& error);
+
+// The usage text of --help.
+std::string serverUsage();
+
+}  // namespace server

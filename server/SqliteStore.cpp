@@ -1,0 +1,388 @@
+#include "SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <limits>
+
+#include "Log.h"
+#include "SqliteTransaction.h"
+#include "StoreSchema.h"
+
+namespace server {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr std::int64_t kMaxBalance = std::numeric_limits<std::int32_t>::max();
+
+constexpr const char* kAccountColumns =
+    "SELECT player_id, account_name, nickname, cups, exp, match_time, tutorial_done, "
+    "current_group FROM accounts ";
+
+std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+bool validCurrency(Currency currency) {
+  const int value = static_cast<int>(currency);
+  return value >= 0 && value < kCurrencyCount;
+}
+
+// Runs a pragma (or other statement whose answer, if any, is one text) and returns that text.
+std::optional<std::string> pragma(sqlite3* db, const char* sql) {
+  SqliteStatement statement;
+  if (!statement.prepare(db, sql)) return std::nullopt;
+  SqliteStatement::Run run = statement.run();
+  if (run.next()) return run.text(0);
+  if (run.failed()) return std::nullopt;
+  return std::string();
+}
+
+}  // namespace
+
+void SqliteStore::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
+  std::unique_ptr<SqliteStore> store(new SqliteStore());
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  store->db_.reset(raw);
+  if (rc != SQLITE_OK) {
+    logLine("database %s cannot be opened: %s", path.c_str(),
+            raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    return nullptr;
+  }
+  sqlite3* db = store->db_.get();
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  std::optional<std::string> mode = pragma(db, "PRAGMA journal_mode = WAL");
+  if (!mode || (*mode != "wal" && path != ":memory:")) {
+    logLine("database %s cannot use write-ahead logging", path.c_str());
+    return nullptr;
+  }
+  if (!pragma(db, "PRAGMA synchronous = FULL") || !pragma(db, "PRAGMA foreign_keys = ON")) {
+    return nullptr;
+  }
+  if (!migrateSchema(db, storeMigrations())) return nullptr;
+  if (!store->prepareAll()) return nullptr;
+  return store;
+}
+
+bool SqliteStore::prepareAll() {
+  sqlite3* db = db_.get();
+  const std::string byName = std::string(kAccountColumns) + "WHERE account_name = ?";
+  const std::string byId = std::string(kAccountColumns) + "WHERE player_id = ?";
+  return begin_.prepare(db, "BEGIN IMMEDIATE") && beginRead_.prepare(db, "BEGIN") &&
+         commit_.prepare(db, "COMMIT") && rollback_.prepare(db, "ROLLBACK") &&
+         accountByName_.prepare(db, byName.c_str()) && accountById_.prepare(db, byId.c_str()) &&
+         balancesOf_.prepare(db, "SELECT currency, amount FROM balances WHERE player_id = ?") &&
+         insertAccount_.prepare(db,
+                                "INSERT INTO accounts (account_name, current_group, created_at) "
+                                "VALUES (?, ?, ?)") &&
+         insertBalance_.prepare(
+             db, "INSERT INTO balances (player_id, currency, amount) VALUES (?, ?, ?)") &&
+         insertLedger_.prepare(db,
+                               "INSERT INTO ledger (player_id, currency, delta, balance, "
+                               "reason, at) VALUES (?, ?, ?, ?, ?, ?)") &&
+         insertOwned_.prepare(
+             db, "INSERT OR IGNORE INTO owned_slates (player_id, slate_id) VALUES (?, ?)") &&
+         ownedOf_.prepare(
+             db, "SELECT slate_id FROM owned_slates WHERE player_id = ? ORDER BY slate_id") &&
+         groupsOf_.prepare(db,
+                           "SELECT group_no, slate_id, row, col FROM group_slates "
+                           "WHERE player_id = ? ORDER BY group_no, position") &&
+         deleteGroup_.prepare(db,
+                              "DELETE FROM group_slates WHERE player_id = ? AND group_no = ?") &&
+         insertGroupSlate_.prepare(db,
+                                   "INSERT INTO group_slates (player_id, group_no, position, "
+                                   "slate_id, row, col) VALUES (?, ?, ?, ?, ?, ?)") &&
+         nicknameOf_.prepare(db, "SELECT nickname FROM accounts WHERE player_id = ?") &&
+         nicknameTaken_.prepare(db, "SELECT 1 FROM accounts WHERE nickname = ?") &&
+         setNickname_.prepare(db,
+                              "UPDATE accounts SET nickname = ? WHERE player_id = ? AND "
+                              "nickname IS NULL") &&
+         setCurrentGroup_.prepare(db,
+                                  "UPDATE accounts SET current_group = ? WHERE player_id = ?") &&
+         setTutorialDone_.prepare(db,
+                                  "UPDATE accounts SET tutorial_done = 1 WHERE player_id = ?") &&
+         balanceOf_.prepare(db,
+                            "SELECT amount FROM balances WHERE player_id = ? AND currency = ?") &&
+         setBalance_.prepare(
+             db, "UPDATE balances SET amount = ? WHERE player_id = ? AND currency = ?") &&
+         ledgerOf_.prepare(db,
+                           "SELECT currency, delta, balance, reason FROM ledger "
+                           "WHERE player_id = ? ORDER BY entry_id");
+}
+
+bool SqliteStore::changedOneRow() const { return sqlite3_changes(db_.get()) == 1; }
+
+std::optional<AccountRecord> SqliteStore::readAccount(SqliteStatement::Run& row) {
+  if (!row.next()) return std::nullopt;
+  AccountRecord account;
+  account.playerId = static_cast<std::int32_t>(row.integer(0));
+  account.accountName = row.text(1);
+  account.nickname = row.isNull(2) ? std::string() : row.text(2);
+  account.cups = static_cast<std::int32_t>(row.integer(3));
+  account.exp = static_cast<std::int32_t>(row.integer(4));
+  account.matchTime = static_cast<std::int32_t>(row.integer(5));
+  account.tutorialDone = row.integer(6) != 0;
+  account.currentGroup = static_cast<std::int16_t>(row.integer(7));
+  return account;
+}
+
+bool SqliteStore::readBalances(AccountRecord& account) {
+  account.balances.fill(0);
+  SqliteStatement::Run run = balancesOf_.run();
+  run.bind(1, account.playerId);
+  while (run.next()) {
+    const std::int64_t currency = run.integer(0);
+    if (currency >= 0 && currency < kCurrencyCount) {
+      account.balances[static_cast<size_t>(currency)] = run.integer(1);
+    }
+  }
+  return !run.failed();
+}
+
+bool SqliteStore::writeLedger(std::int32_t playerId, Currency currency, std::int64_t delta,
+                              std::int64_t balance, std::string_view reason) {
+  return insertLedger_.run()
+      .bind(1, playerId)
+      .bind(2, static_cast<int>(currency))
+      .bind(3, delta)
+      .bind(4, balance)
+      .bind(5, reason)
+      .bind(6, now())
+      .exec();
+}
+
+std::optional<AccountRecord> SqliteStore::findAccount(std::string_view accountName) {
+  SqliteTransaction read(beginRead_, commit_, rollback_);
+  if (!read.active()) return std::nullopt;
+  std::optional<AccountRecord> account;
+  {
+    SqliteStatement::Run row = accountByName_.run();
+    row.bind(1, accountName);
+    account = readAccount(row);
+  }
+  if (!account || !readBalances(*account) || !read.commit()) return std::nullopt;
+  return account;
+}
+
+std::optional<OpenedAccount> SqliteStore::openAccount(std::string_view accountName,
+                                                      const StarterKit& kit) {
+  if (std::optional<AccountRecord> known = findAccount(accountName)) {
+    return OpenedAccount{std::move(*known), false};
+  }
+  SqliteTransaction write(begin_, commit_, rollback_);
+  if (!write.active()) return std::nullopt;
+  // Another store on the same file may have created it since the look-up above.
+  std::optional<AccountRecord> raced;
+  {
+    SqliteStatement::Run row = accountByName_.run();
+    row.bind(1, accountName);
+    raced = readAccount(row);
+    if (row.failed()) return std::nullopt;
+  }
+  if (raced) {
+    if (!readBalances(*raced) || !write.commit()) return std::nullopt;
+    return OpenedAccount{std::move(*raced), false};
+  }
+
+  if (!insertAccount_.run().bind(1, accountName).bind(2, kit.currentGroup).bind(3, now()).exec()) {
+    return std::nullopt;
+  }
+  const std::int64_t id = sqlite3_last_insert_rowid(db_.get());
+  if (id < 1 || id > std::numeric_limits<std::int32_t>::max()) {
+    logLine("database has run out of player ids");
+    return std::nullopt;
+  }
+  AccountRecord account;
+  account.playerId = static_cast<std::int32_t>(id);
+  account.accountName = std::string(accountName);
+  account.currentGroup = kit.currentGroup;
+  for (int c = 0; c < kCurrencyCount; ++c) {
+    const std::int64_t amount = kit.balances[static_cast<size_t>(c)];
+    if (!insertBalance_.run().bind(1, id).bind(2, c).bind(3, amount).exec()) return std::nullopt;
+    if (amount != 0 &&
+        !writeLedger(account.playerId, static_cast<Currency>(c), amount, amount, kit.reason)) {
+      return std::nullopt;
+    }
+    account.balances[static_cast<size_t>(c)] = amount;
+  }
+  for (std::int16_t slate : kit.collection) {
+    if (!insertOwned_.run().bind(1, id).bind(2, slate).exec()) return std::nullopt;
+  }
+  for (int g = 0; g < kGroupCount; ++g) {
+    const std::vector<wire::DeckPlace>& group = kit.groups[static_cast<size_t>(g)];
+    for (size_t position = 0; position < group.size(); ++position) {
+      const wire::DeckPlace& place = group[position];
+      if (!insertGroupSlate_.run()
+               .bind(1, id)
+               .bind(2, g + 1)
+               .bind(3, static_cast<std::int64_t>(position))
+               .bind(4, place.slateId)
+               .bind(5, place.row)
+               .bind(6, place.column)
+               .exec()) {
+        return std::nullopt;
+      }
+    }
+  }
+  if (!write.commit()) return std::nullopt;
+  return OpenedAccount{std::move(account), true};
+}
+
+std::optional<PlayerData> SqliteStore::loadPlayer(std::int32_t playerId) {
+  SqliteTransaction read(beginRead_, commit_, rollback_);
+  if (!read.active()) return std::nullopt;
+  PlayerData data;
+  {
+    SqliteStatement::Run row = accountById_.run();
+    row.bind(1, playerId);
+    std::optional<AccountRecord> account = readAccount(row);
+    if (!account) return std::nullopt;
+    data.account = std::move(*account);
+  }
+  if (!readBalances(data.account)) return std::nullopt;
+  {
+    SqliteStatement::Run run = ownedOf_.run();
+    run.bind(1, playerId);
+    while (run.next()) data.owned.push_back(static_cast<std::int16_t>(run.integer(0)));
+    if (run.failed()) return std::nullopt;
+  }
+  {
+    SqliteStatement::Run run = groupsOf_.run();
+    run.bind(1, playerId);
+    while (run.next()) {
+      const std::int64_t group = run.integer(0);
+      if (group < 1 || group > kGroupCount) continue;
+      data.groups[static_cast<size_t>(group - 1)].push_back(wire::DeckPlace{
+          static_cast<std::int16_t>(run.integer(1)), static_cast<std::int16_t>(run.integer(2)),
+          static_cast<std::int16_t>(run.integer(3))});
+    }
+    if (run.failed()) return std::nullopt;
+  }
+  if (!read.commit()) return std::nullopt;
+  return data;
+}
+
+std::optional<std::vector<std::int16_t>> SqliteStore::ownedSlates(std::int32_t playerId) {
+  SqliteTransaction read(beginRead_, commit_, rollback_);
+  if (!read.active()) return std::nullopt;
+  {
+    SqliteStatement::Run row = accountById_.run();
+    row.bind(1, playerId);
+    if (!row.next()) return std::nullopt;
+  }
+  std::vector<std::int16_t> owned;
+  {
+    SqliteStatement::Run run = ownedOf_.run();
+    run.bind(1, playerId);
+    while (run.next()) owned.push_back(static_cast<std::int16_t>(run.integer(0)));
+    if (run.failed()) return std::nullopt;
+  }
+  if (!read.commit()) return std::nullopt;
+  return owned;
+}
+
+NicknameResult SqliteStore::setNickname(std::int32_t playerId, std::string_view nickname) {
+  SqliteTransaction write(begin_, commit_, rollback_);
+  if (!write.active()) return NicknameResult::kFailed;
+  {
+    SqliteStatement::Run row = nicknameOf_.run();
+    row.bind(1, playerId);
+    if (!row.next()) return row.failed() ? NicknameResult::kFailed : NicknameResult::kUnknownPlayer;
+    if (!row.isNull(0)) return NicknameResult::kAlreadyNamed;
+  }
+  {
+    SqliteStatement::Run taken = nicknameTaken_.run();
+    taken.bind(1, nickname);
+    if (taken.next()) return NicknameResult::kTaken;
+    if (taken.failed()) return NicknameResult::kFailed;
+  }
+  if (!setNickname_.run().bind(1, nickname).bind(2, playerId).exec() || !changedOneRow()) {
+    return NicknameResult::kFailed;
+  }
+  return write.commit() ? NicknameResult::kSet : NicknameResult::kFailed;
+}
+
+bool SqliteStore::saveGroup(std::int32_t playerId, int group,
+                            std::span<const wire::DeckPlace> slates) {
+  if (group < 1 || group > kGroupCount) return false;
+  SqliteTransaction write(begin_, commit_, rollback_);
+  if (!write.active()) return false;
+  {
+    SqliteStatement::Run row = accountById_.run();
+    row.bind(1, playerId);
+    if (!row.next()) return false;
+  }
+  if (!deleteGroup_.run().bind(1, playerId).bind(2, group).exec()) return false;
+  for (size_t position = 0; position < slates.size(); ++position) {
+    const wire::DeckPlace& place = slates[position];
+    if (!insertGroupSlate_.run()
+             .bind(1, playerId)
+             .bind(2, group)
+             .bind(3, static_cast<std::int64_t>(position))
+             .bind(4, place.slateId)
+             .bind(5, place.row)
+             .bind(6, place.column)
+             .exec()) {
+      return false;
+    }
+  }
+  return write.commit();
+}
+
+bool SqliteStore::setCurrentGroup(std::int32_t playerId, int group) {
+  if (group < 1 || group > kGroupCount) return false;
+  return setCurrentGroup_.run().bind(1, group).bind(2, playerId).exec() && changedOneRow();
+}
+
+bool SqliteStore::setTutorialDone(std::int32_t playerId) {
+  return setTutorialDone_.run().bind(1, playerId).exec() && changedOneRow();
+}
+
+BalanceResult SqliteStore::changeBalance(std::int32_t playerId, Currency currency,
+                                         std::int64_t delta, std::string_view reason) {
+  if (!validCurrency(currency) || reason.empty()) return BalanceResult::kFailed;
+  // The write lock is taken before the balance is read: a second spender waits here and then
+  // reads the balance the first one left.
+  SqliteTransaction write(begin_, commit_, rollback_);
+  if (!write.active()) return BalanceResult::kFailed;
+  std::int64_t balance = 0;
+  {
+    SqliteStatement::Run row = balanceOf_.run();
+    row.bind(1, playerId).bind(2, static_cast<int>(currency));
+    if (!row.next()) return row.failed() ? BalanceResult::kFailed : BalanceResult::kUnknownPlayer;
+    balance = row.integer(0);
+  }
+  if (delta < -kMaxBalance || delta > kMaxBalance) return BalanceResult::kOverflow;
+  const std::int64_t after = balance + delta;
+  if (after < 0) return BalanceResult::kInsufficient;
+  if (after > kMaxBalance) return BalanceResult::kOverflow;
+  if (!setBalance_.run()
+           .bind(1, after)
+           .bind(2, playerId)
+           .bind(3, static_cast<int>(currency))
+           .exec() ||
+      !changedOneRow() || !writeLedger(playerId, currency, delta, after, reason)) {
+    return BalanceResult::kFailed;
+  }
+  return write.commit() ? BalanceResult::kDone : BalanceResult::kFailed;
+}
+
+std::optional<std::vector<LedgerEntry>> SqliteStore::ledger(std::int32_t playerId) {
+  std::vector<LedgerEntry> entries;
+  SqliteStatement::Run run = ledgerOf_.run();
+  run.bind(1, playerId);
+  while (run.next()) {
+    const std::int64_t currency = run.integer(0);
+    if (currency < 0 || currency >= kCurrencyCount) continue;
+    entries.push_back(
+        LedgerEntry{static_cast<Currency>(currency), run.integer(1), run.integer(2), run.text(3)});
+  }
+  if (run.failed()) return std::nullopt;
+  return entries;
+}
+
+}  // namespace server

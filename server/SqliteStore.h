@@ -1,0 +1,60 @@
+// The store on one SQLite file: WAL mode, full synchronous commits (an answered change
+// survives the process being killed, and the machine losing power), prepared statements only,
+// and every multi-row change in one BEGIN IMMEDIATE transaction. Several stores, in one
+// process or several, may share a file; one store is used from one thread at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "SqliteStatement.h"
+#include "Store.h"
+
+namespace server {
+
+class SqliteStore final : public Store {
+ public:
+  // Opens (creating if needed) and migrates the database; null with a log line on failure,
+  // including a database newer than this server.
+  static std::unique_ptr<SqliteStore> open(const std::string& path);
+  ~SqliteStore() override;
+
+  std::optional<OpenedAccount> openAccount(std::string_view accountName,
+                                           const StarterKit& kit) override;
+  std::optional<AccountRecord> findAccount(std::string_view accountName) override;
+  std::optional<PlayerData> loadPlayer(std::int32_t playerId) override;
+  std::optional<std::vector<std::int16_t>> ownedSlates(std::int32_t playerId) override;
+  NicknameResult setNickname(std::int32_t playerId, std::string_view nickname) override;
+  bool saveGroup(std::int32_t playerId, int group,
+                 std::span<const wire::DeckPlace> slates) override;
+  bool setCurrentGroup(std::int32_t playerId, int group) override;
+  bool setTutorialDone(std::int32_t playerId) override;
+  BalanceResult changeBalance(std::int32_t playerId, Currency currency, std::int64_t delta,
+                              std::string_view reason) override;
+  std::optional<std::vector<LedgerEntry>> ledger(std::int32_t playerId) override;
+
+ private:
+  struct Closer {
+    void operator()(sqlite3* db) const;
+  };
+
+  SqliteStore() = default;
+  bool prepareAll();
+  // Reads the account row found by statement (bound by the caller), with its balances.
+  std::optional<AccountRecord> readAccount(SqliteStatement::Run& row);
+  bool readBalances(AccountRecord& account);
+  bool writeLedger(std::int32_t playerId, Currency currency, std::int64_t delta,
+                   std::int64_t balance, std::string_view reason);
+  // Whether the last statement changed exactly one row.
+  bool changedOneRow() const;
+
+  // Declared first, so it is closed after every statement below is finalized.
+  std::unique_ptr<sqlite3, Closer> db_;
+  SqliteStatement begin_, beginRead_, commit_, rollback_;
+  SqliteStatement accountByName_, accountById_, balancesOf_, insertAccount_, insertBalance_,
+      insertLedger_, insertOwned_, ownedOf_, groupsOf_, deleteGroup_, insertGroupSlate_,
+      nicknameOf_, nicknameTaken_, setNickname_, setCurrentGroup_, setTutorialDone_, balanceOf_,
+      setBalance_, ledgerOf_;
+};
+
+}  // namespace server

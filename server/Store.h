@@ -1,0 +1,115 @@
+// Where the server keeps accounts: the interface every storage backend implements (SQLite
+// now; PostgreSQL when one machine is not enough). Every change that touches more than one row
+// is one transaction. Balances never go negative: a change reads the balance inside the write
+// transaction that applies it and writes a ledger row with its reason in the same
+// transaction, so two concurrent spends can never both pass. A method that returns has made
+// its change durable.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wire/DigestText.h"
+
+namespace server {
+
+// The player's counters that only the server changes, each with a ledger.
+enum class Currency : int {
+  kDiamond = 0,
+  kGold = 1,
+  kJin = 2,  // gold draw tickets (JinCount)
+  kYin = 3,  // silver draw tickets (YinCount)
+  kRan = 4,  // random draw tickets (RanCount)
+  kMofen = 5,
+};
+inline constexpr int kCurrencyCount = 6;
+inline constexpr int kGroupCount = 3;
+
+using Balances = std::array<std::int64_t, kCurrencyCount>;
+using Groups = std::array<std::vector<wire::DeckPlace>, kGroupCount>;
+
+struct AccountRecord {
+  std::int32_t playerId = 0;
+  // The platform's name for the account (the NAME of its login id).
+  std::string accountName;
+  // Empty until the player has chosen one.
+  std::string nickname;
+  Balances balances{};
+  std::int32_t cups = 0;
+  std::int32_t exp = 0;
+  std::int32_t matchTime = 0;
+  bool tutorialDone = false;
+  std::int16_t currentGroup = 1;
+};
+
+// Everything the login pushes: the account, its collection and its three groups.
+struct PlayerData {
+  AccountRecord account;
+  // Owned slate ids, ascending.
+  std::vector<std::int16_t> owned;
+  // Each group's slates in the order they were saved.
+  Groups groups;
+};
+
+// What a new account starts with.
+struct StarterKit {
+  Balances balances{};
+  std::vector<std::int16_t> collection;
+  Groups groups;
+  std::int16_t currentGroup = 1;
+  // Ledger reason of the starting balances.
+  std::string reason = "starter kit";
+};
+
+struct LedgerEntry {
+  Currency currency = Currency::kGold;
+  std::int64_t delta = 0;
+  // The balance after the change.
+  std::int64_t balance = 0;
+  std::string reason;
+};
+
+struct OpenedAccount {
+  AccountRecord account;
+  bool created = false;
+};
+
+enum class NicknameResult { kSet, kTaken, kAlreadyNamed, kUnknownPlayer, kFailed };
+enum class BalanceResult { kDone, kInsufficient, kOverflow, kUnknownPlayer, kFailed };
+
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // The account of that platform name, created with the starter kit (and a ledger row for
+  // each starting balance) when there is none yet. Nothing on a storage failure.
+  virtual std::optional<OpenedAccount> openAccount(std::string_view accountName,
+                                                   const StarterKit& kit) = 0;
+  // An existing account by platform name; nothing when there is none.
+  virtual std::optional<AccountRecord> findAccount(std::string_view accountName) = 0;
+  virtual std::optional<PlayerData> loadPlayer(std::int32_t playerId) = 0;
+  // Owned slate ids, ascending; nothing for an unknown player or a storage failure.
+  virtual std::optional<std::vector<std::int16_t>> ownedSlates(std::int32_t playerId) = 0;
+
+  // Sets the nickname once; names are unique byte for byte.
+  virtual NicknameResult setNickname(std::int32_t playerId, std::string_view nickname) = 0;
+  // Replaces group 1..3 with these slates, in this order. The caller has checked them.
+  virtual bool saveGroup(std::int32_t playerId, int group,
+                         std::span<const wire::DeckPlace> slates) = 0;
+  virtual bool setCurrentGroup(std::int32_t playerId, int group) = 0;
+  virtual bool setTutorialDone(std::int32_t playerId) = 0;
+
+  // Adds delta (negative to spend) to one balance and records why. Refused, with nothing
+  // written, when the balance would drop below zero or past the int32 range.
+  virtual BalanceResult changeBalance(std::int32_t playerId, Currency currency, std::int64_t delta,
+                                      std::string_view reason) = 0;
+  // The player's ledger, oldest first.
+  virtual std::optional<std::vector<LedgerEntry>> ledger(std::int32_t playerId) = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,93 @@
+// korvel-server: the development game server. One thread runs the event loop, the sessions
+// and the store.
+#include <sys/resource.h>
+
+#include <asio/io_context.hpp>
+#include <asio/signal_set.hpp>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "CardTable.h"
+#include "Economy.h"
+#include "Log.h"
+#include "Server.h"
+#include "ServerContext.h"
+#include "ServerOptions.h"
+#include "SqliteStore.h"
+#include "WordFilter.h"
+
+namespace {
+
+// Descriptors the process needs besides its connections: standard streams, the listener,
+// the event loop's own, the database with its log and index.
+constexpr rlim_t kSpareDescriptors = 32;
+
+// Lifts the soft descriptor limit to the hard one, and lowers the connection cap to what
+// that limit can hold, so the cap refuses connections before accepting runs out of
+// descriptors.
+void fitDescriptorLimit(std::size_t& maxConnections) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  if (limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= maxConnections + kSpareDescriptors) {
+    return;
+  }
+  const std::size_t fits =
+      limit.rlim_cur > kSpareDescriptors ? limit.rlim_cur - kSpareDescriptors : 1;
+  server::logLine("connection cap lowered from %zu to %zu by the descriptor limit %llu",
+                  maxConnections, fits, static_cast<unsigned long long>(limit.rlim_cur));
+  maxConnections = fits;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  std::optional<server::ServerOptions> options = server::parseServerOptions(
+      args, [](const char* name) { return std::getenv(name); }, error);
+  if (!options) {
+    std::fprintf(stderr, "korvel-server: %s\n%s", error.c_str(), server::serverUsage().c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(server::serverUsage().c_str(), stdout);
+    return 0;
+  }
+  // A peer that vanished mid-write must not kill the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  fitDescriptorLimit(options->limits.maxConnections);
+
+  server::CardTable cards;
+  if (!cards.load(options->dataDir + "/blocks.csv")) return 1;
+  server::WordFilter filter;
+  filter.load(options->dataDir + "/filter.txt");
+  server::StarterKit kit = server::starterKit();
+  if (!server::checkStarterKit(kit, cards)) return 1;
+  std::unique_ptr<server::SqliteStore> store = server::SqliteStore::open(options->db);
+  if (!store) return 1;
+
+  server::ServerContext context{*store, cards, filter, options->platformSecret, std::move(kit)};
+  asio::io_context io(1);
+  server::Server listener(io, context, options->limits);
+  if (!listener.listen(options->bind, options->port)) return 1;
+  server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",
+                  options->bind.c_str(), unsigned(listener.port()), options->db.c_str(),
+                  cards.size(), filter.size());
+
+  asio::signal_set signals(io, SIGINT, SIGTERM);
+  signals.async_wait([&](const asio::error_code& waitError, int signal) {
+    if (waitError) return;
+    server::logLine("stopping on signal %d", signal);
+    listener.stop();
+  });
+  // Returns once stopped and every connection's last handler has run.
+  io.run();
+  server::logLine("stopped");
+  return 0;
+}

@@ -1,0 +1,113 @@
+#include "ServerProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace probe {
+namespace {
+
+constexpr const char* kListening = "listening on ";
+
+std::size_t fileSize(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+}
+
+// The port of the first "listening on ADDRESS:PORT " line at or after offset, or 0.
+std::uint16_t findPort(const std::string& text, std::size_t offset) {
+  if (offset > text.size()) return 0;
+  const std::size_t at = text.find(kListening, offset);
+  if (at == std::string::npos) return 0;
+  const std::size_t start = at + std::char_traits<char>::length(kListening);
+  const std::size_t end = text.find_first_of(" \n", start);
+  if (end == std::string::npos) return 0;
+  const std::size_t colon = text.rfind(':', end);
+  if (colon == std::string::npos || colon < start) return 0;
+  const long port = std::strtol(text.c_str() + colon + 1, nullptr, 10);
+  return port > 0 && port < 65536 ? static_cast<std::uint16_t>(port) : 0;
+}
+
+}  // namespace
+
+ServerProcess::~ServerProcess() { kill(); }
+
+bool ServerProcess::start(const std::string& binary, const std::vector<std::string>& args,
+                          const std::string& logPath, std::chrono::milliseconds timeout) {
+  kill();
+  logPath_ = logPath;
+  const std::size_t offset = fileSize(logPath);
+  std::vector<std::string> all = args;
+  all.push_back("--port");
+  all.push_back("0");
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(binary.c_str()));
+  for (std::string& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    const int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (out >= 0) {
+      dup2(out, STDOUT_FILENO);
+      dup2(out, STDERR_FILENO);
+      if (out > STDERR_FILENO) ::close(out);
+    }
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  pid_ = child;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    port_ = findPort(log(), offset);
+    if (port_ != 0) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill();
+  return false;
+}
+
+void ServerProcess::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+int ServerProcess::terminate(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0) return -1;
+  ::kill(pid_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  kill();
+  return -1;
+}
+
+std::string ServerProcess::log() const {
+  std::ifstream in(logPath_, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace probe

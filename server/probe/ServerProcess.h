@@ -1,0 +1,44 @@
+// Starts the real korvel-server program and stops it, for tests and benchmarks that talk to
+// it over loopback. The server picks a free port and says which in its log.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace probe {
+
+class ServerProcess {
+ public:
+  ServerProcess() = default;
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  // Runs binary with args and "--port 0", standard output and error appended to logPath, and
+  // waits until it listens. False when it exits or stays silent for timeout.
+  bool start(const std::string& binary, const std::vector<std::string>& args,
+             const std::string& logPath,
+             std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // SIGKILL, then reaps it: nothing gets a chance to flush.
+  void kill();
+  // SIGTERM and waits for the exit; the exit status, or -1 when it did not exit normally in
+  // time (it is killed then).
+  int terminate(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  std::uint16_t port() const { return port_; }
+  // Everything the process has logged (all runs into this log file).
+  std::string log() const;
+
+ private:
+  pid_t pid_ = -1;
+  std::uint16_t port_ = 0;
+  std::string logPath_;
+};
+
+}  // namespace probe

@@ -1,0 +1,169 @@
+// The event loop's limits, with the server in this process and raw loopback clients.
+#include "Server.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ClientMessages.h"
+#include "Economy.h"
+#include "Log.h"
+#include "SqliteStore.h"
+#include "TempDir.h"
+#include "WireClient.h"
+#include "wire/MsgNumbers.h"
+
+namespace {
+
+namespace in = wire::msg::in;
+namespace out = wire::msg::out;
+using namespace std::chrono_literals;
+
+constexpr const char* kSecret = "test-secret";
+constexpr auto kWait = 5s;
+
+class ServerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    server::setLogEnabled(false);
+    ASSERT_TRUE(cards.load(KORVEL_RES_DATA "/blocks.csv"));
+    store = server::SqliteStore::open(dir.file("korvel.db"));
+    ASSERT_TRUE(store);
+    context = std::make_unique<server::ServerContext>(
+        server::ServerContext{*store, cards, filter, kSecret, server::starterKit()});
+  }
+  void TearDown() override {
+    if (loop.joinable()) {
+      asio::post(io, [this] { listener->stop(); });
+      loop.join();
+    }
+    server::setLogEnabled(true);
+  }
+  void start(const server::ServerLimits& limits) {
+    listener = std::make_unique<server::Server>(io, *context, limits);
+    ASSERT_TRUE(listener->listen("127.0.0.1", 0));
+    loop = std::thread([this] { io.run(); });
+  }
+  // Connects and logs in as account (a new one gets 1010 code 3); the player id or 0.
+  std::int32_t logIn(probe::WireClient& client, const char* account) {
+    if (!client.connect(listener->port())) return 0;
+    wire::Writer login = probe::tokenLogin(probe::sidFor(account, kSecret));
+    if (!client.send(login)) return 0;
+    std::optional<probe::Packet> answer = client.receiveNumber(in::kTokenLogin, kWait);
+    if (!answer) return 0;
+    return probe::readTokenLogin(*answer)->playerId;
+  }
+  // Whether the client is still served: a chest request gets its answer.
+  static bool served(probe::WireClient& client, std::int32_t id) {
+    wire::Writer ask = probe::request(out::kGetTreasure, id);
+    return client.send(ask) && client.receiveNumber(in::kTreasure, kWait).has_value();
+  }
+
+  probe::TempDir dir;
+  server::CardTable cards;
+  server::WordFilter filter;
+  std::unique_ptr<server::SqliteStore> store;
+  std::unique_ptr<server::ServerContext> context;
+  asio::io_context io;
+  std::unique_ptr<server::Server> listener;
+  std::thread loop;
+};
+
+TEST_F(ServerTest, PacketsAreFramedWhateverChunksTheyArriveIn) {
+  start({});
+  probe::WireClient client;
+  ASSERT_TRUE(client.connect(listener->port()));
+  wire::Writer login = probe::tokenLogin(probe::sidFor("alice", kSecret));
+  std::span<const std::uint8_t> bytes = login.finish();
+  for (std::uint8_t byte : bytes) {
+    ASSERT_TRUE(client.sendBytes({&byte, 1}));
+    std::this_thread::sleep_for(1ms);
+  }
+  std::optional<probe::Packet> answer = client.receiveNumber(in::kTokenLogin, kWait);
+  ASSERT_TRUE(answer);
+  const std::int32_t id = probe::readTokenLogin(*answer)->playerId;
+  ASSERT_GE(id, 1);
+
+  // Two requests in one write get two answers.
+  wire::Writer first = probe::changeGroup(id, 1), second = probe::changeGroup(id, 3);
+  std::vector<std::uint8_t> both(first.finish().begin(), first.finish().end());
+  both.insert(both.end(), second.finish().begin(), second.finish().end());
+  ASSERT_TRUE(client.sendBytes(both));
+  EXPECT_TRUE(client.receiveNumber(in::kActivePacket, kWait));
+  EXPECT_TRUE(client.receiveNumber(in::kActivePacket, kWait));
+}
+
+TEST_F(ServerTest, KeepAlivePingsArriveBetweenPackets) {
+  server::ServerLimits limits;
+  limits.pingInterval = 20ms;
+  start(limits);
+  probe::WireClient client;
+  const std::int32_t id = logIn(client, "alice");
+  ASSERT_GE(id, 1);
+  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  while (client.pings() < 3 && std::chrono::steady_clock::now() < deadline) client.receive(20ms);
+  EXPECT_GE(client.pings(), 3u);
+  EXPECT_TRUE(served(client, id));
+}
+
+TEST_F(ServerTest, ConnectionsThatDoNotLogInOrFallSilentAreClosed) {
+  server::ServerLimits limits;
+  limits.loginTimeout = 50ms;
+  limits.idleTimeout = 200ms;
+  start(limits);
+  probe::WireClient anonymous;
+  ASSERT_TRUE(anonymous.connect(listener->port()));
+  EXPECT_TRUE(anonymous.waitClosed(kWait));
+
+  probe::WireClient silent;
+  ASSERT_GE(logIn(silent, "alice"), 1);
+  EXPECT_TRUE(silent.waitClosed(kWait));
+}
+
+TEST_F(ServerTest, AFloodOfPacketsClosesOnlyThatConnection) {
+  server::ServerLimits limits;
+  limits.maxPacketsPerSecond = 5;
+  start(limits);
+  probe::WireClient calm, flood;
+  const std::int32_t calmId = logIn(calm, "alice");
+  const std::int32_t floodId = logIn(flood, "bob");
+  ASSERT_TRUE(calmId >= 1 && floodId >= 1);
+  std::vector<std::uint8_t> burst;
+  for (int i = 0; i < 10; ++i) {
+    wire::Writer ask = probe::request(out::kGetTreasure, floodId);
+    std::span<const std::uint8_t> bytes = ask.finish();
+    burst.insert(burst.end(), bytes.begin(), bytes.end());
+  }
+  ASSERT_TRUE(flood.sendBytes(burst));
+  EXPECT_TRUE(flood.waitClosed(kWait));
+  EXPECT_TRUE(served(calm, calmId));
+}
+
+TEST_F(ServerTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
+  server::ServerLimits limits;
+  limits.maxConnections = 2;
+  start(limits);
+  probe::WireClient a, b, c;
+  const std::int32_t aId = logIn(a, "alice");
+  const std::int32_t bId = logIn(b, "bob");
+  ASSERT_TRUE(aId >= 1 && bId >= 1);
+  ASSERT_TRUE(c.connect(listener->port()));
+  EXPECT_TRUE(c.waitClosed(kWait));
+  EXPECT_TRUE(served(a, aId));
+  EXPECT_TRUE(served(b, bId));
+
+  // A place freed is a place taken.
+  a.close();
+  const auto deadline = std::chrono::steady_clock::now() + kWait;
+  std::int32_t again = 0;
+  while (again == 0 && std::chrono::steady_clock::now() < deadline) {
+    probe::WireClient next;
+    again = logIn(next, "carol");
+    if (again != 0) {
+      EXPECT_TRUE(served(next, again));
+    }
+  }
+  EXPECT_GE(again, 1);
+}
+
+}  // namespace

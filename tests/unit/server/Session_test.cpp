@@ -1,0 +1,391 @@
+// The protocol of one connection, driven without sockets: packets in, recorded packets out.
+#include "Session.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ClientMessages.h"
+#include "Economy.h"
+#include "Log.h"
+#include "ResultCodes.h"
+#include "SqliteStore.h"
+#include "TempDir.h"
+#include "wire/Md5.h"
+#include "wire/MsgNumbers.h"
+#include "wire/Sid.h"
+
+namespace {
+
+namespace code = server::code;
+namespace in = wire::msg::in;
+namespace out = wire::msg::out;
+using probe::Packet;
+
+constexpr const char* kSecret = "test-secret";
+
+class RecordingLink : public server::SessionLink {
+ public:
+  explicit RecordingLink(std::uint64_t id) : id_(id) {}
+  void send(std::span<const std::uint8_t> packet) override {
+    // The length word must be the packet's own length.
+    ASSERT_GE(packet.size(), 8u);
+    const std::uint32_t length =
+        packet[0] | packet[1] << 8 | packet[2] << 16 | static_cast<std::uint32_t>(packet[3]) << 24;
+    ASSERT_EQ(length, packet.size());
+    sent_.emplace_back(packet.begin() + 4, packet.end());
+  }
+  void close(std::string_view reason) override {
+    closed_ = true;
+    reason_ = reason;
+  }
+  std::uint64_t linkId() const override { return id_; }
+
+  // The packets sent since the last call.
+  std::vector<Packet> take() { return std::exchange(sent_, {}); }
+  std::vector<std::int32_t> takeNumbers() {
+    std::vector<std::int32_t> numbers;
+    for (const Packet& p : take()) numbers.push_back(probe::numberOf(p));
+    return numbers;
+  }
+  bool closed() const { return closed_; }
+
+ private:
+  std::uint64_t id_;
+  std::vector<Packet> sent_;
+  bool closed_ = false;
+  std::string reason_;
+};
+
+// One connection: what it sent and the session behind it.
+struct Client {
+  Client(server::ServerContext& context, std::uint64_t id) : link(id), session(context, link) {}
+  // Feeds one request as the framing would hand it over (without the length word).
+  bool feed(wire::Writer packet) {
+    std::span<const std::uint8_t> bytes = packet.finish();
+    return session.onPacket(bytes.subspan(4));
+  }
+  RecordingLink link;
+  server::Session session;
+};
+
+class SessionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    server::setLogEnabled(false);
+    ASSERT_TRUE(cards.load(KORVEL_RES_DATA "/blocks.csv"));
+    filter.parse("管理员,GM");
+    store = server::SqliteStore::open(dir.file("korvel.db"));
+    ASSERT_TRUE(store);
+    context = std::make_unique<server::ServerContext>(
+        server::ServerContext{*store, cards, filter, kSecret, server::starterKit()});
+  }
+  void TearDown() override { server::setLogEnabled(true); }
+
+  std::unique_ptr<Client> connect() { return std::make_unique<Client>(*context, nextLink++); }
+  static std::string sid(const char* account) { return wire::makeSid(account, kSecret); }
+
+  // Logs a new account in and gives it a name; the player id, 0 on failure.
+  std::int32_t signUp(Client& client, const char* account, const char* nickname) {
+    EXPECT_TRUE(client.feed(probe::tokenLogin(sid(account))));
+    std::vector<Packet> sent = client.link.take();
+    if (sent.size() != 1) return 0;
+    std::optional<probe::LoginAnswer> login = probe::readTokenLogin(sent[0]);
+    if (!login || login->code != code::kLoginNeedsNickname) return 0;
+    EXPECT_TRUE(client.feed(probe::commitNickname(login->playerId, nickname)));
+    client.link.take();
+    return login->playerId;
+  }
+
+  probe::TempDir dir;
+  server::CardTable cards;
+  server::WordFilter filter;
+  std::unique_ptr<server::SqliteStore> store;
+  std::unique_ptr<server::ServerContext> context;
+  std::uint64_t nextLink = 1;
+};
+
+TEST_F(SessionTest, ANewAccountWaitsForItsNicknameAndThenGetsItsData) {
+  auto client = connect();
+  ASSERT_TRUE(client->feed(probe::tokenLogin(sid("alice"))));
+  std::vector<Packet> sent = client->link.take();
+  ASSERT_EQ(sent.size(), 1u);  // nothing more until the name
+  std::optional<probe::LoginAnswer> login = probe::readTokenLogin(sent[0]);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->code, code::kLoginNeedsNickname);
+  EXPECT_GE(login->playerId, 1);
+  EXPECT_EQ(login->accountId, "alice");
+  EXPECT_EQ(client->session.playerId(), login->playerId);
+
+  ASSERT_TRUE(client->feed(probe::commitNickname(login->playerId, "Alice")));
+  sent = client->link.take();
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(probe::readStatus(sent[0], in::kNewPlayer), code::kNameOk);
+
+  std::optional<probe::UserInfo> info = probe::readUserInfo(sent[1]);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->nickname, "Alice");
+  EXPECT_EQ(info->gold, server::economy::kStartGold);
+  EXPECT_EQ(info->diamond, server::economy::kStartDiamond);
+  EXPECT_EQ(info->ran, server::economy::kStartRanTickets);
+  EXPECT_EQ(info->yin, server::economy::kStartYinTickets);
+  EXPECT_EQ(info->jin, server::economy::kStartJinTickets);
+  EXPECT_EQ(info->tutorialDone, 0);
+
+  std::optional<std::vector<std::int16_t>> owned = probe::readAllCards(sent[2]);
+  ASSERT_TRUE(owned);
+  EXPECT_EQ(*owned, server::starterKit().collection);
+
+  std::optional<probe::CardPacket> groups = probe::readCardPacket(sent[3]);
+  ASSERT_TRUE(groups);
+  EXPECT_EQ(groups->currentGroup, 2);
+  EXPECT_TRUE(groups->groups[0].empty());
+  EXPECT_EQ(probe::describe(groups->groups[1]), probe::describe(server::economy::kStarterDeck));
+  EXPECT_TRUE(groups->groups[2].empty());
+}
+
+TEST_F(SessionTest, AKnownAccountGetsCodeZeroAndItsDataUnasked) {
+  auto first = connect();
+  const std::int32_t id = signUp(*first, "alice", "Alice");
+  ASSERT_GE(id, 1);
+  first.reset();
+
+  auto again = connect();
+  ASSERT_TRUE(again->feed(probe::tokenLogin(sid("alice"))));
+  std::vector<Packet> sent = again->link.take();
+  ASSERT_EQ(sent.size(), 4u);
+  std::optional<probe::LoginAnswer> login = probe::readTokenLogin(sent[0]);
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->code, code::kLoginOk);
+  EXPECT_EQ(login->playerId, id);
+  EXPECT_EQ(probe::numberOf(sent[1]), in::kUserInfo);
+  EXPECT_EQ(probe::readUserInfo(sent[1])->nickname, "Alice");
+  EXPECT_EQ(probe::numberOf(sent[2]), in::kAllCard);
+  EXPECT_EQ(probe::numberOf(sent[3]), in::kCardPacket);
+}
+
+TEST_F(SessionTest, LoginRefusals) {
+  auto client = connect();
+  // A sid signed under another secret, a sid naming someone else with alice's MAC, garbage.
+  const std::string alice = sid("alice");
+  for (const std::string& bad : {wire::makeSid("alice", "other"), "bob" + alice.substr(5),
+                                 std::string("alice"), std::string()}) {
+    ASSERT_TRUE(client->feed(probe::tokenLogin(bad)));
+    std::vector<Packet> sent = client->link.take();
+    ASSERT_EQ(sent.size(), 1u) << bad;
+    EXPECT_EQ(probe::readTokenLogin(sent[0])->code, code::kLoginBadSid) << bad;
+    EXPECT_EQ(client->session.playerId(), 0);
+  }
+  EXPECT_FALSE(store->findAccount("alice"));  // a refused login creates nothing
+  EXPECT_FALSE(client->link.closed());
+}
+
+TEST_F(SessionTest, BeforeLoginOnlyTheLoginIsServed) {
+  auto owner = connect();
+  const std::int32_t id = signUp(*owner, "alice", "Alice");
+  ASSERT_GE(id, 1);
+
+  // A second connection that never logged in sends requests naming alice.
+  auto stranger = connect();
+  const wire::DeckPlace slate[] = {{5, 0, 0}};
+  EXPECT_TRUE(stranger->feed(probe::changeGroup(id, 1)));
+  EXPECT_TRUE(stranger->feed(probe::groupSave(id, 1, slate)));
+  EXPECT_TRUE(stranger->feed(probe::request(out::kGuide, id)));
+  EXPECT_TRUE(stranger->feed(probe::request(out::kGetTreasure, id)));
+  EXPECT_TRUE(stranger->feed(probe::commitNickname(0, "Eve")));
+  EXPECT_TRUE(stranger->link.take().empty());
+  EXPECT_FALSE(stranger->link.closed());
+
+  const server::PlayerData data = *store->loadPlayer(id);
+  EXPECT_EQ(data.account.currentGroup, 2);
+  EXPECT_TRUE(data.groups[0].empty());
+  EXPECT_FALSE(data.account.tutorialDone);
+}
+
+TEST_F(SessionTest, APacketNamingAnotherPlayerIsRefused) {
+  auto alice = connect();
+  auto bob = connect();
+  const std::int32_t aliceId = signUp(*alice, "alice", "Alice");
+  const std::int32_t bobId = signUp(*bob, "bob", "Bob");
+  ASSERT_TRUE(aliceId >= 1 && bobId >= 1);
+
+  // Bob's connection sends requests carrying alice's id.
+  const wire::DeckPlace slate[] = {{5, 0, 0}};
+  EXPECT_TRUE(bob->feed(probe::changeGroup(aliceId, 1)));
+  EXPECT_TRUE(bob->feed(probe::groupSave(aliceId, 1, slate)));
+  EXPECT_TRUE(bob->feed(probe::request(out::kGuide, aliceId)));
+  EXPECT_TRUE(bob->link.take().empty());
+  const server::PlayerData data = *store->loadPlayer(aliceId);
+  EXPECT_EQ(data.account.currentGroup, 2);
+  EXPECT_TRUE(data.groups[0].empty());
+  EXPECT_FALSE(data.account.tutorialDone);
+
+  // With his own id the same request is served.
+  EXPECT_TRUE(bob->feed(probe::changeGroup(bobId, 1)));
+  EXPECT_EQ(bob->link.takeNumbers(), std::vector<std::int32_t>{in::kActivePacket});
+}
+
+TEST_F(SessionTest, MalformedPacketsAreReportedAndUnknownNumbersIgnored) {
+  auto client = connect();
+  const std::int32_t id = signUp(*client, "alice", "Alice");
+  ASSERT_GE(id, 1);
+
+  EXPECT_TRUE(client->feed(probe::request(4242, id)));                // no such message
+  EXPECT_TRUE(client->feed(wire::Writer(4242)));                      // not even a player id
+  EXPECT_TRUE(client->feed(probe::request(out::kSearchBattle, id)));  // not served yet
+  EXPECT_TRUE(client->link.take().empty());
+
+  wire::Writer noGroup = probe::request(out::kChangeGroup, id);
+  EXPECT_FALSE(client->feed(std::move(noGroup)));
+  EXPECT_FALSE(client->feed(wire::Writer(out::kChangeGroup)));  // no player id
+  wire::Writer negativeCount = probe::request(out::kSendGroupSlate, id);
+  negativeCount.writeShort(1);
+  negativeCount.writeShort(-1);
+  EXPECT_FALSE(client->feed(std::move(negativeCount)));
+  wire::Writer countPastTheEnd = probe::request(out::kSendGroupSlate, id);
+  countPastTheEnd.writeShort(1);
+  countPastTheEnd.writeShort(300);
+  countPastTheEnd.writeShort(5);
+  EXPECT_FALSE(client->feed(std::move(countPastTheEnd)));
+  wire::Writer shortSid(out::kSendToken);
+  shortSid.writeShort(40);
+  EXPECT_FALSE(client->feed(std::move(shortSid)));
+  EXPECT_TRUE(client->link.take().empty());
+}
+
+TEST_F(SessionTest, ASecondLoginOfTheSameAccountClosesTheOlderConnection) {
+  auto older = connect();
+  const std::int32_t id = signUp(*older, "alice", "Alice");
+  ASSERT_GE(id, 1);
+  auto newer = connect();
+  ASSERT_TRUE(newer->feed(probe::tokenLogin(sid("alice"))));
+  EXPECT_TRUE(older->link.closed());
+  EXPECT_FALSE(newer->link.closed());
+  EXPECT_EQ(older->session.playerId(), 0);
+  EXPECT_EQ(context->directory.find(id), &newer->session);
+
+  // The older session going away does not unbind the newer one.
+  older.reset();
+  EXPECT_EQ(context->directory.find(id), &newer->session);
+  newer->link.take();
+  EXPECT_TRUE(newer->feed(probe::changeGroup(id, 3)));
+  EXPECT_EQ(newer->link.takeNumbers(), std::vector<std::int32_t>{in::kActivePacket});
+}
+
+TEST_F(SessionTest, AResumeBindsSilentlyAndIsVerifiedLikeALogin) {
+  auto first = connect();
+  const std::int32_t id = signUp(*first, "alice", "Alice");
+  ASSERT_GE(id, 1);
+
+  auto refused = connect();
+  EXPECT_TRUE(refused->feed(probe::resume(id, wire::makeSid("alice", "other"))));
+  EXPECT_TRUE(refused->feed(probe::resume(id + 1, sid("alice"))));  // not alice's id
+  EXPECT_TRUE(refused->feed(probe::resume(id, sid("nobody"))));     // no such account
+  EXPECT_EQ(refused->session.playerId(), 0);
+  EXPECT_TRUE(refused->link.take().empty());
+  EXPECT_FALSE(first->link.closed());
+
+  auto resumed = connect();
+  EXPECT_TRUE(resumed->feed(probe::resume(id, sid("alice"))));
+  EXPECT_TRUE(resumed->link.take().empty());  // no answer, no pushes
+  EXPECT_EQ(resumed->session.playerId(), id);
+  EXPECT_TRUE(first->link.closed());
+  EXPECT_TRUE(resumed->feed(probe::changeGroup(id, 1)));
+  EXPECT_EQ(resumed->link.takeNumbers(), std::vector<std::int32_t>{in::kActivePacket});
+}
+
+TEST_F(SessionTest, NicknamesAreCheckedAndUnique) {
+  auto taker = connect();
+  ASSERT_GE(signUp(*taker, "alice", "Alice"), 1);
+
+  auto client = connect();
+  ASSERT_TRUE(client->feed(probe::tokenLogin(sid("bob"))));
+  const std::int32_t id = probe::readTokenLogin(client->link.take()[0])->playerId;
+  struct Case {
+    const char* name;
+    std::int16_t expected;
+  };
+  for (Case c : {Case{"", code::kNameEmpty}, Case{"我是管理员", code::kNameForbiddenWord},
+                 Case{"龙龙龙龙龙龙a", code::kNameTooLong}, Case{"Alice", code::kNameTaken}}) {
+    ASSERT_TRUE(client->feed(probe::commitNickname(id, c.name)));
+    std::vector<Packet> sent = client->link.take();
+    ASSERT_EQ(sent.size(), 1u) << c.name;  // a refusal pushes nothing
+    EXPECT_EQ(probe::readStatus(sent[0], in::kNewPlayer), c.expected) << c.name;
+  }
+  ASSERT_TRUE(client->feed(probe::commitNickname(id, "龙龙龙龙龙龙")));  // 18 bytes
+  EXPECT_EQ(client->link.takeNumbers(), (std::vector<std::int32_t>{in::kNewPlayer, in::kUserInfo,
+                                                                   in::kAllCard, in::kCardPacket}));
+  ASSERT_TRUE(client->feed(probe::commitNickname(id, "Again")));
+  EXPECT_EQ(probe::readStatus(client->link.take()[0], in::kNewPlayer), code::kNameAlreadyChosen);
+  EXPECT_EQ(store->findAccount("bob")->nickname, "龙龙龙龙龙龙");
+}
+
+TEST_F(SessionTest, GroupSavesAreStoredOnlyWhenTheyPass) {
+  auto client = connect();
+  const std::int32_t id = signUp(*client, "alice", "Alice");
+  ASSERT_GE(id, 1);
+
+  // The tutorial's group: the five slates it hands over.
+  const wire::DeckPlace tutorial[] = {{5, 0, 0}, {75, 0, 1}, {66, 1, 0}, {104, 2, 1}, {107, 2, 3}};
+  ASSERT_TRUE(client->feed(probe::groupSave(id, 1, tutorial)));
+  EXPECT_EQ(probe::readStatus(client->link.take().at(0), in::kSendGroupSlate), code::kGroupOk);
+  EXPECT_EQ(probe::describe(store->loadPlayer(id)->groups[0]), probe::describe(tutorial));
+
+  // Refused saves leave the stored group as it was: overlapping, unowned, bad digest.
+  const wire::DeckPlace overlapping[] = {{104, 0, 0}, {107, 1, 1}};
+  const wire::DeckPlace unowned[] = {{57, 0, 0}};
+  ASSERT_TRUE(client->feed(probe::groupSave(id, 1, overlapping)));
+  ASSERT_TRUE(client->feed(probe::groupSave(id, 1, unowned)));
+  ASSERT_TRUE(client->feed(probe::groupSave(id, 1, tutorial, wire::md5Hex("forged"))));
+  std::vector<Packet> sent = client->link.take();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(probe::readStatus(sent[0], in::kSendGroupSlate), code::kGroupOverlap);
+  EXPECT_EQ(probe::readStatus(sent[1], in::kSendGroupSlate), code::kGroupNotOwned);
+  EXPECT_EQ(probe::readStatus(sent[2], in::kSendGroupSlate), code::kGroupBadDigest);
+  EXPECT_EQ(probe::describe(store->loadPlayer(id)->groups[0]), probe::describe(tutorial));
+}
+
+TEST_F(SessionTest, GroupChoiceTutorialFlagAndChestState) {
+  auto client = connect();
+  const std::int32_t id = signUp(*client, "alice", "Alice");
+  ASSERT_GE(id, 1);
+
+  for (std::int16_t group : {0, 4}) {
+    ASSERT_TRUE(client->feed(probe::changeGroup(id, group)));
+    EXPECT_EQ(probe::readStatus(client->link.take().at(0), in::kActivePacket),
+              code::kActiveBadNumber);
+  }
+  ASSERT_TRUE(client->feed(probe::changeGroup(id, 3)));
+  EXPECT_EQ(probe::readStatus(client->link.take().at(0), in::kActivePacket), code::kActiveOk);
+
+  ASSERT_TRUE(client->feed(probe::request(out::kGuide, id)));
+  EXPECT_TRUE(client->link.take().empty());  // the tutorial's end has no answer
+
+  ASSERT_TRUE(client->feed(probe::request(out::kGetTreasure, id)));
+  std::vector<Packet> sent = client->link.take();
+  ASSERT_EQ(sent.size(), 1u);
+  // Number 10002, result 0, both counters 0, three empty slots (type, unlock end, unused).
+  Packet expected = {0x12, 0x27, 0, 0, 0, 0, 0, 0, 0, 0};
+  expected.resize(expected.size() + 3 * 8, 0);
+  EXPECT_EQ(sent[0], expected);
+
+  // A later login shows the chosen group and the finished tutorial.
+  auto again = connect();
+  ASSERT_TRUE(again->feed(probe::tokenLogin(sid("alice"))));
+  sent = again->link.take();
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(probe::readUserInfo(sent[1])->tutorialDone, 1);
+  EXPECT_EQ(probe::readCardPacket(sent[3])->currentGroup, 3);
+}
+
+TEST_F(SessionTest, TextCommandsAreReadAndIgnored) {
+  auto client = connect();
+  const std::int32_t id = signUp(*client, "alice", "Alice");
+  wire::Writer command = probe::request(out::kTextCommand, id);
+  command.writeString("AllClan");
+  EXPECT_TRUE(client->feed(std::move(command)));
+  EXPECT_TRUE(client->link.take().empty());
+  EXPECT_FALSE(client->feed(probe::request(out::kTextCommand, id)));  // no command text
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+#include "SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <barrier>
+#include <thread>
+
+#include "SchemaMigrator.h"
+#include "StoreSchema.h"
+#include "TempDir.h"
+
+namespace {
+
+using server::BalanceResult;
+using server::Currency;
+using server::NicknameResult;
+using server::SqliteStore;
+
+// A raw connection to the same file, for looking under the store.
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~RawDb() { sqlite3_close(db_); }
+  sqlite3* get() { return db_; }
+  int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+  long long count(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      value = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+server::StarterKit smallKit() {
+  server::StarterKit kit;
+  kit.balances[static_cast<int>(Currency::kGold)] = 500;
+  kit.balances[static_cast<int>(Currency::kDiamond)] = 20;
+  kit.collection = {1, 2, 7};
+  kit.groups[1] = {{7, 0, 0}, {2, 1, 3}};
+  kit.currentGroup = 2;
+  return kit;
+}
+
+class SqliteStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.path().empty());
+    store = SqliteStore::open(path());
+    ASSERT_TRUE(store);
+  }
+  std::string path() const { return dir.file("korvel.db"); }
+  std::int32_t newPlayer(const char* name) {
+    std::optional<server::OpenedAccount> opened = store->openAccount(name, smallKit());
+    return opened ? opened->account.playerId : 0;
+  }
+
+  probe::TempDir dir;
+  std::unique_ptr<SqliteStore> store;
+};
+
+// --- schema versions ------------------------------------------------------------------------
+
+constexpr server::Migration kTwoSteps[] = {
+    {1, "CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT NOT NULL);"},
+    {2, "ALTER TABLE items ADD COLUMN weight INTEGER NOT NULL DEFAULT 7;"},
+};
+
+TEST(SchemaMigrator, RunsEachMigrationOnceInOrderAndKeepsData) {
+  probe::TempDir dir;
+  RawDb db(dir.file("m.db"));
+  EXPECT_EQ(server::schemaVersion(db.get()), 0);
+  ASSERT_TRUE(server::migrateSchema(db.get(), std::span(kTwoSteps).first(1)));
+  EXPECT_EQ(server::schemaVersion(db.get()), 1);
+  ASSERT_EQ(db.exec("INSERT INTO items (name) VALUES ('kept')"), SQLITE_OK);
+
+  // A newer server adds migration 2: the row survives and gets the new column's default.
+  ASSERT_TRUE(server::migrateSchema(db.get(), kTwoSteps));
+  EXPECT_EQ(server::schemaVersion(db.get()), 2);
+  EXPECT_EQ(db.count("SELECT weight FROM items WHERE name = 'kept'"), 7);
+  // Running again changes nothing (migration 1 would fail on the existing table).
+  EXPECT_TRUE(server::migrateSchema(db.get(), kTwoSteps));
+  EXPECT_EQ(db.count("SELECT COUNT(*) FROM schema_version"), 1);
+}
+
+TEST(SchemaMigrator, AFailingMigrationLeavesTheDatabaseAtTheVersionBefore) {
+  probe::TempDir dir;
+  RawDb db(dir.file("m.db"));
+  const server::Migration broken[] = {
+      kTwoSteps[0],
+      {2, "CREATE TABLE half (id INTEGER); INSERT INTO nowhere VALUES (1);"},
+  };
+  EXPECT_FALSE(server::migrateSchema(db.get(), broken));
+  EXPECT_EQ(server::schemaVersion(db.get()), 1);
+  EXPECT_EQ(db.count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'half'"), 0);
+}
+
+TEST(SchemaMigrator, RefusesNewerDatabasesAndMisnumberedLists) {
+  probe::TempDir dir;
+  RawDb db(dir.file("m.db"));
+  ASSERT_TRUE(server::migrateSchema(db.get(), kTwoSteps));
+  EXPECT_FALSE(server::migrateSchema(db.get(), std::span(kTwoSteps).first(1)));
+  EXPECT_FALSE(server::migrateSchema(db.get(), {}));
+  const server::Migration gap[] = {kTwoSteps[0], {3, "SELECT 1;"}};
+  EXPECT_FALSE(server::migrateSchema(db.get(), gap));
+}
+
+TEST_F(SqliteStoreTest, OpensInWalModeAtTheLatestSchemaAndRefusesAFutureOne) {
+  RawDb db(path());
+  EXPECT_EQ(server::schemaVersion(db.get()), static_cast<int>(server::storeMigrations().size()));
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db.get(), "PRAGMA journal_mode", -1, &statement, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+  sqlite3_finalize(statement);
+
+  store.reset();
+  ASSERT_EQ(db.exec("UPDATE schema_version SET version = 99"), SQLITE_OK);
+  EXPECT_FALSE(SqliteStore::open(path()));
+}
+
+// --- accounts ---------------------------------------------------------------------------------
+
+TEST_F(SqliteStoreTest, ANewAccountGetsTheKitAndKeepsItAcrossReopening) {
+  std::optional<server::OpenedAccount> first = store->openAccount("alice", smallKit());
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->created);
+  const std::int32_t id = first->account.playerId;
+  EXPECT_GE(id, 1);
+  EXPECT_EQ(first->account.balances[static_cast<int>(Currency::kGold)], 500);
+
+  store = SqliteStore::open(path());
+  ASSERT_TRUE(store);
+  std::optional<server::OpenedAccount> again = store->openAccount("alice", smallKit());
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(again->created);
+  EXPECT_EQ(again->account.playerId, id);
+  EXPECT_NE(store->openAccount("bob", smallKit())->account.playerId, id);
+
+  std::optional<server::PlayerData> data = store->loadPlayer(id);
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->account.accountName, "alice");
+  EXPECT_EQ(data->account.nickname, "");
+  EXPECT_EQ(data->account.currentGroup, 2);
+  EXPECT_EQ(data->account.balances[static_cast<int>(Currency::kDiamond)], 20);
+  EXPECT_EQ(data->owned, (std::vector<std::int16_t>{1, 2, 7}));
+  EXPECT_TRUE(data->groups[0].empty());
+  ASSERT_EQ(data->groups[1].size(), 2u);
+  EXPECT_EQ(data->groups[1][1].slateId, 2);
+  EXPECT_EQ(data->groups[1][1].column, 3);
+
+  // The starting balances are in the ledger with their reason; zero balances are not.
+  std::optional<std::vector<server::LedgerEntry>> ledger = store->ledger(id);
+  ASSERT_TRUE(ledger);
+  ASSERT_EQ(ledger->size(), 2u);
+  for (const server::LedgerEntry& entry : *ledger) {
+    EXPECT_EQ(entry.reason, "starter kit");
+    EXPECT_EQ(entry.delta, entry.balance);
+  }
+  EXPECT_FALSE(store->loadPlayer(id + 100));
+}
+
+TEST_F(SqliteStoreTest, NicknamesAreSetOnceAndUnique) {
+  const std::int32_t alice = newPlayer("alice"), bob = newPlayer("bob");
+  EXPECT_EQ(store->setNickname(alice, "Alice"), NicknameResult::kSet);
+  EXPECT_EQ(store->setNickname(bob, "Alice"), NicknameResult::kTaken);
+  EXPECT_EQ(store->setNickname(alice, "Other"), NicknameResult::kAlreadyNamed);
+  EXPECT_EQ(store->setNickname(bob, "alice"), NicknameResult::kSet);  // byte for byte
+  EXPECT_EQ(store->setNickname(999, "Nobody"), NicknameResult::kUnknownPlayer);
+  EXPECT_EQ(store->findAccount("alice")->nickname, "Alice");
+}
+
+TEST_F(SqliteStoreTest, GroupsAndFlagsAreReplacedAndStored) {
+  const std::int32_t id = newPlayer("alice");
+  const wire::DeckPlace group[] = {{1, 3, 8}, {7, 0, 0}};
+  ASSERT_TRUE(store->saveGroup(id, 2, group));
+  ASSERT_TRUE(store->saveGroup(id, 3, {}));
+  EXPECT_TRUE(store->setCurrentGroup(id, 3));
+  EXPECT_FALSE(store->setCurrentGroup(id, 4));
+  EXPECT_FALSE(store->setCurrentGroup(id + 1, 1));
+  EXPECT_FALSE(store->saveGroup(id, 0, group));
+  EXPECT_FALSE(store->saveGroup(id + 1, 1, group));
+  EXPECT_TRUE(store->setTutorialDone(id));
+
+  store = SqliteStore::open(path());
+  std::optional<server::PlayerData> data = store->loadPlayer(id);
+  ASSERT_TRUE(data);
+  ASSERT_EQ(data->groups[1].size(), 2u);  // replaced, in the order sent
+  EXPECT_EQ(data->groups[1][0].slateId, 1);
+  EXPECT_EQ(data->groups[1][0].row, 3);
+  EXPECT_TRUE(data->groups[2].empty());
+  EXPECT_EQ(data->account.currentGroup, 3);
+  EXPECT_TRUE(data->account.tutorialDone);
+}
+
+// --- balances -------------------------------------------------------------------------------
+
+TEST_F(SqliteStoreTest, BalancesNeverGoNegativeAndEveryChangeHasALedgerRow) {
+  const std::int32_t id = newPlayer("alice");
+  const size_t before = store->ledger(id)->size();
+  EXPECT_EQ(store->changeBalance(id, Currency::kGold, -200, "draw"), BalanceResult::kDone);
+  EXPECT_EQ(store->changeBalance(id, Currency::kGold, -301, "draw"), BalanceResult::kInsufficient);
+  EXPECT_EQ(store->changeBalance(id, Currency::kGold, 2147483647, "gift"),
+            BalanceResult::kOverflow);
+  EXPECT_EQ(store->changeBalance(id, Currency::kGold, -300, "draw"), BalanceResult::kDone);
+  EXPECT_EQ(store->changeBalance(id, Currency::kJin, 2, "chest"), BalanceResult::kDone);
+  EXPECT_EQ(store->changeBalance(id, Currency::kGold, 5, ""), BalanceResult::kFailed);
+  EXPECT_EQ(store->changeBalance(id + 7, Currency::kGold, 5, "gift"),
+            BalanceResult::kUnknownPlayer);
+
+  const std::vector<server::LedgerEntry> ledger = *store->ledger(id);
+  ASSERT_EQ(ledger.size(), before + 3);  // refused changes leave no row
+  EXPECT_EQ(ledger[before].delta, -200);
+  EXPECT_EQ(ledger[before].balance, 300);
+  EXPECT_EQ(ledger[before].reason, "draw");
+  EXPECT_EQ(ledger[before + 1].balance, 0);
+  EXPECT_EQ(ledger[before + 2].currency, Currency::kJin);
+  const server::AccountRecord account = store->loadPlayer(id)->account;
+  EXPECT_EQ(account.balances[static_cast<int>(Currency::kGold)], 0);
+  EXPECT_EQ(account.balances[static_cast<int>(Currency::kJin)], 2);
+}
+
+TEST_F(SqliteStoreTest, TheSchemaItselfRefusesNegativeBalances) {
+  const std::int32_t id = newPlayer("alice");
+  RawDb db(path());
+  const std::string sql = "UPDATE balances SET amount = -1 WHERE player_id = " + std::to_string(id);
+  EXPECT_NE(db.exec(sql.c_str()), SQLITE_OK);
+}
+
+TEST_F(SqliteStoreTest, OfTwoConcurrentSpendsOfTheWholeBalanceOnlyOnePasses) {
+  const std::int32_t id = newPlayer("alice");
+  // A second store on the same file: another connection, as a second server process has.
+  std::unique_ptr<SqliteStore> other = SqliteStore::open(path());
+  ASSERT_TRUE(other);
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::int64_t whole = store->loadPlayer(id)->account.balances[1];
+    ASSERT_GT(whole, 0);
+    std::barrier start(2);
+    BalanceResult results[2];
+    auto spend = [&](SqliteStore* s, BalanceResult* result) {
+      start.arrive_and_wait();
+      *result = s->changeBalance(id, Currency::kGold, -whole, "spend all");
+    };
+    std::thread a(spend, store.get(), &results[0]);
+    std::thread b(spend, other.get(), &results[1]);
+    a.join();
+    b.join();
+    const int passed = (results[0] == BalanceResult::kDone) + (results[1] == BalanceResult::kDone);
+    ASSERT_EQ(passed, 1) << "round " << round;
+    EXPECT_TRUE(results[0] == BalanceResult::kInsufficient ||
+                results[1] == BalanceResult::kInsufficient);
+    ASSERT_EQ(store->changeBalance(id, Currency::kGold, 100, "refill"), BalanceResult::kDone);
+  }
+  long long spends = RawDb(path()).count("SELECT COUNT(*) FROM ledger WHERE reason = 'spend all'");
+  EXPECT_EQ(spends, kRounds);
+}
+
+}  // namespace
