@@ -1,5 +1,7 @@
 #include "AutomationCommands.h"
 
+#include <functional>
+
 #include "eng/Application.h"
 #include "eng/AudioEngine.h"
 #include "eng/Director.h"
@@ -44,26 +46,42 @@ Json::Value automationError(const std::string& message) {
 }
 
 bool AutomationCommands::hasSelector(const Json::Value& c) {
-  return c.isMember("name") || c.isMember("tag") || c.isMember("frame") || c.isMember("text") ||
-         c.isMember("contains");
+  for (const char* key : {"name", "tag", "frame", "class", "text", "contains"}) {
+    if (c.isMember(key)) return true;
+  }
+  return false;
 }
 
 eng::Node* AutomationCommands::select(const Json::Value& c) {
   eng::Node* root = eng::Director::getInstance()->getRunningScene();
   if (!root) return nullptr;
-  auto visible = [](eng::Node* n) { return n && n->isVisibleInTree() ? n : nullptr; };
-  if (c["name"].isString()) return visible(eng::inspect::byName(root, c["name"].asString()));
-  if (c["tag"].isInt()) return visible(eng::inspect::byTag(root, c["tag"].asInt()));
-  if (c["frame"].isString()) return visible(eng::inspect::byFrame(root, c["frame"].asString()));
-  std::string text = c["text"].isString() ? c["text"].asString() : c["contains"].asString();
-  bool exact = c["text"].isString();
-  if (text.empty()) return nullptr;
-  // Prefer a visible match: a hidden layer may hold the same text.
-  return eng::inspect::findFirst(root, [&](const eng::Node* n) {
-    std::string shown = n->getDisplayText();
-    bool match = exact ? shown == text : shown.find(text) != std::string::npos;
-    return match && n->isVisibleInTree();
-  });
+  std::function<bool(const eng::Node*)> match;
+  if (c["name"].isString() && !c["name"].asString().empty()) {
+    std::string name = c["name"].asString();
+    match = [name](const eng::Node* n) { return n->getName() == name; };
+  } else if (c["tag"].isInt()) {
+    int tag = c["tag"].asInt();
+    match = [tag](const eng::Node* n) { return n->getTag() == tag; };
+  } else if (c["frame"].isString() && !c["frame"].asString().empty()) {
+    std::string frame = c["frame"].asString();
+    match = [frame](const eng::Node* n) { return n->getFrameName() == frame; };
+  } else if (c["class"].isString() && !c["class"].asString().empty()) {
+    std::string type = c["class"].asString();
+    match = [type](const eng::Node* n) { return n->getTypeName() == type; };
+  } else if (c["text"].isString() && !c["text"].asString().empty()) {
+    std::string text = c["text"].asString();
+    match = [text](const eng::Node* n) { return n->getDisplayText() == text; };
+  } else if (c["contains"].isString() && !c["contains"].asString().empty()) {
+    std::string text = c["contains"].asString();
+    match = [text](const eng::Node* n) {
+      return n->getDisplayText().find(text) != std::string::npos;
+    };
+  } else {
+    return nullptr;
+  }
+  // Only what a player could see and touch: a hidden layer may hold the same name or text.
+  return eng::inspect::findFirst(
+      root, [&](const eng::Node* n) { return match(n) && n->isVisibleInTree(); });
 }
 
 Json::Value AutomationCommands::run(const Json::Value& c) {

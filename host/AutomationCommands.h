@@ -16,7 +16,8 @@
 //                                          ("answered":true) or signs in the next one
 //   {"cmd":"wait","frames":N | "seconds":S | SELECTOR,"timeout":S}   (AutomationServer)
 //
-// SELECTOR: "name":N, "tag":T, "frame":F, "text":T (exact) or "contains":T.
+// SELECTOR: "name":N, "tag":T, "frame":F, "class":C (the node's type, e.g. "LayerNickname"),
+// "text":T (exact) or "contains":T; only visible nodes match.
 // Answers carry "ok": true, or "ok": false with "error".
 #pragma once
 

@@ -1,11 +1,17 @@
 #include "app/AppDelegate.h"
 
 #include "app/GameConstants.h"
+#include "app/GameGlobal.h"
 #include "app/MySound.h"
 #include "app/ScenePreLoading.h"
+#include "app/ScreenFactories.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/ui/Widget.h"
+#include "menus/LayerLogin.h"
+#include "menus/LayerMenuUI.h"
+#include "menus/LayerNickname.h"
+#include "net/SocketClient.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
   // The host opens the window (titled "Korvel") before launching the app.
@@ -15,6 +21,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director->setDesignResolutionSize(game::kDesignWidth, game::kDesignHeight,
                                     eng::ResolutionPolicy::SHOW_ALL);
   eng::ui::Widget::setDefaultFont(game::kFontTTF);
+  // The login, nickname and menu screens; a slot filled before the launch keeps its screen.
+  if (!ScreenFactories::loginLayer()) {
+    ScreenFactories::loginLayer() = [] { return LayerLogin::create(); };
+  }
+  if (!ScreenFactories::nicknameLayer()) {
+    ScreenFactories::nicknameLayer() = [] { return LayerNickname::create(); };
+  }
+  if (!ScreenFactories::menuBars()) {
+    ScreenFactories::menuBars() = [] { return LayerMenuUI::create(); };
+  }
 
   ScenePreLoading* first = ScenePreLoading::createLoading();
   if (!first) {
@@ -27,6 +43,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
   eng::Director::getInstance()->stopAnimation();
+  if (GameGlobal::getInstance()->inBattle == 1) SocketClient::getInstance()->battleLose(true);
   MySound::getInstance()->PauseBGM();
 }
 

@@ -70,6 +70,22 @@ class GameGlobal {
   // Clears the per-battle state when the battle scene leaves.
   void DataReset();
 
+  // --- Battle grids and counts ------------------------------------------------------------
+  // The grid block under a design-space point as (column, row): on the board above y 450,
+  // else on the control grid; clamped so that a slate reaching extraColumns to the right and
+  // extraRows up still fits.
+  eng::Vec2 getIndexByPosition(eng::Vec2 position, int extraColumns, int extraRows);
+  // Where board block (row, column) stands now (the grid's layout while it is not built);
+  // (0, 0) and a log line off the board.
+  eng::Vec2 getPositionByIndexInBattle(int row, int column);
+  // The same for the control grid built last (the hand's, or a deck view's).
+  eng::Vec2 getPositionByIndexInControl(int row, int column);
+  // Recounts the blocks each side holds; posts "OppoAdd", then "SelfAdd", for a count that
+  // changed, with the new count.
+  void totalBlockNumber();
+  // Sets groundPower and posts "PowerChange" with it.
+  void GroundPower(int power);
+
   // --- Tables -----------------------------------------------------------------------------
   // "data/blocks.csv" into allSlates and categoryLists.
   void readSlates();

@@ -54,6 +54,27 @@ class SocketClient : public SocketBase {
   void getTreasure();
   // Asks the server whether the pending payment order (sdkOrder's cpOrderId) was paid.
   void RechargeFinish();
+  // The slate just laid on the board, with GameGlobal's claimPositions and recycledIds, for
+  // the opponent (6007). The int is not sent.
+  void sendBattle(int userId, DataSlate slate);
+  // The end of the battle as the local player sees it (6013): a loss when surrendering,
+  // otherwise from the counts (1 win, 2 loss, 3 draw).
+  void battleLose(bool surrender);
+  // What the menu bars, the home page and the settings screen ask for.
+  // Looks for an opponent (6001) / stops looking (6005).
+  void onSearchBattle();
+  void cancelBattle();
+  // The gift-bag and monthly-card state (15001).
+  void GiftBag();
+  void getEmail();
+  void getDayData();
+  void getReplay();
+  // The friend list (5005, kind 1); the argument is not sent.
+  void getFriendDatas(int);
+  // One page of ten rows of the ranking, counted from 0.
+  void GetRank(int page);
+  // Redeems a gift code as typed.
+  void CDKEY(const std::string& code);
 
   // Runs the handlers of everything received so far (the engine thread, once per frame).
   void dispatchInbox();

@@ -75,8 +75,46 @@ void SdlFrameRenderer::drawQuad(const Vec2 (&quad)[4], const Color4B& color,
     vertices[i].color = toSdl(color);
     vertices[i].tex_coord = uv ? (*uv)[i] : SDL_FPoint{0, 0};
   }
+  if (texture && copyAxisAligned(vertices, texture)) return;
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+}
+
+bool SdlFrameRenderer::copyAxisAligned(const SDL_Vertex (&v)[4], SDL_Texture* texture) {
+  // Most images are upright rectangles; SDL's software triangle filler leaves seams in large
+  // ones (along the diagonal and near its fixed-point limits), while a plain copy is exact.
+  auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  bool rect = same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
+              same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x);
+  bool uvRect =
+      same(v[0].tex_coord.y, v[1].tex_coord.y) && same(v[2].tex_coord.y, v[3].tex_coord.y) &&
+      same(v[0].tex_coord.x, v[3].tex_coord.x) && same(v[1].tex_coord.x, v[2].tex_coord.x);
+  if (!rect || !uvRect) return false;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  // Screen corners bottom-left (0) and top-right (2); a mirrored quad flips the copy.
+  float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
+  float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, t0 = v[0].tex_coord.y, t1 = v[3].tex_coord.y;
+  int flip = SDL_FLIP_NONE;
+  if ((x1 < x0) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+  if ((y1 < y0) != (t1 < t0)) flip |= SDL_FLIP_VERTICAL;
+  SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
+               static_cast<int>(std::lround(std::min(t0, t1) * th)),
+               static_cast<int>(std::lround(std::fabs(u1 - u0) * tw)),
+               static_cast<int>(std::lround(std::fabs(t1 - t0) * th))};
+  // Edges rounded on their own, so neighbours that share an edge leave no gap between them.
+  int left = static_cast<int>(std::lround(std::min(x0, x1)));
+  int right = static_cast<int>(std::lround(std::max(x0, x1)));
+  int top = static_cast<int>(std::lround(std::min(y0, y1)));
+  int bottom = static_cast<int>(std::lround(std::max(y0, y1)));
+  SDL_Rect dst{left, top, right - left, bottom - top};
+  if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;
+  SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
+  SDL_SetTextureAlphaMod(texture, v[0].color.a);
+  SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
 }
 
 void SdlFrameRenderer::drawImage(const DrawCommand& c, const ShowAllMapping& m) {
@@ -114,8 +152,8 @@ void SdlFrameRenderer::drawText(const DrawCommand& c, const ShowAllMapping& m) {
   int designPixels = static_cast<int>(std::lround(std::min(c.fontSize, kMaxTextPixels)));
   TTF_Font* reference = texts_.font(c.font, std::max(designPixels, 1));
   if (!reference || TTF_FontHeight(reference) <= 0) return;
-  float pointsPerBox = static_cast<float>(std::max(designPixels, 1)) /
-                       static_cast<float>(TTF_FontHeight(reference));
+  float pointsPerBox =
+      static_cast<float>(std::max(designPixels, 1)) / static_cast<float>(TTF_FontHeight(reference));
   float onScreen = boxHeight * m.scale() * pointsPerBox;
   int pixelSize = static_cast<int>(std::lround(std::clamp(onScreen, 1.0f, kMaxTextPixels)));
   const SdlTexture* line = texts_.line(c.text, c.font, pixelSize);

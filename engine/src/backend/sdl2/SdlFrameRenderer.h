@@ -28,6 +28,8 @@ class SdlFrameRenderer {
   // (uv: texture coordinates of the same corners).
   void drawQuad(const Vec2 (&quad)[4], const Color4B& color, const ShowAllMapping& m,
                 SDL_Texture* texture = nullptr, const SDL_FPoint (*uv)[4] = nullptr);
+  // Draws an upright textured rectangle with a plain copy; false when the quad is not one.
+  bool copyAxisAligned(const SDL_Vertex (&vertices)[4], SDL_Texture* texture);
   // Sets the renderer's clip to the design area narrowed by the clip stack; false when that
   // leaves nothing to draw into.
   bool applyClip(const Size& design, const ShowAllMapping& m);

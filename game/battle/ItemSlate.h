@@ -1,0 +1,92 @@
+// A slate (card) on a battle grid, for either side. The local player's slates lie in the hand
+// on the control grid; one is lifted with a touch (showing where its claims may land), dragged
+// and dropped on the board, where the battle rules (rules/Placement.h) decide whether it may
+// lie there and what it does to the blocks; this sprite shows what they decided, pays the
+// power, tells the opponent and leaves the hand. The opponent's slates are darkened and never
+// move.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/DataSlate.h"
+#include "app/GameEnums.h"
+#include "eng/Event.h"
+#include "eng/Sprite.h"
+#include "rules/ClaimRoll.h"
+
+class ItemSlate : public eng::Sprite {
+ public:
+  // Null when the slate's picture (FileName) is not loaded or its footprint is empty.
+  static ItemSlate* createSlate(DataSlate data, SlateCamp camp);
+  bool initSlate(DataSlate data, SlateCamp camp);
+
+  // The battle touch handlers (registered by initSlate; the opponent's slates take no touch).
+  bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+  void onTouchMoved(eng::Touch* touch, eng::Event* event);
+  void onTouchEnded(eng::Touch* touch, eng::Event* event);
+
+  // 1 when the slate may lie at (PosRow, PosColumn) as far as the blocks go, else 0.
+  int checkBlockArea();
+  // Rolls the claim pattern at (PosRow, PosColumn) into GameGlobal::claimPositions and
+  // claimPreview.
+  void getRandPos();
+  // One roll aimed at the neighbour of (row, column), appended to the same two lists.
+  void topPercent(int chance, int row, int column);
+  void bottomPercent(int chance, int row, int column);
+  void leftPercent(int chance, int row, int column);
+  void rightPercent(int chance, int row, int column);
+  void toprightPercent(int chance, int row, int column);
+  void bottomleftPercent(int chance, int row, int column);
+  void topleftPercent(int chance, int row, int column);
+  void bottomrightPercent(int chance, int row, int column);
+  // Applies GameGlobal::claimPositions for this slate: the opponent's bare blocks dropped
+  // first, then each claim through the claim rule.
+  void ShowRandPos();
+
+  // The hidden drop shade under the lifted slate.
+  void initialShade();
+  // Puts the shade under the slate where it stands (the deck book's drag).
+  void setShadeFollow();
+  // The dust of a slate landing, played once over it.
+  void playPlacementEffect();
+
+  eng::Sprite* getShade() const { return shade_; }
+  const std::vector<eng::Sprite*>& getMarkSprites() const { return markSprites_; }
+  eng::EventListenerTouchOneByOne* getTouchListener() const { return listener_; }
+  std::string getTypeName() const override { return "ItemSlate"; }
+
+  DataSlate slate;
+  SlateCamp camp = CAMP_SELF;
+  // (row, column, 1 for a certain roll else 0) for every roll of the last claim roll.
+  std::vector<eng::Vec3> claimPreview;
+  eng::Vec2 touchOffset;
+  eng::Vec2 startPosition;
+  int savedZOrder = 0;
+  bool movable = true;
+  bool dragging = false;
+  int placedRow = 0;
+  int placedColumn = 0;
+
+ private:
+  // A point of the parent's space in the slate's own space.
+  eng::Vec2 toOwnSpace(const eng::Vec2& parentPoint) const;
+  eng::Vec2 toParentSpace(const eng::Vec2& world) const;
+  eng::Vec2 footprintCentre() const;
+  bool touchInside(const eng::Vec2& parentPoint) const;
+  void showRoll(const rules::ClaimRoll& roll, bool append);
+  template <typename Roll>
+  void rollOne(Roll roll, int chance, int row, int column);
+  void addMarks();
+  void removeMarks();
+  // Puts a lifted slate down where it was lifted, as if it had never been touched.
+  void cancelLift();
+  // The one-second text of a refused drop (an entry of the text table).
+  void showDropMessage(int textIndex);
+  // Lays the slate at anchor on the board: everything after a legal drop.
+  void place(rules::Cell anchor);
+
+  eng::Sprite* shade_ = nullptr;  // a child
+  std::vector<eng::Sprite*> markSprites_;
+  eng::EventListenerTouchOneByOne* listener_ = nullptr;
+};

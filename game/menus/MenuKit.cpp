@@ -1,0 +1,62 @@
+#include "menus/MenuKit.h"
+
+#include <utility>
+
+#include "app/GameConstants.h"
+#include "app/GameGlobal.h"
+#include "app/LayerLoad.h"
+#include "eng/ArmatureDataManager.h"
+#include "eng/Director.h"
+#include "eng/Log.h"
+
+namespace {
+
+constexpr int kPopUpFontSize = 50;
+
+}  // namespace
+
+eng::Scene* MenuKit::sceneOf(const eng::Node* node) {
+  eng::Scene* scene = node ? node->getScene() : nullptr;
+  return scene ? scene : eng::Director::getInstance()->getRunningScene();
+}
+
+bool MenuKit::waitThen(eng::Node* owner, int z, std::function<void()> next) {
+  eng::Scene* scene = sceneOf(owner);
+  if (!scene) {
+    eng::log("no scene to wait for the server's answer on");
+    return false;
+  }
+  LayerLoad* waiting = LayerLoad::createLoad(LayerLoad::kWaiting);
+  if (!waiting) return false;
+  eng::RefPtr<eng::Node> keep(owner);
+  waiting->onResponse = [keep, next = std::move(next)] {
+    if (next) next();
+  };
+  scene->addChild(waiting, z);
+  return true;
+}
+
+std::string MenuKit::text(size_t index) {
+  const std::vector<std::string>& texts = GameGlobal::getInstance()->texts;
+  if (index < texts.size()) return texts[index];
+  eng::log("the text table has no entry %zu", index);
+  return {};
+}
+
+void MenuKit::popUp(const std::string& text, const eng::Color3B& color) {
+  if (text.empty()) return;
+  GameGlobal::getInstance()->PopUpText(kPopUpFontSize, eng::Vec2(game::kCentreX, game::kCentreY),
+                                       color, text);
+}
+
+eng::Label* MenuKit::numberLabel(int value) {
+  return eng::Label::createWithBMFont(game::kFontNumWhite, std::to_string(value));
+}
+
+eng::Armature* MenuKit::loopingEffect(const std::string& file, const std::string& name) {
+  eng::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+  eng::Armature* armature = eng::Armature::create(name);
+  if (!armature) return nullptr;
+  armature->getAnimation()->playWithIndex(0, -1, 1);
+  return armature;
+}

@@ -1,0 +1,55 @@
+// The real game client and the real server over loopback, driven through the client's
+// automation channel as a player would play: log in, choose a name, reach the menu, come
+// back after a restart.
+#include <gtest/gtest.h>
+
+#include "GameClientProcess.h"
+#include "ServerProcess.h"
+#include "TempDir.h"
+
+namespace {
+
+class ClientServerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.path().empty());
+    startServer();
+  }
+  void startServer() {
+    ASSERT_TRUE(server.start(KORVEL_SERVER_BIN,
+                             {"--db", dir.file("korvel.db"), "--data", KORVEL_RES_DATA},
+                             dir.file("server.log")))
+        << server.log();
+  }
+  // A client logged in as `account` through the dev SDK.
+  void startClient(e2e::GameClientProcess& client, const std::string& account) {
+    ASSERT_TRUE(client.start(KORVEL_CLIENT_BIN,
+                             {"--resources", KORVEL_ASSETS, "--server",
+                              "127.0.0.1:" + std::to_string(server.port()), "--account", account},
+                             dir.file("client.log")));
+  }
+
+  probe::TempDir dir;
+  probe::ServerProcess server;
+};
+
+TEST_F(ClientServerTest, ANewPlayerChoosesANameReachesTheMenuAndComesBackToIt) {
+  {
+    e2e::GameClientProcess client;
+    startClient(client, "newcomer");
+    ASSERT_TRUE(client.waitFor(R"({"name":"Nickname"})")) << server.log();
+    ASSERT_TRUE(client.ask(R"({"cmd":"tap","name":"Nickname"})")["ok"].asBool());
+    ASSERT_TRUE(client.ask(R"({"cmd":"type","text":"小明"})")["ok"].asBool());
+    ASSERT_TRUE(client.ask(R"({"cmd":"tap","frame":"zca.png"})")["ok"].asBool());
+    ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
+    EXPECT_TRUE(client.waitFor(R"({"text":"小明"})", 5));
+  }
+  // Back again: straight into the menu with the same name, no nickname asked.
+  e2e::GameClientProcess again;
+  startClient(again, "newcomer");
+  ASSERT_TRUE(again.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
+  EXPECT_TRUE(again.waitFor(R"({"text":"小明"})", 5));
+  EXPECT_FALSE(again.ask(R"({"cmd":"find","name":"Nickname"})")["found"].asBool());
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Starts the real `korvel` program headless with its automation channel and talks to it: one
+// JSON command out, one JSON answer back (see host/AutomationCommands.h for the commands).
+#pragma once
+
+#include <json/json.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class GameClientProcess {
+ public:
+  GameClientProcess() = default;
+  ~GameClientProcess();
+  GameClientProcess(const GameClientProcess&) = delete;
+  GameClientProcess& operator=(const GameClientProcess&) = delete;
+
+  // Runs binary headless with the automation channel on a free port and the given extra
+  // arguments, its output appended to logPath; waits until the channel answers.
+  bool start(const std::string& binary, const std::vector<std::string>& args,
+             const std::string& logPath);
+  // The answer to one command ({"ok":false,...} when the channel is gone).
+  Json::Value ask(const std::string& json);
+  // Waits for a visible node matching the selector fields of `selector` (JSON object text).
+  bool waitFor(const std::string& selector, double seconds = 20);
+  // Asks the game to quit and reaps it (killed when it does not go in time).
+  void stop();
+  bool running() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string pending_;
+};
+
+}  // namespace e2e
