@@ -36,4 +36,8 @@ inline constexpr std::int16_t kActiveOk = 0;
 inline constexpr std::int16_t kActiveBadNumber = 1;
 inline constexpr std::int16_t kActiveStoreFailed = 2;
 
+// 6006 search cancelled.
+inline constexpr std::int16_t kCancelOk = 0;
+inline constexpr std::int16_t kCancelNotSearching = 1;
+
 }  // namespace server::code

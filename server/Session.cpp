@@ -72,6 +72,19 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
     }
     case out::kTextCommand:
       return textCommand(reader);
+    case out::kSearchBattle:
+      // Matching (another searcher, or the bot after a wait) comes with the battles; until then
+      // the search stands until the player cancels it.
+      searching_ = true;
+      return true;
+    case out::kCancelBattle: {
+      wire::Writer answer;
+      writeStatus(answer, in::kCancelSearching,
+                  searching_ ? code::kCancelOk : code::kCancelNotSearching);
+      searching_ = false;
+      send(answer);
+      return true;
+    }
     default:
       // A request this server does not serve yet.
       return true;

@@ -54,6 +54,8 @@ class Session {
   ServerContext& context_;
   SessionLink& link_;
   std::int32_t playerId_ = 0;
+  // A battle search is standing (6001 sent, not yet cancelled or matched).
+  bool searching_ = false;
 };
 
 }  // namespace server

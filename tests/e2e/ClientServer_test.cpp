@@ -52,4 +52,33 @@ TEST_F(ClientServerTest, ANewPlayerChoosesANameReachesTheMenuAndComesBackToIt) {
   EXPECT_FALSE(again.ask(R"({"cmd":"find","name":"Nickname"})")["found"].asBool());
 }
 
+TEST_F(ClientServerTest, AGroupSwitchStaysAfterARestartAndASearchCanBeCancelled) {
+  {
+    e2e::GameClientProcess client;
+    startClient(client, "switcher");
+    ASSERT_TRUE(client.waitFor(R"({"name":"Nickname"})")) << server.log();
+    client.ask(R"({"cmd":"tap","name":"Nickname"})");
+    client.ask(R"({"cmd":"type","text":"Switcher"})");
+    client.ask(R"({"cmd":"tap","frame":"zca.png"})");
+    ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
+    // The battle button starts a search (with the starter deck of group 2); cancelling it
+    // brings the home page back.
+    ASSERT_TRUE(client.ask(R"({"cmd":"tap","frame":"fight_nor.png"})")["ok"].asBool());
+    ASSERT_TRUE(client.waitFor(R"({"frame":"yxqxa.png"})", 5));
+    ASSERT_TRUE(client.ask(R"({"cmd":"tap","frame":"yxqxa.png"})")["ok"].asBool());
+    EXPECT_TRUE(client.waitGone(R"({"frame":"yxqxa.png"})", 5));
+
+    // New players play with group 2; choose group 3.
+    ASSERT_TRUE(client.waitFor(R"({"frame":"anniuxuanzhong2.png"})", 5));
+    ASSERT_TRUE(client.ask(R"({"cmd":"tap","tag":16})")["ok"].asBool());
+    ASSERT_TRUE(client.waitFor(R"({"frame":"anniuxuanzhong3.png"})", 5));
+  }
+  server.kill();
+  startServer();
+  e2e::GameClientProcess again;
+  startClient(again, "switcher");
+  ASSERT_TRUE(again.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
+  EXPECT_TRUE(again.waitFor(R"({"frame":"anniuxuanzhong3.png"})", 5));
+}
+
 }  // namespace

@@ -132,6 +132,19 @@ bool GameClientProcess::waitFor(const std::string& selector, double seconds) {
   return ask(Json::writeString(w, command))["ok"].asBool();
 }
 
+bool GameClientProcess::waitGone(const std::string& selector, double seconds) {
+  std::string find = selector;
+  find.insert(find.find('{') + 1, R"("cmd":"find",)");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    Json::Value answer = ask(find);
+    if (!answer["ok"].asBool()) return false;
+    if (!answer["found"].asBool()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return false;
+}
+
 void GameClientProcess::stop() {
   if (fd_ >= 0) {
     ask(R"({"cmd":"quit"})");

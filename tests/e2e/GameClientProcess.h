@@ -25,6 +25,8 @@ class GameClientProcess {
   Json::Value ask(const std::string& json);
   // Waits for a visible node matching the selector fields of `selector` (JSON object text).
   bool waitFor(const std::string& selector, double seconds = 20);
+  // Waits until no visible node matches the selector.
+  bool waitGone(const std::string& selector, double seconds = 20);
   // Asks the game to quit and reaps it (killed when it does not go in time).
   void stop();
   bool running() const { return pid_ > 0; }
