@@ -6,9 +6,9 @@
 #include "eng/AudioEngine.h"
 #include "eng/Director.h"
 #include "eng/Input.h"
-#include "eng/Inspect.h"
 #include "eng/Log.h"
 #include "eng/Scene.h"
+#include "eng/SceneQuery.h"
 
 namespace host {
 namespace {
@@ -80,7 +80,7 @@ eng::Node* AutomationCommands::select(const Json::Value& c) {
     return nullptr;
   }
   // Only what a player could see and touch: a hidden layer may hold the same name or text.
-  return eng::inspect::findFirst(
+  return eng::query::findFirst(
       root, [&](const eng::Node* n) { return match(n) && n->isVisibleInTree(); });
 }
 
@@ -93,7 +93,7 @@ Json::Value AutomationCommands::run(const Json::Value& c) {
   if (cmd == "tree") {
     Json::Value tree;
     Json::CharReaderBuilder rb;
-    std::string text = eng::inspect::treeJson(director->getRunningScene(), c["hidden"].asBool());
+    std::string text = eng::query::treeJson(director->getRunningScene(), c["hidden"].asBool());
     std::string errors;
     std::unique_ptr<Json::CharReader> reader(rb.newCharReader());
     reader->parse(text.data(), text.data() + text.size(), &tree, &errors);

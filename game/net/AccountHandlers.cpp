@@ -3,9 +3,9 @@
 
 #include "app/GameGlobal.h"
 #include "eng/Director.h"
-#include "eng/Inspect.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
+#include "eng/SceneQuery.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
 
@@ -156,8 +156,7 @@ void CEncodeDecode::MailDotOnMenu() {
   eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
   eng::Node* bars = scene ? scene->getChildByTag(38) : nullptr;
   // The menu bars name their red mail dot "mailDot".
-  if (eng::Node* dot = bars ? eng::inspect::byName(bars, "mailDot") : nullptr)
-    dot->setVisible(true);
+  if (eng::Node* dot = bars ? eng::query::byName(bars, "mailDot") : nullptr) dot->setVisible(true);
 }
 
 void CEncodeDecode::SendGroupSlate() {

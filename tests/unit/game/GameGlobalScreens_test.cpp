@@ -9,8 +9,8 @@
 #include "app/LayerLoad.h"
 #include "app/LayerPop.h"
 #include "app/SceneLoading.h"
-#include "eng/Inspect.h"
 #include "eng/Label.h"
+#include "eng/SceneQuery.h"
 
 namespace {
 
@@ -29,15 +29,15 @@ class GameGlobalScreensTest : public AppScreenFixture {
     ASSERT_TRUE(stepUntil([] { return client()->isConnected(); }));
   }
   static eng::Node* findType(eng::Node* root, const std::string& type) {
-    return eng::inspect::findFirst(root,
-                                   [&](const eng::Node* n) { return n->getTypeName() == type; });
+    return eng::query::findFirst(root,
+                                 [&](const eng::Node* n) { return n->getTypeName() == type; });
   }
 };
 
 TEST_F(GameGlobalScreensTest, PopUpTextRisesThreeHundredPointsInASecondThenGoes) {
   eng::Scene* scene = runPlainScene();
   global()->PopUpText(50, eng::Vec2(540, 960), eng::Color3B(255, 0, 0), "名字太长");
-  auto* label = dynamic_cast<eng::Label*>(eng::inspect::byText(scene, "名字太长"));
+  auto* label = dynamic_cast<eng::Label*>(eng::query::byText(scene, "名字太长"));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->getParent(), scene);
   EXPECT_EQ(label->getLocalZOrder(), 90);
@@ -50,10 +50,10 @@ TEST_F(GameGlobalScreensTest, PopUpTextRisesThreeHundredPointsInASecondThenGoes)
   EXPECT_NEAR(label->getPositionY(), 1110, 0.5);
   EXPECT_EQ(label->getPositionX(), 540);
   steps(29);
-  ASSERT_NE(eng::inspect::byText(scene, "名字太长"), nullptr);
+  ASSERT_NE(eng::query::byText(scene, "名字太长"), nullptr);
   EXPECT_NEAR(label->getPositionY(), 1255, 0.5);
   steps(2);
-  EXPECT_EQ(eng::inspect::byText(scene, "名字太长"), nullptr);
+  EXPECT_EQ(eng::query::byText(scene, "名字太长"), nullptr);
 }
 
 TEST_F(GameGlobalScreensTest, PopUpTextWithoutAScreenIsDropped) {

@@ -8,8 +8,8 @@
 
 #include "AppScreenFixture.h"
 #include "eng/AudioEngine.h"
-#include "eng/Inspect.h"
 #include "eng/Label.h"
+#include "eng/SceneQuery.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST_F(ItemGroundTest, BannerPopsUpWithTheRoundAndGoes) {
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_TRUE(sounds[0].path.ends_with("audio/9.mp3"));
 
-    auto* round = dynamic_cast<eng::Label*>(eng::inspect::byText(ground, std::to_string(c.number)));
+    auto* round = dynamic_cast<eng::Label*>(eng::query::byText(ground, std::to_string(c.number)));
     ASSERT_NE(round, nullptr);
     EXPECT_TRUE(round->isBMFont());
     EXPECT_TRUE(round->getFontFile().ends_with("numbers/num_ground.fnt"));
@@ -49,7 +49,7 @@ TEST_F(ItemGroundTest, BannerPopsUpWithTheRoundAndGoes) {
     steps(30);
     EXPECT_EQ(ground->getParent(), scene) << "it stays 0.6 s";
     steps(8);
-    EXPECT_EQ(eng::inspect::byFrame(scene, c.picture), nullptr);
+    EXPECT_EQ(eng::query::byFrame(scene, c.picture), nullptr);
   }
 }
 

@@ -17,8 +17,8 @@
 #include "eng/Application.h"
 #include "eng/Armature.h"
 #include "eng/AudioEngine.h"
-#include "eng/Inspect.h"
 #include "eng/Label.h"
+#include "eng/SceneQuery.h"
 #include "eng/Sprite.h"
 #include "rules/Score.h"
 
@@ -42,7 +42,7 @@ class ItemSlateTest : public BattleFixture {
   }
 
   eng::Label* message(int text) {
-    return dynamic_cast<eng::Label*>(eng::inspect::byText(layer_, global()->texts.at(text)));
+    return dynamic_cast<eng::Label*>(eng::query::byText(layer_, global()->texts.at(text)));
   }
 
   bool played(const std::string& sound) {
@@ -80,7 +80,7 @@ TEST_F(ItemSlateTest, OwnAndOpponentSlatesAreBuiltAsTheirSideNeeds) {
   EXPECT_EQ(own->getChildrenCount(), 1u);
 
   // The opponent's slate is darkened all over.
-  auto* dark = dynamic_cast<eng::Scale9Sprite*>(eng::inspect::byFrame(oppo, "shadow.png"));
+  auto* dark = dynamic_cast<eng::Scale9Sprite*>(eng::query::byFrame(oppo, "shadow.png"));
   ASSERT_NE(dark, nullptr);
   EXPECT_EQ(dark->getContentSize(), eng::Size(300, 200));
   EXPECT_EQ(dark->getPosition(), eng::Vec2(150, 100));
@@ -296,7 +296,7 @@ TEST_F(ItemSlateTest, EachKindLaysItsFootprint) {
     eng::RefPtr<ItemSlate> keep(s);
     dragTo(s, boardCentre(8, 3));
     // The landing dust over the slate's middle, played once and gone.
-    auto* dust = dynamic_cast<eng::Armature*>(eng::inspect::byName(s, "huichen21"));
+    auto* dust = dynamic_cast<eng::Armature*>(eng::query::byName(s, "huichen21"));
     ASSERT_NE(dust, nullptr);
     EXPECT_EQ(dust->getPosition(), eng::Vec2(100, 50));
     EXPECT_EQ(dust->getLocalZOrder(), 100);
@@ -311,7 +311,7 @@ TEST_F(ItemSlateTest, EachKindLaysItsFootprint) {
     EXPECT_EQ(played("audio/slate_magic.mp3"), c.kind == SLATE_SPELL);
     steps(70);
     EXPECT_EQ(s->getParent() != nullptr, c.staysOnBoard);
-    EXPECT_EQ(eng::inspect::byName(s, "huichen21"), nullptr);
+    EXPECT_EQ(eng::query::byName(s, "huichen21"), nullptr);
   }
 }
 

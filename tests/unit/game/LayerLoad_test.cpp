@@ -11,7 +11,7 @@
 #include "AppScreenFixture.h"
 #include "eng/Event.h"
 #include "eng/Input.h"
-#include "eng/Inspect.h"
+#include "eng/SceneQuery.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST_F(LayerLoadTest, AnAnswerThatCameFirstIsConsumedOnTheFirstFrame) {
                                              "found 2:"}));
   EXPECT_FALSE(client()->hasResponse);
   EXPECT_EQ(layer->getParent(), nullptr);
-  EXPECT_EQ(eng::inspect::findFirst(
+  EXPECT_EQ(eng::query::findFirst(
                 scene_, [](const eng::Node* n) { return n->getTypeName() == "LayerLoad"; }),
             nullptr);
   EXPECT_EQ(g->friendList[0]->getUserID(), 11);
@@ -116,7 +116,7 @@ TEST_F(LayerLoadTest, TheSearchLayerLeavesTheFlagToItsOwner) {
   EXPECT_FALSE(ran);
   EXPECT_TRUE(client()->hasResponse);
   EXPECT_EQ(layer->getParent(), scene_);
-  eng::Node* searching = eng::inspect::byFrame(layer, "ssds.png");
+  eng::Node* searching = eng::query::byFrame(layer, "ssds.png");
   ASSERT_NE(searching, nullptr);
   EXPECT_EQ(searching->getPosition(), eng::Vec2(540, 1536));
 }
@@ -132,13 +132,13 @@ TEST_F(LayerLoadTest, BothModesDimTheScreenTurnTheSpinnerAndSwallowTouches) {
     scene_->addChild(layer, 100);
     step();
 
-    eng::Node* dim = eng::inspect::findFirst(
+    eng::Node* dim = eng::query::findFirst(
         layer, [](const eng::Node* n) { return n->getTypeName() == "LayerColor"; });
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(dim->getOpacity(), 125);
     EXPECT_EQ(dim->getColor(), eng::Color3B(0, 0, 0));
     EXPECT_EQ(dim->getContentSize(), eng::Size(1080, 1920));
-    eng::Node* spinner = eng::inspect::byFrame(layer, "HelloWorld.png");
+    eng::Node* spinner = eng::query::byFrame(layer, "HelloWorld.png");
     ASSERT_NE(spinner, nullptr);
     EXPECT_EQ(spinner->getPosition(), eng::Vec2(540, 960));
     const float start = spinner->getRotation();

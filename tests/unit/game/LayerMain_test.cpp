@@ -52,7 +52,7 @@ class LayerMainTest : public MenuScreenFixture {
     ASSERT_NE(home_->getSearchLayer(), nullptr);
   }
   static eng::Node* waiting() {
-    return eng::inspect::findFirst(running(), [](const eng::Node* n) {
+    return eng::query::findFirst(running(), [](const eng::Node* n) {
       auto* l = dynamic_cast<const LayerLoad*>(n);
       return l && l->getMode() == LayerLoad::kWaiting;
     });
@@ -77,20 +77,20 @@ TEST_P(EmblemTest, TheCupsPickTheEmblemTheMarkerAndTheSparkle) {
   global()->selfUser->setHornor(c.cups);
   global()->selfUser->setMatchTime(11);
   build();
-  eng::Node* emblem = eng::inspect::byFrame(home_, std::to_string(c.emblem) + ".png");
+  eng::Node* emblem = eng::query::byFrame(home_, std::to_string(c.emblem) + ".png");
   ASSERT_NE(emblem, nullptr);
   EXPECT_EQ(emblem->getPosition(), eng::Vec2(0.488f * 1080, 0.541f * 1920));
   eng::Label* cups = labelWith(std::to_string(c.cups));
   ASSERT_NE(cups, nullptr);
   EXPECT_EQ(cups->getAnchorPoint(), eng::Vec2(0, 0.5f));
-  EXPECT_EQ(eng::inspect::byName(home_, "shanshanshan") != nullptr, c.sparkle);
-  eng::Node* ring = eng::inspect::byName(home_, "dengjizhuanquanguanga");
+  EXPECT_EQ(eng::query::byName(home_, "shanshanshan") != nullptr, c.sparkle);
+  eng::Node* ring = eng::query::byName(home_, "dengjizhuanquanguanga");
   ASSERT_NE(ring, nullptr);
   EXPECT_EQ(ring->getLocalZOrder(), 100);
   EXPECT_EQ(ring->getPosition(), eng::Vec2(540, 0.545f * 1920));
 
-  ASSERT_TRUE(eng::input::tapNode(eng::inspect::byTag(home_, LayerMain::kTrophyTag)));
-  eng::Node* marker = eng::inspect::byFrame(home_, "greenRight.png");
+  ASSERT_TRUE(eng::input::tapNode(eng::query::byTag(home_, LayerMain::kTrophyTag)));
+  eng::Node* marker = eng::query::byFrame(home_, "greenRight.png");
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker->getPosition(), eng::Vec2(0.801f * 1080, c.marker * 1920));
 }
@@ -106,18 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LayerMainTest, TheTrophyViewClosesWhole) {
   global()->selfUser->setMatchTime(11);
   build();
-  EXPECT_EQ(eng::inspect::byTag(home_, LayerMain::kShieldTag), nullptr);
-  eng::Node* trophy = eng::inspect::byTag(home_, LayerMain::kTrophyTag);
+  EXPECT_EQ(eng::query::byTag(home_, LayerMain::kShieldTag), nullptr);
+  eng::Node* trophy = eng::query::byTag(home_, LayerMain::kTrophyTag);
   ASSERT_NE(trophy, nullptr);
   EXPECT_EQ(trophy->getPosition(), eng::Vec2(405, 1021.44f));
   const size_t before = home_->getChildrenCount();
   ASSERT_TRUE(eng::input::tapNode(trophy));
   EXPECT_EQ(home_->getChildrenCount(), before + 4);
-  ASSERT_NE(eng::inspect::byFrame(home_, "hornorDisplay.png"), nullptr);
+  ASSERT_NE(eng::query::byFrame(home_, "hornorDisplay.png"), nullptr);
   // The dark backing takes the touches meant for the page.
   EXPECT_TRUE(eng::input::tapNode(home_->getBattleButton()));
   EXPECT_TRUE(peer_.quietFor(0.1));
-  eng::Node* close = eng::inspect::byFrame(home_, "fclose1.png");
+  eng::Node* close = eng::query::byFrame(home_, "fclose1.png");
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->getPosition(), eng::Vec2(0.903f * 1080, 0.895f * 1920));
   ASSERT_TRUE(eng::input::tapNode(close));
@@ -128,20 +128,20 @@ TEST_F(LayerMainTest, TheTrophyViewClosesWhole) {
 TEST_F(LayerMainTest, TenMatchesShowTheShieldHelpWhichATouchRemoves) {
   global()->selfUser->setMatchTime(10);
   build();
-  EXPECT_EQ(eng::inspect::byTag(home_, LayerMain::kTrophyTag), nullptr);
-  eng::Node* shield = eng::inspect::byTag(home_, LayerMain::kShieldTag);
+  EXPECT_EQ(eng::query::byTag(home_, LayerMain::kTrophyTag), nullptr);
+  eng::Node* shield = eng::query::byTag(home_, LayerMain::kShieldTag);
   ASSERT_NE(shield, nullptr);
   EXPECT_EQ(shield->getPosition(), eng::Vec2(432, 1027.2f));
   ASSERT_TRUE(eng::input::tapNode(shield));
-  eng::Node* help = eng::inspect::byFrame(home_, "hudunshuoming.png");
+  eng::Node* help = eng::query::byFrame(home_, "hudunshuoming.png");
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->getPosition(), eng::Vec2(540, 960));
-  eng::Node* matches = eng::inspect::byText(help, "10");
+  eng::Node* matches = eng::query::byText(help, "10");
   ASSERT_NE(matches, nullptr);
   EXPECT_FLOAT_EQ(matches->getScale(), 1.3f);
   eng::input::tap(eng::Vec2(20, 1500));
   step();
-  EXPECT_EQ(eng::inspect::byFrame(home_, "hudunshuoming.png"), nullptr);
+  EXPECT_EQ(eng::query::byFrame(home_, "hudunshuoming.png"), nullptr);
 }
 
 TEST_F(LayerMainTest, TheCurrentGroupIsTheBattleDeck) {
@@ -290,7 +290,7 @@ TEST_P(HomeButtonsTest, AButtonOpensItsScreenOverThePage) {
   eng::Node* made = nullptr;
   c.slot() = [&made] { return made = eng::Layer::create(); };
   build();
-  ASSERT_TRUE(eng::input::tapNode(eng::inspect::byFrame(home_, c.frame)));
+  ASSERT_TRUE(eng::input::tapNode(eng::query::byFrame(home_, c.frame)));
   if (c.request != 0) {
     request(c.request);
     EXPECT_EQ(made, nullptr);

@@ -72,7 +72,7 @@ TEST_F(LayerMenuUITest, TheTopBarShowsThePlayerAndTheHomeTabIsOpen) {
   EXPECT_NE(labelWith("150/300"), nullptr);
   EXPECT_FLOAT_EQ(bars_->getExpBar()->getPercentage(), 50);
   EXPECT_EQ(bars_->getExpBar()->getFrameName(), "jingyantiao2.png");
-  EXPECT_NE(eng::inspect::byFrame(bars_, "icon_lv.png"), nullptr);
+  EXPECT_NE(eng::query::byFrame(bars_, "icon_lv.png"), nullptr);
 
   for (int tag = 14; tag <= 18; ++tag) expectTabShown(bars_->getTab(tag), tag == 16);
   EXPECT_EQ(bars_->getTab(16)->getPosition(), eng::Vec2(0.505f * 1080, 0.047f * 1920));
@@ -133,7 +133,7 @@ TEST_F(LayerMenuUITest, TheMailButtonOpensTheMailOnTheBarsAndClearsTheDot) {
   MenuScreens::mailLayer() = screen("mail", &mail);
   global()->mailDot = true;
   openMenu();
-  eng::Node* button = eng::inspect::byTag(bars_, LayerMenuUI::kMailButtonTag);
+  eng::Node* button = eng::query::byTag(bars_, LayerMenuUI::kMailButtonTag);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(bars_->getMailDot()->getPosition(), button->getPosition() + eng::Vec2(40, 40));
 
@@ -227,7 +227,7 @@ TEST_F(LayerMenuUITest, TheRechargeButtonOpensTheRechargeTabUnlessItIsOpen) {
   eng::Node* recharge = nullptr;
   MenuScreens::rechargeLayer() = screen("recharge", &recharge);
   openMenu();
-  eng::Node* plus = eng::inspect::byTag(bars_, LayerMenuUI::kRechargeButtonTag);
+  eng::Node* plus = eng::query::byTag(bars_, LayerMenuUI::kRechargeButtonTag);
   ASSERT_NE(plus, nullptr);
   eng::AudioEngine::getInstance()->clearHistory();
   ASSERT_TRUE(eng::input::tapNode(plus));
@@ -247,7 +247,7 @@ TEST_F(LayerMenuUITest, TheRechargeButtonOpensTheRechargeTabUnlessItIsOpen) {
 TEST_F(LayerMenuUITest, SettingsAndHelpOpenOverTheBars) {
   openMenu();
   eng::AudioEngine::getInstance()->clearHistory();
-  ASSERT_TRUE(eng::input::tapNode(eng::inspect::byTag(bars_, LayerMenuUI::kSettingsButtonTag)));
+  ASSERT_TRUE(eng::input::tapNode(eng::query::byTag(bars_, LayerMenuUI::kSettingsButtonTag)));
   auto* settings = dynamic_cast<LayerSet*>(ofType(bars_, "LayerSet"));
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(settings->getParent(), bars_);
@@ -257,7 +257,7 @@ TEST_F(LayerMenuUITest, SettingsAndHelpOpenOverTheBars) {
   eng::MenuItemImage* help = bars_->getHelpPicture();
   EXPECT_FALSE(help->isVisible());
   EXPECT_EQ(help->getPosition(), eng::Vec2(540, 960));
-  ASSERT_TRUE(eng::input::tapNode(eng::inspect::byTag(bars_, LayerMenuUI::kHelpButtonTag)));
+  ASSERT_TRUE(eng::input::tapNode(eng::query::byTag(bars_, LayerMenuUI::kHelpButtonTag)));
   EXPECT_TRUE(help->isVisible());
   ASSERT_TRUE(eng::input::tapNode(help));
   EXPECT_FALSE(help->isVisible());

@@ -56,8 +56,8 @@ TEST_F(LayerSetTest, TheScreenIsLaidOutOverADarkBacking) {
   ASSERT_NE(backing, nullptr);
   EXPECT_EQ(backing->getOpacity(), 125);
   EXPECT_EQ(backing->getColor(), eng::Color3B::BLACK);
-  ASSERT_NE(eng::inspect::byFrame(set_, "groundset.png"), nullptr);
-  EXPECT_EQ(eng::inspect::byFrame(set_, "groundset.png")->getPosition(), eng::Vec2(540, 960));
+  ASSERT_NE(eng::query::byFrame(set_, "groundset.png"), nullptr);
+  EXPECT_EQ(eng::query::byFrame(set_, "groundset.png")->getPosition(), eng::Vec2(540, 960));
   EXPECT_EQ(set_->getCloseButton()->getPosition(), eng::Vec2(0.895f * 1080, 0.825f * 1920));
 
   const eng::Vec2 on(0.56f * 1080, 0.685f * 1920);

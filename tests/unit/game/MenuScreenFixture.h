@@ -13,9 +13,9 @@
 #include "AppScreenFixture.h"
 #include "LoopbackPeer.h"
 #include "eng/Input.h"
-#include "eng/Inspect.h"
 #include "eng/Jni.h"
 #include "eng/Label.h"
+#include "eng/SceneQuery.h"
 #include "menus/MenuScreens.h"
 #include "platform/CUCGameSDK.h"
 
@@ -114,11 +114,11 @@ class MenuScreenFixture : public AppScreenFixture {
     return s ? s->getTypeName() : "";
   }
   static eng::Node* ofType(eng::Node* root, const std::string& type) {
-    return eng::inspect::findFirst(root,
-                                   [&](const eng::Node* n) { return n->getTypeName() == type; });
+    return eng::query::findFirst(root,
+                                 [&](const eng::Node* n) { return n->getTypeName() == type; });
   }
   static eng::Label* labelWith(const std::string& text) {
-    return dynamic_cast<eng::Label*>(eng::inspect::byText(running(), text));
+    return dynamic_cast<eng::Label*>(eng::query::byText(running(), text));
   }
   static std::vector<std::string> playedPaths() {
     std::vector<std::string> paths;

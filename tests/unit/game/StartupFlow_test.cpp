@@ -14,9 +14,9 @@
 #include "app/LayerLoad.h"
 #include "app/SceneMenu.h"
 #include "app/Settings.h"
-#include "eng/Inspect.h"
 #include "eng/Jni.h"
 #include "eng/ParticleSystem.h"
+#include "eng/SceneQuery.h"
 #include "platform/CUCGameSDK.h"
 #include "platform/SDKParams.h"
 
@@ -66,7 +66,7 @@ class StartupFlowTest : public AppScreenFixture {
   static LayerEdit* loadingLayer() {
     eng::Scene* s = director()->getRunningScene();
     if (!s) return nullptr;
-    return dynamic_cast<LayerEdit*>(eng::inspect::findFirst(
+    return dynamic_cast<LayerEdit*>(eng::query::findFirst(
         s, [](const eng::Node* n) { return n->getTypeName() == "LayerEdit"; }));
   }
   // Launches and steps until the loading layer has run its bar to the end.
@@ -103,7 +103,7 @@ TEST_F(StartupFlowTest, LaunchLoadsEverythingAndShowsTheLoginLayerWithoutAnSdkLo
 
   step();
   ASSERT_EQ(runningType(), "ScenePreLoading");
-  EXPECT_NE(eng::inspect::byFrame(director()->getRunningScene(), "2sxs2xws2s.png"), nullptr);
+  EXPECT_NE(eng::query::byFrame(director()->getRunningScene(), "2sxs2xws2s.png"), nullptr);
   ASSERT_TRUE(stepUntil([] { return runningType() == "SceneLoading"; }));
   for (const std::string& name : kMenuAtlases) EXPECT_TRUE(atlasLoaded(name)) << name;
 
@@ -120,7 +120,7 @@ TEST_F(StartupFlowTest, LaunchLoadsEverythingAndShowsTheLoginLayerWithoutAnSdkLo
   // The loading scene connects, shows the fire and reads the tables.
   ASSERT_TRUE(peer_.accept());
   eng::Scene* loading = director()->getRunningScene();
-  auto* fire = dynamic_cast<eng::ParticleSystem*>(eng::inspect::byFrame(loading, "z.plist"));
+  auto* fire = dynamic_cast<eng::ParticleSystem*>(eng::query::byFrame(loading, "z.plist"));
   ASSERT_NE(fire, nullptr);
   EXPECT_EQ(fire->getPosition(), eng::Vec2(540, 960));
   EXPECT_EQ(fire->getTextureRect(), eng::Rect(0, 0, 32, 32));
@@ -168,7 +168,7 @@ TEST_F(StartupFlowTest, AnSdkLoginBeforeTheEndSendsTheTokenLoginAndWaits) {
   EXPECT_EQ(std::string(token->begin() + 10, token->end()), "carol.mac");
   EXPECT_EQ(logins_, 0);
   LayerEdit* edit = loadingLayer();
-  eng::Node* waiting = eng::inspect::findFirst(
+  eng::Node* waiting = eng::query::findFirst(
       edit, [](const eng::Node* n) { return n->getTypeName() == "LayerLoad"; });
   ASSERT_NE(waiting, nullptr);
   EXPECT_EQ(waiting->getLocalZOrder(), 100);
@@ -183,7 +183,7 @@ TEST_F(StartupFlowTest, AnSdkLoginBeforeTheEndSendsTheTokenLoginAndWaits) {
   EXPECT_EQ(nicknames_, 1);
   EXPECT_EQ(logins_, 0);
   EXPECT_NE(edit->getChildByName("nickname"), nullptr);
-  EXPECT_EQ(eng::inspect::findFirst(
+  EXPECT_EQ(eng::query::findFirst(
                 edit, [](const eng::Node* n) { return n->getTypeName() == "LayerLoad"; }),
             nullptr);
 }

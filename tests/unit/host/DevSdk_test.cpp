@@ -18,10 +18,10 @@
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Input.h"
-#include "eng/Inspect.h"
 #include "eng/Jni.h"
 #include "eng/Log.h"
 #include "eng/Scene.h"
+#include "eng/SceneQuery.h"
 #include "eng/SpriteFrame.h"
 #include "eng/TextInput.h"
 #include "eng/ui/EditBox.h"
@@ -214,25 +214,25 @@ TEST_F(DevSdkTest, InAWindowTheLoginBoxAsksForTheAccount) {
   UCGameSDK::CUCGameSDK::login();
   step();
   ASSERT_NE(sdk.loginBox(), nullptr);
-  EXPECT_EQ(eng::inspect::byName(scene, "DevLoginBox"), sdk.loginBox());
+  EXPECT_EQ(eng::query::byName(scene, "DevLoginBox"), sdk.loginBox());
   // Asked again while it is up: still one box.
   UCGameSDK::CUCGameSDK::login();
   step();
   EXPECT_EQ(sdk.loginBox()->getParent(), scene);
 
-  auto* field = dynamic_cast<eng::ui::EditBox*>(eng::inspect::byName(scene, "DevLoginAccount"));
-  eng::Node* button = eng::inspect::byName(scene, "DevLoginButton");
+  auto* field = dynamic_cast<eng::ui::EditBox*>(eng::query::byName(scene, "DevLoginAccount"));
+  eng::Node* button = eng::query::byName(scene, "DevLoginButton");
   ASSERT_TRUE(field && button);
   ASSERT_TRUE(eng::input::tapNode(field));
   eng::input::typeText("no good");
   ASSERT_TRUE(eng::input::tapNode(button));
-  EXPECT_FALSE(eng::inspect::byName(scene, "DevLoginMessage")->getDisplayText().empty());
+  EXPECT_FALSE(eng::query::byName(scene, "DevLoginMessage")->getDisplayText().empty());
   EXPECT_TRUE(sdk.isLoginWaiting());
 
   field->setText("frank");
   ASSERT_TRUE(eng::input::tapNode(button));
   EXPECT_EQ(sdk.loginBox(), nullptr);
-  EXPECT_EQ(eng::inspect::byName(scene, "DevLoginBox"), nullptr);
+  EXPECT_EQ(eng::query::byName(scene, "DevLoginBox"), nullptr);
   ASSERT_GT(stepUntil([] { return !sid().empty(); }), 0);
   EXPECT_EQ(wire::verifySid(sid(), kSecret), "frank");
 }

@@ -10,7 +10,7 @@ namespace eng {
 
 class Node;
 
-namespace inspect {
+namespace query {
 
 // Every node under root (root included) for which pred holds, in drawing order.
 std::vector<Node*> findAll(Node* root, const std::function<bool(const Node*)>& pred);
@@ -29,5 +29,5 @@ Node* byText(Node* root, const std::string& text, bool exact = true);
 // only unless `includeHidden`).
 std::string treeJson(const Node* root, bool includeHidden = false);
 
-}  // namespace inspect
+}  // namespace query
 }  // namespace eng

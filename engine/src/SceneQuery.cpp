@@ -1,11 +1,11 @@
-#include "eng/Inspect.h"
+#include "eng/SceneQuery.h"
 
 #include <json/json.h>
 
 #include "eng/Log.h"
 #include "eng/Node.h"
 
-namespace eng::inspect {
+namespace eng::query {
 namespace {
 
 void collect(Node* node, const std::function<bool(const Node*)>& pred, std::vector<Node*>& out,
@@ -47,7 +47,7 @@ Json::Value toJson(const Node* node, bool includeHidden) {
 // Every node without a name, frame or text would match an empty one: that is refused.
 bool refuseEmpty(const std::string& wanted, const char* what) {
   if (!wanted.empty()) return false;
-  log("inspect: no node is looked up by an empty %s", what);
+  log("scene query: no node is looked up by an empty %s", what);
   return true;
 }
 
@@ -94,4 +94,4 @@ std::string treeJson(const Node* root, bool includeHidden) {
   return Json::writeString(w, toJson(root, includeHidden));
 }
 
-}  // namespace eng::inspect
+}  // namespace eng::query

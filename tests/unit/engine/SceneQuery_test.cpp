@@ -1,4 +1,4 @@
-#include "eng/Inspect.h"
+#include "eng/SceneQuery.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -34,7 +34,7 @@ class Shown : public Node {
   std::string frame_, text_;
 };
 
-class InspectTest : public testing::Test {
+class SceneQueryTest : public testing::Test {
  protected:
   void SetUp() override {
     scene_ = Scene::create();
@@ -76,49 +76,49 @@ class InspectTest : public testing::Test {
   Shown *button_ = nullptr, *hidden_ = nullptr, *cell7_ = nullptr, *cell17_ = nullptr;
 };
 
-TEST_F(InspectTest, FindAllIsInDrawingOrder) {
-  auto all = inspect::findAll(scene_, [](const Node*) { return true; });
+TEST_F(SceneQueryTest, FindAllIsInDrawingOrder) {
+  auto all = query::findAll(scene_, [](const Node*) { return true; });
   EXPECT_EQ(all, (std::vector<Node*>{scene_, board_, cell7_, cell17_, menu_, button_, hidden_}));
   auto cells =
-      inspect::findAll(scene_, [](const Node* n) { return n->getFrameName() == "cell.png"; });
+      query::findAll(scene_, [](const Node* n) { return n->getFrameName() == "cell.png"; });
   EXPECT_EQ(cells, (std::vector<Node*>{cell7_, cell17_}));
-  EXPECT_TRUE(inspect::findAll(nullptr, [](const Node*) { return true; }).empty());
+  EXPECT_TRUE(query::findAll(nullptr, [](const Node*) { return true; }).empty());
 }
 
-TEST_F(InspectTest, FindByNameTagFrameAndText) {
+TEST_F(SceneQueryTest, FindByNameTagFrameAndText) {
   struct Case {
     const char* what;
     Node* got;
     Node* expected;
   };
   const Case cases[] = {
-      {"name", inspect::byName(scene_, "button"), button_},
-      {"name of the root", inspect::byName(menu_, "menu"), menu_},
-      {"name outside the subtree", inspect::byName(board_, "button"), nullptr},
-      {"tag", inspect::byTag(scene_, 38), menu_},
-      {"tag", inspect::byTag(scene_, 17), cell17_},
-      {"missing tag", inspect::byTag(scene_, 99), nullptr},
-      {"frame, first in drawing order", inspect::byFrame(scene_, "cell.png"), cell7_},
-      {"exact text", inspect::byText(scene_, "17"), cell17_},
-      {"exact text, not a part", inspect::byText(scene_, "Start"), nullptr},
-      {"text contains", inspect::byText(scene_, "Start", false), button_},
-      {"contains, first in drawing order", inspect::byText(scene_, "7", false), cell7_},
-      {"hidden nodes are found too", inspect::byText(scene_, "Secret"), hidden_},
+      {"name", query::byName(scene_, "button"), button_},
+      {"name of the root", query::byName(menu_, "menu"), menu_},
+      {"name outside the subtree", query::byName(board_, "button"), nullptr},
+      {"tag", query::byTag(scene_, 38), menu_},
+      {"tag", query::byTag(scene_, 17), cell17_},
+      {"missing tag", query::byTag(scene_, 99), nullptr},
+      {"frame, first in drawing order", query::byFrame(scene_, "cell.png"), cell7_},
+      {"exact text", query::byText(scene_, "17"), cell17_},
+      {"exact text, not a part", query::byText(scene_, "Start"), nullptr},
+      {"text contains", query::byText(scene_, "Start", false), button_},
+      {"contains, first in drawing order", query::byText(scene_, "7", false), cell7_},
+      {"hidden nodes are found too", query::byText(scene_, "Secret"), hidden_},
       // Empty names, frames and texts would match any node without one: refused.
-      {"empty name", inspect::byName(scene_, ""), nullptr},
-      {"empty frame", inspect::byFrame(scene_, ""), nullptr},
-      {"empty text", inspect::byText(scene_, ""), nullptr},
-      {"empty part of a text", inspect::byText(scene_, "", false), nullptr},
-      {"null root", inspect::byName(nullptr, "menu"), nullptr},
+      {"empty name", query::byName(scene_, ""), nullptr},
+      {"empty frame", query::byFrame(scene_, ""), nullptr},
+      {"empty text", query::byText(scene_, ""), nullptr},
+      {"empty part of a text", query::byText(scene_, "", false), nullptr},
+      {"null root", query::byName(nullptr, "menu"), nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
 }
 
-TEST_F(InspectTest, TreeJsonCarriesBoxesAndLeavesHiddenNodesOut) {
+TEST_F(SceneQueryTest, TreeJsonCarriesBoxesAndLeavesHiddenNodesOut) {
   Json::Value tree;
   std::string errors;
   std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-  const std::string text = inspect::treeJson(scene_);
+  const std::string text = query::treeJson(scene_);
   ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &tree, &errors)) << errors;
 
   EXPECT_EQ(tree["type"].asString(), "Scene");
@@ -141,18 +141,18 @@ TEST_F(InspectTest, TreeJsonCarriesBoxesAndLeavesHiddenNodesOut) {
   EXPECT_DOUBLE_EQ(box[3].asDouble(), 20);
   EXPECT_FALSE(tree["children"][0].isMember("tag")) << "no tag, no field";
 
-  const std::string all = inspect::treeJson(scene_, true);
+  const std::string all = query::treeJson(scene_, true);
   ASSERT_TRUE(reader->parse(all.data(), all.data() + all.size(), &tree, &errors)) << errors;
   const Json::Value& hidden = tree["children"][1]["children"][1];
   EXPECT_EQ(hidden["name"].asString(), "hidden");
   EXPECT_FALSE(hidden["visible"].asBool());
 
-  EXPECT_EQ(inspect::treeJson(nullptr), "null");
+  EXPECT_EQ(query::treeJson(nullptr), "null");
 }
 
-TEST_F(InspectTest, TreeJsonEscapesText) {
+TEST_F(SceneQueryTest, TreeJsonEscapesText) {
   cell7_->setName("quote \" and \\ and \n");
-  const std::string text = inspect::treeJson(board_);
+  const std::string text = query::treeJson(board_);
   Json::Value tree;
   std::string errors;
   std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
@@ -162,10 +162,10 @@ TEST_F(InspectTest, TreeJsonEscapesText) {
 
 // --- Touches from input:: --------------------------------------------------------------------
 
-class InputTest : public InspectTest {
+class InputTest : public SceneQueryTest {
  protected:
   void SetUp() override {
-    InspectTest::SetUp();
+    SceneQueryTest::SetUp();
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [this](Touch* t, Event*) {
       points_.push_back({'b', t->getLocation()});
