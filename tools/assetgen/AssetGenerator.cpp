@@ -156,7 +156,7 @@ bool AssetGenerator::writeAtlas(const std::string& path, const std::vector<Place
   for (size_t i = 0; i < frames.size(); ++i) {
     const PackedRect& r = packing->rects[i];
     painter_->paint(page.get(), r.x, r.y, r.width, r.height, frames[i].colour,
-                    PlaceholderPainter::labelOf(frames[i].name));
+                    PlaceholderPainter::labelOf(frames[i].name), frames[i].outline);
     placed.push_back(AtlasFrame{frames[i].name, r});
   }
   if (page->approximated())
@@ -193,8 +193,8 @@ bool AssetGenerator::writeArmature(const ArmatureEntry& entry) {
   const std::vector<std::string> names = ArmatureJson::frameNames(entry);
   for (size_t i = 0; i < names.size(); ++i) {
     const double step = names.size() > 1 ? 0.35 * static_cast<double>(i) / (names.size() - 1) : 0;
-    frames.push_back(
-        Placeholder{names[i], entry.width, entry.height, lighter(entry.colour, step), entry.line});
+    frames.push_back(Placeholder{names[i], entry.width, entry.height, lighter(entry.colour, step),
+                                 entry.line, true});
   }
   if (!writeAtlas(entry.path + "0", frames)) return false;
   std::string error;

@@ -40,6 +40,9 @@ struct Placeholder {
   int width = 0, height = 0;
   Colour colour;
   int line = 0;
+  // Only a frame and the name, the middle left clear: effects drawn over the screen (the
+  // animations) must not hide what they decorate.
+  bool outline = false;
 };
 
 struct FrameEntry {

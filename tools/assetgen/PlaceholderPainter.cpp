@@ -64,10 +64,18 @@ int PlaceholderPainter::fittingSize(const std::string& text, int w, int h) {
 }
 
 void PlaceholderPainter::paint(Canvas* canvas, int x, int y, int w, int h, Colour colour,
-                               const std::string& label) {
-  canvas->fill(SDL_Rect{x, y, w, h}, darker(colour));
-  if (w > 2 * kBorder && h > 2 * kBorder)
-    canvas->fill(SDL_Rect{x + kBorder, y + kBorder, w - 2 * kBorder, h - 2 * kBorder}, colour);
+                               const std::string& label, bool outline) {
+  if (outline) {
+    const int edge = std::max(kBorder, std::min(w, h) / 40);
+    canvas->fill(SDL_Rect{x, y, w, edge}, colour);
+    canvas->fill(SDL_Rect{x, y + h - edge, w, edge}, colour);
+    canvas->fill(SDL_Rect{x, y, edge, h}, colour);
+    canvas->fill(SDL_Rect{x + w - edge, y, edge, h}, colour);
+  } else {
+    canvas->fill(SDL_Rect{x, y, w, h}, darker(colour));
+    if (w > 2 * kBorder && h > 2 * kBorder)
+      canvas->fill(SDL_Rect{x + kBorder, y + kBorder, w - 2 * kBorder, h - 2 * kBorder}, colour);
+  }
 
   const int size = fittingSize(label, w - 4 * kBorder, h - 2 * kBorder);
   if (size == 0) return;

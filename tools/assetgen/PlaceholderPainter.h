@@ -22,7 +22,9 @@ class PlaceholderPainter {
   PlaceholderPainter& operator=(const PlaceholderPainter&) = delete;
 
   // Paints on `canvas` at (x, y), w x h pixels; nothing outside that rectangle changes.
-  void paint(Canvas* canvas, int x, int y, int w, int h, Colour colour, const std::string& label);
+  // With `outline` only a wider border and the name are painted; the middle stays clear.
+  void paint(Canvas* canvas, int x, int y, int w, int h, Colour colour, const std::string& label,
+             bool outline = false);
 
   // The font at `size` points, for glyph pages; stays valid until the next call.
   TTF_Font* fontAt(int size);

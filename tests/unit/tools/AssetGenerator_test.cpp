@@ -191,6 +191,17 @@ TEST_F(AssetGeneratorTest, WritesEveryKindOfAsset) {
     EXPECT_EQ(boom.at(f.asString()).w, 50);
   }
   EXPECT_EQ(pngSize(out("effect/boom/boom0.png")), std::make_pair(w, h));
+  // Animation frames are outlines: an effect over the screen must not hide what it decorates.
+  SDL_Surface* boomFile = IMG_Load(out("effect/boom/boom0.png").c_str());
+  ASSERT_NE(boomFile, nullptr);
+  // Palette PNGs load with a colour key; as RGBA the key becomes alpha 0.
+  SDL_Surface* boomPage = SDL_ConvertSurfaceFormat(boomFile, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(boomFile);
+  ASSERT_NE(boomPage, nullptr);
+  const Rect first = boom.at(movement["frames"][0].asString());
+  EXPECT_EQ(pixelAt(boomPage, first.x + 3, first.y + 3).a, 0);
+  EXPECT_EQ(pixelAt(boomPage, first.x, first.y).a, 255);
+  SDL_FreeSurface(boomPage);
 
   EXPECT_EQ(readFile(out("audio/hit.mp3")).substr(0, 4), "RIFF");
   EXPECT_EQ(fs::file_size(out("fonts/TYCYJ.ttf")), fs::file_size(KORVEL_FONT_FILE));
