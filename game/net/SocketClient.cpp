@@ -183,7 +183,6 @@ bool SocketClient::connectWithRetries(const std::shared_ptr<Connection>& c) {
         // A failed connect leaves the socket unusable: start again with a new one.
         ::close(c->fd);
         c->fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (current_ == c) sock = c->fd > 0 ? c->fd : 0;
         if (c->fd <= 0) return false;
       }
       fd = c->fd;

@@ -80,7 +80,8 @@ class SocketClient : public SocketBase {
   void dispatchInbox();
   bool isConnected() const;
 
-  // The socket descriptor; 0 means there is no connection.
+  // The descriptor the connection started with (its retries use fresh sockets internally);
+  // 0 means there is no connection. Read and written on the engine thread only.
   int sock = 0;
   // The last status code read was 0.
   bool isSuccess = false;
