@@ -9,11 +9,12 @@ namespace server {
 struct ServerLimits {
   // The four bytes "ping" go to every connection this often.
   std::chrono::milliseconds pingInterval{20'000};
-  // A connection that has not logged in by then is closed.
-  std::chrono::milliseconds loginTimeout{30'000};
+  // A connection that has not logged in by then is closed. The game connects while it loads
+  // and the player may sit on the login screen a while, so this is generous too.
+  std::chrono::milliseconds loginTimeout{10 * 60'000};
   // A logged-in connection from which nothing has arrived for this long is closed. Clients
   // send nothing while a player sits on a menu, so this is generous.
-  std::chrono::milliseconds idleTimeout{15 * 60'000};
+  std::chrono::milliseconds idleTimeout{60 * 60'000};
   // Connections beyond this are accepted and closed at once.
   std::size_t maxConnections = 20'000;
   // A connection that sends more packets than this within one second is closed.

@@ -48,8 +48,8 @@ std::string serverUsage() {
          "                            (default $KORVEL_TURN_WORD, else the shared one)\n"
          "  --data DIR                folder with blocks.csv and filter.txt\n"
          "  --ping-interval SECONDS   keep-alive interval (default 20)\n"
-         "  --login-timeout SECONDS   close connections not logged in by then (default 30)\n"
-         "  --idle-timeout SECONDS    close logged-in connections silent that long (default 900)\n"
+         "  --login-timeout SECONDS   close connections not logged in by then (default 600)\n"
+         "  --idle-timeout SECONDS    close logged-in connections silent that long (default 3600)\n"
          "  --max-connections N       connection cap (default 20000)\n"
          "  --max-packets N           packets per second per connection (default 60)\n"
          "  --help                    this text\n";
