@@ -47,14 +47,7 @@ bool Label::initTTF(const std::string& text, const std::string& fontFile, float 
   }
   bitmap_ = false;
   face_.reset();
-  fontFile_ = path;
-  fontSize_ = fontSize;
-  lineHeight_ = fontSize * kLineHeight;
-  maxLineWidth_ = maxLineWidth;
-  align_ = align;
-  text_ = text;
-  setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-  layout();
+  start(path, fontSize, fontSize * kLineHeight, text, maxLineWidth, align);
   return true;
 }
 
@@ -69,15 +62,20 @@ bool Label::initBMFont(const std::string& fntFile, const std::string& text, Text
   if (!face) return false;
   bitmap_ = true;
   face_ = std::move(face);
-  fontFile_ = path;
-  fontSize_ = face_->size;
-  lineHeight_ = face_->lineHeight;
+  start(path, face_->size, face_->lineHeight, text, maxLineWidth, align);
+  return true;
+}
+
+void Label::start(const std::string& fontPath, float fontSize, float lineHeight,
+                  const std::string& text, float maxLineWidth, TextHAlignment align) {
+  fontFile_ = fontPath;
+  fontSize_ = fontSize;
+  lineHeight_ = lineHeight;
   maxLineWidth_ = maxLineWidth;
   align_ = align;
   text_ = text;
   setAnchorPoint(Vec2::ANCHOR_MIDDLE);
   layout();
-  return true;
 }
 
 void Label::setString(const std::string& text) {

@@ -97,16 +97,6 @@ std::string stemOf(const std::string& path) {
   return path.substr(0, dot);
 }
 
-std::string baseName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string directoryPart(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 bool Manifest::isSafePath(std::string_view path) {
@@ -383,6 +373,16 @@ void Manifest::parseLine(std::string_view line, int number) {
     return;
   }
   fail(number, "unknown entry '" + keyword + "'");
+}
+
+std::string baseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string directoryPart(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace assetgen

@@ -160,4 +160,9 @@ class Manifest {
   int currentAtlas_ = -1;  // index of the atlas that frame lines add to, -1: none
 };
 
+// The last part of a manifest path ("Item/a.png" -> "a.png").
+std::string baseName(const std::string& path);
+// Its folder with the trailing slash ("Item/a.png" -> "Item/"; "" without a folder).
+std::string directoryPart(const std::string& path);
+
 }  // namespace assetgen

@@ -58,6 +58,9 @@ class Label : public Node {
   void draw(RenderQueue& queue, const AffineTransform& toWorld, uint8_t opacity) override;
 
  private:
+  // What both kinds of label set up once their font is known, then the first layout.
+  void start(const std::string& fontPath, float fontSize, float lineHeight, const std::string& text,
+             float maxLineWidth, TextHAlignment align);
   void layout();
   float advanceOf(char32_t codePoint) const;
   float lineStartX(size_t line) const;
