@@ -26,6 +26,12 @@ class Reader {
   // Steps over count bytes (fields a handler does not use).
   bool skip(std::size_t count);
 
+  // Marks the reader failed (a field that was read whole but cannot be right, such as a
+  // hostile count); always false, so a reader can `return in.fail();`.
+  bool fail() {
+    failed_ = true;
+    return false;
+  }
   bool failed() const { return failed_; }
   std::size_t position() const { return position_; }
   std::size_t remaining() const { return bytes_.size() - position_; }

@@ -33,6 +33,13 @@ class Writer {
   // Calling it again gives the same bytes. Empty when the writer has failed.
   std::span<const std::uint8_t> finish();
 
+  // Marks the writer failed (a field that cannot be written whole, such as a count too large
+  // for its short); always false.
+  bool fail() {
+    failed_ = true;
+    return false;
+  }
+
   // Bytes written so far, the length word included.
   std::size_t size() const { return size_; }
   bool failed() const { return failed_; }
