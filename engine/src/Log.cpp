@@ -1,5 +1,6 @@
 #include "eng/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
@@ -22,7 +23,13 @@ LogState& state() {
   return s;
 }
 
+std::atomic<bool> debugOn{false};
+
 }  // namespace
+
+bool debugLogging() { return debugOn.load(std::memory_order_relaxed); }
+
+void setDebugLogging(bool on) { debugOn.store(on, std::memory_order_relaxed); }
 
 void log(const char* format, ...) {
   char buf[2048];

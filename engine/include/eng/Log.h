@@ -1,4 +1,6 @@
 // The engine's log: printf-style lines to standard error, kept for tests and automation.
+// Debug lines (per-packet traces and the like) cost one flag test unless debug logging is on:
+// they are neither formatted, kept nor shown until someone asks for them.
 #pragma once
 
 #include <string>
@@ -6,8 +8,18 @@
 
 namespace eng {
 
-// Writes one line (a newline is added).
+// Writes one line (a newline is added). Warnings and errors go here: always kept and shown.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Whether debug lines are kept and shown (off by default).
+bool debugLogging();
+void setDebugLogging(bool on);
+
+// A debug line: formatted and written as log() does only while debugLogging() is on.
+#define ENG_LOG_DEBUG(...)                              \
+  do {                                                  \
+    if (::eng::debugLogging()) ::eng::log(__VA_ARGS__); \
+  } while (0)
 
 class LogCapture {
  public:
