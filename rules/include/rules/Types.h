@@ -26,6 +26,7 @@ inline constexpr Attribute kAttrGrass = 3;
 inline constexpr Attribute kAttrRock = 4;
 inline constexpr Attribute kAttrAll = 5;
 // 6 to 13 are the marks of special creatures; they never take part in the element cycle.
+inline constexpr Attribute kAttrFirstSpecial = 6;
 inline constexpr Attribute kAttrLastSpecial = 13;
 
 // The side that is acting now (the game's currentCamp: 1 while the board's owner acts).
