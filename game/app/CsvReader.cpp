@@ -4,6 +4,16 @@
 
 #include "eng/Files.h"
 #include "eng/Log.h"
+#include "rules/Csv.h"
+
+namespace {
+
+void appendRow(CsvReader& csv, std::vector<std::string> fields) {
+  csv.maxColumns = std::max(csv.maxColumns, static_cast<int>(fields.size()));
+  csv.rows.push_back(std::move(fields));
+}
+
+}  // namespace
 
 int CsvReader::openAndResolveFile(const char* path) {
   rows.clear();
@@ -29,60 +39,21 @@ const char* CsvReader::getData(unsigned row, unsigned column) const {
 }
 
 void CsvReader::rowSplit(const std::string& text) {
-  size_t pos = 0;
-  while (pos < text.size()) {
-    if (text[pos] == '\n') {
-      ++pos;
-      continue;
-    }
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    fieldSplit(text.substr(pos, end - pos));
-    pos = end;
+  for (rules::CsvRow& row : rules::CsvSplitter(separator).rows(text)) {
+    appendRow(*this, std::move(row.fields));
   }
 }
 
-void CsvReader::fieldSplit(const std::string& rawLine) {
-  std::string line = rawLine;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  // A line that held only its carriage return is a blank line, as it is without one.
-  if (line.empty()) return;
-
-  std::vector<std::string> fields;
-  size_t pos = 0;
-  bool endsWithSeparator = false;
-  while (pos < line.size()) {
-    const bool quoted = line[pos] == '"';
-    const bool closed = !quoted || line.find('"', pos + 1) != std::string::npos;
-    fields.push_back(quoted ? getFieldWithQuoted(line, pos) : getFieldNoQuoted(line, pos));
-    // The field stopped at a separator that was the line's last character.
-    endsWithSeparator =
-        closed && pos == line.size() && separator.find(line[pos - 1]) != std::string::npos;
-  }
-  if (endsWithSeparator) fields.emplace_back();
-  maxColumns = std::max(maxColumns, static_cast<int>(fields.size()));
-  rows.push_back(std::move(fields));
+void CsvReader::fieldSplit(const std::string& line) {
+  std::vector<std::string> fields = rules::CsvSplitter(separator).fields(line);
+  // A blank line gives no row.
+  if (!fields.empty()) appendRow(*this, std::move(fields));
 }
 
 std::string CsvReader::getFieldWithQuoted(const std::string& line, size_t& pos) const {
-  const size_t start = pos + 1;
-  const size_t close = line.find('"', start);
-  if (close == std::string::npos) {
-    // No closing quote: the field runs to the line's last character, which it leaves out.
-    pos = line.size();
-    if (start + 1 >= line.size()) return "";
-    return line.substr(start, line.size() - 1 - start);
-  }
-  std::string field = line.substr(start, close - start);
-  const size_t sep = line.find_first_of(separator, close + 1);
-  pos = sep == std::string::npos ? line.size() : sep + 1;
-  return field;
+  return rules::CsvSplitter(separator).quotedField(line, pos);
 }
 
 std::string CsvReader::getFieldNoQuoted(const std::string& line, size_t& pos) const {
-  const size_t sep = line.find_first_of(separator, pos);
-  const size_t end = sep == std::string::npos ? line.size() : sep;
-  std::string field = line.substr(pos, end - pos);
-  pos = sep == std::string::npos ? line.size() : sep + 1;
-  return field;
+  return rules::CsvSplitter(separator).plainField(line, pos);
 }

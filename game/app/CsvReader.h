@@ -1,10 +1,6 @@
-// Reads a whole CSV file into rows of text fields.
-//
-// Lines end at line feeds; a carriage return before the line feed is dropped, and empty
-// lines (a lone carriage return included) give no row, so Windows line ends read like plain
-// ones. A field that starts with a double quote runs to the next double quote and may hold
-// separators (a quote cannot be escaped inside it); any other field runs to the next
-// separator character. Fields are kept exactly as written, without trimming.
+// Reads a whole CSV file into rows of text fields, split as rules::CsvSplitter splits them
+// (rules/Csv.h): lines end at line feeds, blank lines give no row, a field that starts with a
+// double quote may hold separators, fields are kept exactly as written.
 #pragma once
 
 #include <cstddef>

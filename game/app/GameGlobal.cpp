@@ -8,32 +8,16 @@
 #include <utility>
 
 #include "app/CsvReader.h"
+#include "battle/RulesBridge.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
+#include "rules/CardTable.h"
 
 namespace {
 
 GameGlobal* gInstance = nullptr;
-
-// Fields of a card-table row.
-enum BlockColumn {
-  kColSlateID = 0,
-  kColName = 1,
-  kColAttributeID = 2,
-  kColTypeID = 3,
-  kColHoldPercent = 4,
-  kColPower = 5,
-  kColMoveID = 9,
-  kColColumn = 10,
-  kColRow = 11,
-  kColFileName = 12,
-  kColHoldType = 13,
-  kColBookName = 14,
-  kColSlateLevel = 15,
-  kBlockColumns = 16,
-};
 
 // A whole field that is a decimal integer (an optional minus sign, digits, nothing else).
 bool parseInteger(const std::string& text, int& out) {
@@ -64,20 +48,6 @@ bool isStageFormat(const std::string& text) {
     }
   }
   return numbers == 1;
-}
-
-// The deck-book category of a footprint, or 0 when it has none. Special slates are sorted
-// out before this.
-int categoryOfFootprint(int columns, int rows) {
-  if (columns == 4) return 10;
-  static constexpr int kCategories[][3] = {
-      {1, 1, 1}, {2, 2, 1}, {3, 1, 2}, {4, 3, 1}, {5, 1, 3},
-      {6, 2, 2}, {7, 3, 3}, {8, 3, 2}, {9, 2, 3}, {11, 3, 4},
-  };
-  for (const auto& c : kCategories) {
-    if (c[1] == columns && c[2] == rows) return c[0];
-  }
-  return 0;
 }
 
 }  // namespace
@@ -181,62 +151,42 @@ void GameGlobal::DataReset() {
 void GameGlobal::readSlates() {
   allSlates.clear();
   for (auto& list : categoryLists) list.clear();
+  static_assert(kCategoryCount == rules::kCategoryCount);
 
-  CsvReader csv;
-  csv.openAndResolveFile("data/blocks.csv");
-  for (unsigned r = 0; r < csv.rows.size(); ++r) {
-    if (csv.rows[r].size() < kBlockColumns) {
-      eng::log("blocks.csv: line %u has %zu fields, skipped", r + 1, csv.rows[r].size());
-      continue;
-    }
-    auto field = [&](int column) { return csv.getData(r, static_cast<unsigned>(column)); };
-    auto number = [&](int column) { return std::atoi(field(column)); };
-
-    // Slate id k must be element k - 1: a row out of order is refused.
-    const int expectedId = static_cast<int>(allSlates.size()) + 1;
-    int id = 0;
-    if (!parseInteger(field(kColSlateID), id) || id != expectedId) {
-      eng::log("blocks.csv: line %u has id \"%s\", expected %d; skipped", r + 1, field(kColSlateID),
-               expectedId);
-      continue;
-    }
-    const int columns = number(kColColumn);
-    const int rows = number(kColRow);
-    if (columns < 1 || columns > kControlColumns || rows < 1 || rows > kControlRows) {
-      eng::log("blocks.csv: slate %d has footprint %d x %d, skipped", id, columns, rows);
-      continue;
-    }
-
+  const std::string path = eng::Files::instance().fullPathForFilename("data/blocks.csv");
+  if (path.empty()) {
+    eng::log("readSlates: data/blocks.csv not found");
+    return;
+  }
+  // The table's refused rows are logged through the rules' sink.
+  battle::routeRulesLog();
+  rules::CardTable table;
+  table.parse(eng::Files::instance().getStringFromFile(path));
+  for (const rules::CardRow& row : table.rows()) {
     DataSlate slate;
-    slate.setSlateID(id);
-    slate.setName(field(kColName));
-    slate.setAttributeID(number(kColAttributeID));
-    if (slate.getAttributeID() >= ATTR_WATER && slate.getAttributeID() <= ATTR_SPECIAL_13) {
-      slate.setSlateAttribute(static_cast<BlockAttribute>(slate.getAttributeID()));
+    slate.setSlateID(row.card.slateId);
+    slate.setName(row.name);
+    slate.setAttributeID(row.card.attributeId);
+    slate.setSlateAttribute(static_cast<BlockAttribute>(row.card.slateAttribute));
+    slate.setTypeID(static_cast<int>(row.card.kind));
+    slate.setSlateType(static_cast<SlateType>(row.card.kind));
+    slate.setHoldPercent(row.holdPercent);
+    slate.setPower(row.power);
+    slate.setMoveID(row.moveId);
+    if (row.moveId >= MOVE_KIND_1 && row.moveId <= MOVE_KIND_3) {
+      slate.setMoveType(static_cast<MoveType>(row.moveId));
     }
-    slate.setTypeID(number(kColTypeID));
-    if (slate.getTypeID() >= SLATE_BUILDING && slate.getTypeID() <= SLATE_TERRAIN_SPELL) {
-      slate.setSlateType(static_cast<SlateType>(slate.getTypeID()));
-    }
-    slate.setHoldPercent(number(kColHoldPercent));
-    slate.setPower(number(kColPower));
-    slate.setMoveID(number(kColMoveID));
-    if (slate.getMoveID() >= MOVE_KIND_1 && slate.getMoveID() <= MOVE_KIND_3) {
-      slate.setMoveType(static_cast<MoveType>(slate.getMoveID()));
-    }
-    slate.setColumn(columns);
-    slate.setRow(rows);
-    slate.setFileName(field(kColFileName));
-    slate.setHoldType(number(kColHoldType));
-    slate.setBookName(field(kColBookName));
-    slate.setSlateLevel(number(kColSlateLevel));
-    slate.setMofen(DataSlate::mofenForLevel(slate.getSlateLevel()));
+    slate.setColumn(row.card.columns);
+    slate.setRow(row.card.rows);
+    slate.setFileName(row.fileName);
+    slate.setHoldType(row.card.holdType);
+    slate.setBookName(row.bookName);
+    slate.setSlateLevel(row.level);
+    slate.setMofen(DataSlate::mofenForLevel(row.level));
     allSlates.push_back(slate);
-
-    const int category = slate.getSlateAttribute() >= ATTR_SPECIAL_6
-                             ? kCategoryCount
-                             : categoryOfFootprint(columns, rows);
-    if (category > 0) categoryLists[category - 1].push_back(slate);
+    if (const int category = row.category(); category > 0) {
+      categoryLists[static_cast<size_t>(category) - 1].push_back(slate);
+    }
   }
   for (auto& list : categoryLists) sortSlateVector(list);
 }

@@ -11,51 +11,28 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-Rows parse(const std::string& text) {
+// The splitting itself is rules::CsvSplitter's (tests/unit/rules/Csv_test.cpp); these check
+// that the reader keeps what it splits.
+TEST(CsvReader, RowSplitAppendsTheRowsAndCountsColumns) {
   CsvReader csv;
-  csv.rowSplit(text);
-  return csv.rows;
+  csv.rowSplit("a,\"b,c\"\r\n\nd\n");
+  csv.rowSplit("e,f,\n");
+  EXPECT_EQ(csv.rows, (Rows{{"a", "b,c"}, {"d"}, {"e", "f", ""}}));
+  EXPECT_EQ(csv.maxColumns, 3);
 }
 
-struct SplitCase {
-  const char* name;
-  std::string text;
-  Rows rows;
-};
+TEST(CsvReader, FieldStepsSplitOneLine) {
+  CsvReader csv;
+  csv.fieldSplit("\r");  // a blank line gives no row
+  csv.fieldSplit("1,2,");
+  EXPECT_EQ(csv.rows, (Rows{{"1", "2", ""}}));
 
-class CsvSplit : public testing::TestWithParam<SplitCase> {};
-
-TEST_P(CsvSplit, GivesTheseRows) { EXPECT_EQ(parse(GetParam().text), GetParam().rows); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, CsvSplit,
-    testing::Values(
-        SplitCase{"Plain", "a,b,c\n", {{"a", "b", "c"}}},
-        SplitCase{"NoFinalLineFeed", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
-        SplitCase{"QuotedFieldKeepsSeparator", "a,\"b,c\",d\n", {{"a", "b,c", "d"}}},
-        SplitCase{"TrailingSeparatorGivesEmptyField", "1,2,\n", {{"1", "2", ""}}},
-        SplitCase{"OnlySeparator", ",\n", {{"", ""}}},
-        SplitCase{"EmptyFieldsInside", "a,,b\n", {{"a", "", "b"}}},
-        SplitCase{"QuotedLastFieldThenSeparator", "a,\"b\",\n", {{"a", "b", ""}}},
-        SplitCase{"TextAfterClosingQuoteIsDropped", "\"ab\"xy,z\n", {{"ab", "z"}}},
-        SplitCase{"QuoteCannotBeEscaped", "\"a\"\"b\",c\n", {{"a", "c"}}},
-        SplitCase{"UnclosedQuoteDropsLastCharacter", "x,\"abc,\n", {{"x", "abc"}}},
-        SplitCase{"LoneQuote", "\"\n", {{""}}},
-        SplitCase{"NoTrimming", " a , b \n", {{" a ", " b "}}},
-        SplitCase{"BlankLinesSkipped", "\n\na\n\n\nb\n\n", {{"a"}, {"b"}}},
-        SplitCase{"WindowsLineEnds", "a,b\r\n\r\nc,\"d\"\r\n", {{"a", "b"}, {"c", "d"}}},
-        SplitCase{"CarriageReturnOnlyAtLineEndIsDropped", "a\rb,c\r\n", {{"a\rb", "c"}}},
-        SplitCase{"Chinese", "5,清泉井,1\n", {{"5", "清泉井", "1"}}}, SplitCase{"Empty", "", {}}),
-    [](const testing::TestParamInfo<SplitCase>& param) { return std::string(param.param.name); });
-
-TEST(CsvReader, WindowsLineEndsGiveTheSameRowsAsLineFeeds) {
-  const std::string unix = "1,a,\"x,y\"\n\n2,b,\n3,c,z";
-  std::string windows;
-  for (char c : unix) {
-    if (c == '\n') windows += '\r';
-    windows += c;
-  }
-  EXPECT_EQ(parse(windows), parse(unix));
+  const std::string line = "\"x,y\"z,w";
+  size_t pos = 0;
+  EXPECT_EQ(csv.getFieldWithQuoted(line, pos), "x,y");
+  EXPECT_EQ(pos, 7u);
+  EXPECT_EQ(csv.getFieldNoQuoted(line, pos), "w");
+  EXPECT_EQ(pos, line.size());
 }
 
 TEST(CsvReader, GetDataIsEmptyOutsideTheFields) {

@@ -7,6 +7,7 @@
 
 #include "DataDirFixture.h"
 #include "app/GameGlobal.h"
+#include "eng/Log.h"
 
 namespace {
 
@@ -87,25 +88,28 @@ TEST_P(ReadSlateCodes, OnlyKnownCodesBecomeEnumerations) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, ReadSlateCodes,
-    testing::Values(CodeCase{0, 0, 0, 0, ATTR_NONE, SLATE_TYPE_NONE, MOVE_NONE, 0},
+    // A kind other than 1 to 4 refuses the whole row (tests/unit/rules/CardTable_test.cpp).
+    testing::Values(CodeCase{0, 1, 0, 0, ATTR_NONE, SLATE_BUILDING, MOVE_NONE, 0},
                     CodeCase{1, 1, 1, 1, ATTR_WATER, SLATE_BUILDING, MOVE_KIND_1, 2},
                     CodeCase{5, 2, 2, 2, ATTR_ALL, SLATE_CREATURE, MOVE_KIND_2, 8},
                     CodeCase{13, 3, 3, 3, ATTR_SPECIAL_13, SLATE_SPELL, MOVE_KIND_3, 30},
                     CodeCase{6, 4, 0, 4, ATTR_SPECIAL_6, SLATE_TERRAIN_SPELL, MOVE_NONE, 100},
-                    CodeCase{14, 5, 4, 5, ATTR_NONE, SLATE_TYPE_NONE, MOVE_NONE, 200},
-                    CodeCase{-1, -1, -1, 6, ATTR_NONE, SLATE_TYPE_NONE, MOVE_NONE, 0}));
+                    CodeCase{14, 2, 4, 5, ATTR_NONE, SLATE_CREATURE, MOVE_NONE, 200},
+                    CodeCase{-1, 3, -1, 6, ATTR_NONE, SLATE_SPELL, MOVE_NONE, 0}));
 
+// The columns the battle plays by must be whole numbers (tests/unit/rules/CardTable_test.cpp);
+// the shown ones read as atoi reads them.
 TEST_F(ReadSlates, NonNumericCellsReadAsZero) {
-  writeData("blocks.csv", "1,n,fire,x,,?,,,,up,1,1,f,seven,b,3rd\n");
+  writeData("blocks.csv", "1,n,2,1,,?,,,,up,1,1,f,0,b,3rd\n");
   global()->readSlates();
   ASSERT_EQ(global()->allSlates.size(), 1u);
   const DataSlate& s = global()->allSlates[0];
-  EXPECT_EQ(s.getAttributeID(), 0);
-  EXPECT_EQ(s.getTypeID(), 0);
   EXPECT_EQ(s.getHoldPercent(), 0);
   EXPECT_EQ(s.getPower(), 0);
-  EXPECT_EQ(s.getHoldType(), 0);
+  EXPECT_EQ(s.getMoveID(), 0);
+  EXPECT_EQ(s.getMoveType(), MOVE_NONE);
   EXPECT_EQ(s.getSlateLevel(), 3);  // atoi reads the leading digits
+  EXPECT_EQ(s.getMofen(), 30);
 }
 
 TEST_F(ReadSlates, BadRowsAreSkippedAndKeepIdsInOrder) {
@@ -117,8 +121,13 @@ TEST_F(ReadSlates, BadRowsAreSkippedAndKeepIdsInOrder) {
                               blockRow("2") +                // the real slate 2
                               blockRow("4") +                // 3 is missing: refused …
                               blockRow("3"));                // … and 3 comes after 4
+  eng::LogCapture::takeNew();
   global()->readSlates();
   EXPECT_EQ(idsOf(global()->allSlates), (std::vector<int>{1, 2, 3}));
+  // One line in the game's log for each skipped row.
+  const std::vector<std::string> logged = eng::LogCapture::takeNew();
+  ASSERT_EQ(logged.size(), 6u);
+  EXPECT_NE(logged[0].find("card table line 2 skipped"), std::string::npos) << logged[0];
   for (size_t i = 0; i < global()->allSlates.size(); ++i) {
     EXPECT_EQ(global()->getSlateById(static_cast<int>(i) + 1), &global()->allSlates[i]);
   }
