@@ -1,12 +1,12 @@
-// What the server needs of the card table blocks.csv: which slate ids exist and the
-// footprint of each.
+// What the server needs of the card table blocks.csv (read by rules::CardTable, which checks
+// every row): which slate ids exist and the footprint of each.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "rules/CardTable.h"
 
 namespace server {
 
@@ -19,19 +19,19 @@ class CardTable {
  public:
   // Reads the file; false (and a log line) when it cannot be read or holds no usable row.
   bool load(const std::string& path);
-  // The same from the file's bytes. Rows whose id is not positive, repeats an earlier id, or
-  // whose footprint is not at least 1 x 1 are skipped with a log line.
+  // The same from the file's bytes.
   bool parse(std::string_view text);
 
   // Nothing for an id the table does not hold.
   std::optional<Footprint> footprint(int slateId) const;
-  bool contains(int slateId) const { return footprint(slateId).has_value(); }
-  std::size_t size() const { return count_; }
+  bool contains(int slateId) const { return table_.find(slateId) != nullptr; }
+  std::size_t size() const { return table_.size(); }
 
  private:
-  // Index = slate id; a zero footprint marks an id the table does not hold.
-  std::vector<Footprint> byId_;
-  std::size_t count_ = 0;
+  // False (and a log line) when the table holds no row.
+  bool holdsRows() const;
+
+  rules::CardTable table_;
 };
 
 }  // namespace server

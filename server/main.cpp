@@ -16,6 +16,7 @@
 #include "ServerOptions.h"
 #include "SqliteStore.h"
 #include "WordFilter.h"
+#include "rules/Log.h"
 
 namespace {
 
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   fitDescriptorLimit(options->limits.maxConnections);
 
+  // The card table's refused rows, and later the battle rules' refusals, go to our log.
+  rules::setLogSink([](std::string_view line) {
+    server::logLine("%.*s", static_cast<int>(line.size()), line.data());
+  });
   server::CardTable cards;
   if (!cards.load(options->dataDir + "/blocks.csv")) return 1;
   server::WordFilter filter;

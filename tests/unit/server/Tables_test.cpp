@@ -6,26 +6,30 @@
 
 namespace {
 
-TEST(CardTable, ReadsFootprintsAndSkipsBadRows) {
+// Which rows the table refuses is rules::CardTable's (tests/unit/rules/CardTable_test.cpp);
+// the server sees the footprints of the rows it keeps.
+TEST(CardTable, ReadsFootprintsOfTheRowsItKeeps) {
   server::CardTable cards;
   ASSERT_TRUE(
       cards.parse("1,\"a, quoted\",1,1,100,1,0,0,0,0,2,3,1s.png,1,d.png,1\r\n"
                   "\n"
                   "2,b,1,1,100,1,0,0,0,0,1,1,2s.png,1,d.png,1\n"
-                  "0,zero id,1,1,100,1,0,0,0,0,1,1,x.png,1,d.png,1\n"
                   "3,no footprint,1,1,100,1,0,0,0,0,0,1,x.png,1,d.png,1\n"
-                  "4,short row,1,1\n"
-                  "2,repeated,1,1,100,1,0,0,0,0,3,3,x.png,1,d.png,1\n"
-                  "x,not a number,1,1,100,1,0,0,0,0,1,1,x.png,1,d.png,1\n"
-                  "5,last,1,1,100,1,0,0,0,0,4,1,5s.png,1,d.png,1"));
+                  "3,last,1,1,100,1,0,0,0,0,4,1,3s.png,1,d.png,1"));
   EXPECT_EQ(cards.size(), 3u);
   ASSERT_TRUE(cards.footprint(1));
   EXPECT_EQ(cards.footprint(1)->columns, 2);
   EXPECT_EQ(cards.footprint(1)->rows, 3);
-  EXPECT_EQ(cards.footprint(2)->columns, 1);  // the first row of an id wins
-  EXPECT_EQ(cards.footprint(5)->columns, 4);
-  for (int absent : {-1, 0, 3, 4, 6, 40000}) EXPECT_FALSE(cards.contains(absent)) << absent;
+  EXPECT_EQ(cards.footprint(2)->columns, 1);
+  EXPECT_EQ(cards.footprint(3)->columns, 4);
+  EXPECT_EQ(cards.footprint(3)->rows, 1);
+  for (int absent : {-1, 0, 4, 40000}) {
+    EXPECT_FALSE(cards.contains(absent)) << absent;
+    EXPECT_FALSE(cards.footprint(absent)) << absent;
+  }
+  // A table without a usable row is refused.
   EXPECT_FALSE(cards.parse("only,two\n"));
+  EXPECT_EQ(cards.size(), 0u);
 }
 
 TEST(CardTable, TheShippedTableHoldsTheTutorialSlates) {
