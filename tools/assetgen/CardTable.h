@@ -1,5 +1,6 @@
 // The rows of the card table that name pictures: each slate's picture (its footprint in
 // blocks) and its deck-book description, with the footprint category that picks their atlases.
+// The table is read and checked by rules::CardTable; this is the generator's view of it.
 #pragma once
 
 #include <string>
@@ -19,8 +20,8 @@ struct CardPictures {
 
 class CardTable {
  public:
-  // Rows without a picture name are left out; rows with an unusable footprint or name are
-  // left out with a diagnostic naming their line.
+  // Rows without a picture name are left out; rows the card table refuses (an unusable
+  // footprint or picture name among them) are left out with a diagnostic naming their line.
   static std::vector<CardPictures> read(std::string_view csv, std::vector<Diagnostic>* skipped);
   // The deck book's footprint category 1 ... 11 (a slate four columns wide is 10), or 0.
   static int category(int columns, int rows);

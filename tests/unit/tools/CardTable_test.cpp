@@ -15,12 +15,12 @@ std::string row(int id, const std::string& columns, const std::string& rows,
 TEST(CardTable, ReadsPicturesFootprintsAndLineNumbers) {
   const std::string csv = row(1, "1", "1", "slate_1.png", "book_1.png") + "\r\n" + "\n" +  // line 2
                           row(2, "2", "3", "slate_2.png", "") + "\n" +                     // line 3
-                          row(3, "5", "1", "slate_3.png", "book_3.png") + "\n" +           // line 4
-                          row(4, "x", "1", "slate_4.png", "book_4.png") + "\n" +           // line 5
-                          row(5, "1", "1", "", "book_5.png") + "\n" +                      // line 6
-                          row(6, "1", "1", "../up.png", "book_6.png") + "\n" +             // line 7
-                          "7,\"quoted, name\",1,1,50,2,0,0,0,1,3,4,slate_7.png,3,book_7.png\n" +
-                          "8,short,1\n";
+                          row(3, "10", "1", "slate_3.png", "book_3.png") + "\n" +          // line 4
+                          row(3, "x", "1", "slate_3.png", "book_3.png") + "\n" +           // line 5
+                          row(3, "1", "1", "", "book_3.png") + "\n" +                      // line 6
+                          row(4, "1", "1", "../up.png", "book_4.png") + "\n" +             // line 7
+                          "4,\"quoted, name\",1,1,50,2,0,0,0,1,3,4,slate_4.png,3,book_4.png,1\n" +
+                          "5,short,1\n";
   std::vector<Diagnostic> skipped;
   const std::vector<CardPictures> rows = CardTable::read(csv, &skipped);
 
@@ -33,15 +33,19 @@ TEST(CardTable, ReadsPicturesFootprintsAndLineNumbers) {
   EXPECT_EQ(rows[1].rows, 3);
   EXPECT_EQ(rows[1].book, "");
   EXPECT_EQ(rows[1].line, 3);
-  EXPECT_EQ(rows[2].picture, "slate_7.png");  // the quoted comma does not shift the columns
+  EXPECT_EQ(rows[2].picture, "slate_4.png");  // the quoted comma does not shift the columns
   EXPECT_EQ(rows[2].columns, 3);
   EXPECT_EQ(rows[2].rows, 4);
+  EXPECT_EQ(rows[2].line, 8);
 
-  // Unusable footprints and unsafe names are reported; a row without a picture is not.
-  ASSERT_EQ(skipped.size(), 3u);
+  // Rows the card table refuses are reported; a row without a picture is not.
+  ASSERT_EQ(skipped.size(), 4u);
   EXPECT_EQ(skipped[0].line, 4);
+  EXPECT_NE(skipped[0].message.find("footprint"), std::string::npos) << skipped[0].message;
   EXPECT_EQ(skipped[1].line, 5);
   EXPECT_EQ(skipped[2].line, 7);
+  EXPECT_NE(skipped[2].message.find("../up.png"), std::string::npos) << skipped[2].message;
+  EXPECT_EQ(skipped[3].line, 9);
 }
 
 TEST(CardTable, FootprintCategoriesFollowTheDeckBook) {
