@@ -1,9 +1,13 @@
-// The automation channel's socket: JSON lines on 127.0.0.1 (never another interface), one
-// client at a time. Each line is handed to the engine thread and its answer written back as
-// one line. "wait" is polled from here, so the engine thread never blocks.
+// The automation channel's socket: JSON lines on 127.0.0.1 (never another interface), up to
+// kMaxClients clients at once, each on its own thread, so a silent one keeps nobody else out.
+// Each line is handed to the engine thread and its answer written back as one line. "wait"
+// is polled from here, so the engine thread never blocks.
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <list>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -13,6 +17,8 @@ namespace host {
 
 class AutomationServer {
  public:
+  static constexpr int kMaxClients = 8;
+
   explicit AutomationServer(eng::FrameLoop& loop) : loop_(loop), commands_(loop) {}
   ~AutomationServer();
 
@@ -26,19 +32,29 @@ class AutomationServer {
   AutomationCommands& commands() { return commands_; }
 
  private:
-  void serve();
+  struct Client {
+    int fd = -1;
+    std::atomic<bool> done{false};
+    std::thread thread;
+  };
+
+  void acceptClients();
   void serveClient(int fd);
-  // Runs fn's command on the engine thread and waits for its answer.
-  Json::Value onEngineThread(const Json::Value& command);
+  // Joins the threads of clients that have left.
+  void reapClients();
+  // Runs fn on the engine thread and waits for its answer.
+  Json::Value onEngineThread(std::function<Json::Value()> fn);
+  Json::Value runCommand(const Json::Value& command);
   Json::Value wait(const Json::Value& command);
 
   eng::FrameLoop& loop_;
   AutomationCommands commands_;
   int listenFd_ = -1;
   int port_ = 0;
-  std::atomic<int> clientFd_{-1};
   std::atomic<bool> stopping_{false};
-  std::thread thread_;
+  std::thread acceptThread_;
+  std::mutex clientsMutex_;
+  std::list<Client> clients_;
 };
 
 }  // namespace host

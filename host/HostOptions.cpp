@@ -30,6 +30,8 @@ std::string hostUsage() {
          "  --scale S            screenshot scale of the 1080 x 1920 design (default 0.5)\n"
          "  --automation PORT    accept automation commands on 127.0.0.1:PORT\n"
          "  --fast               headless: run frames back to back, not in real time\n"
+         "  --screenshot-dir DIR automation screenshots go inside DIR (default: the working "
+         "folder)\n"
          "  --account NAME       log in through the dev SDK as NAME (otherwise it asks)\n"
          "  --server HOST:PORT   the game server (dotted IPv4; default " +
          defaultServer +
@@ -73,6 +75,10 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
       }
     } else if (a == "--screenshot") {
       if (!value(&o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
+    } else if (a == "--screenshot-dir") {
+      if (!value(&o.screenshotDir) || o.screenshotDir.empty()) {
+        return fail("--screenshot-dir needs a folder");
+      }
     } else if (a == "--scale") {
       if (!value(&v) || !parseNumber(v, &o.screenshotScale) || !(o.screenshotScale > 0) ||
           o.screenshotScale > 4) {

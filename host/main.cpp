@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::Files::instance().addSearchPath(resources);
+  const std::string screenshotDir = options->screenshotDir.empty() ? "." : options->screenshotDir;
+  if (!std::filesystem::is_directory(screenshotDir)) {
+    std::fprintf(stderr, "korvel: no screenshot folder '%s'\n", screenshotDir.c_str());
+    return 1;
+  }
 
   eng::FrameLoop loop;
   gLoop = &loop;
@@ -91,6 +96,7 @@ int main(int argc, char** argv) {
   platform::setQuitHandler([&loop] { loop.requestQuit(); });
 
   host::AutomationServer automation(loop);
+  automation.commands().setScreenshotFolder(screenshotDir);
   automation.commands().setAccountHandler(
       [&sdk](const std::string& name, std::string* why, bool* answered) {
         return sdk.giveAccount(name, why, answered);
