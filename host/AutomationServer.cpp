@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "AutomationJson.h"
+#include "PausedClock.h"
 #include "eng/Application.h"
 #include "eng/Director.h"
 
@@ -20,12 +21,14 @@ namespace {
 
 // A line longer than this is refused and the client dropped.
 constexpr size_t kMaxLine = 64 * 1024;
-// The longest any single "wait" may wait, in seconds.
+// The longest any single "wait" may wait, in seconds (of game time when paused).
 constexpr double kMaxWaitSeconds = 600;
-// The most frames one "wait" may wait for: kMaxWaitSeconds at 60 frames a second.
+// The most frames one paused "wait" may run: kMaxWaitSeconds at 60 frames a second.
 constexpr long kMaxWaitFrames = 36000;
 // How long a command may wait for the engine thread to take it.
 constexpr auto kEngineAnswer = std::chrono::seconds(10);
+// A paused "wait" gives up when no frame has run for this long (the app in the background).
+constexpr auto kPausedStall = std::chrono::seconds(10);
 constexpr auto kPoll = std::chrono::milliseconds(10);
 
 bool sendAll(int fd, const std::string& data) {
@@ -71,6 +74,7 @@ bool AutomationServer::start(int port, std::string* error) {
 
 void AutomationServer::stop() {
   stopping_ = true;
+  if (paused_) paused_->release();
   if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
   if (acceptThread_.joinable()) acceptThread_.join();
   if (listenFd_ >= 0) ::close(listenFd_);
@@ -158,7 +162,11 @@ Json::Value AutomationServer::onEngineThread(std::function<Json::Value()> fn) {
   auto promise = std::make_shared<std::promise<Json::Value>>();
   std::future<Json::Value> future = promise->get_future();
   auto job = [promise, fn = std::move(fn)] { promise->set_value(fn()); };
-  loop_.post(std::move(job));
+  if (paused_) {
+    paused_->post(std::move(job));
+  } else {
+    loop_.post(std::move(job));
+  }
   auto deadline = std::chrono::steady_clock::now() + kEngineAnswer;
   while (future.wait_for(kPoll) != std::future_status::ready) {
     if (stopping_ || std::chrono::steady_clock::now() > deadline) {
@@ -188,6 +196,7 @@ Json::Value AutomationServer::wait(const Json::Value& c) {
     return automationError("wait needs frames, seconds or a selector");
   }
   if (seconds >= 0) timeout = seconds;
+  if (paused_) return waitPaused(c, frames, timeout, bySelector);
 
   Json::Value probe(Json::objectValue);
   probe["cmd"] = "frames";
@@ -213,6 +222,38 @@ Json::Value AutomationServer::wait(const Json::Value& c) {
     std::this_thread::sleep_for(kPoll);
   }
   return automationError("stopping");
+}
+
+// Paused, time is counted in frames: "seconds" and "timeout" are game time, run as frames
+// of the director's interval.
+Json::Value AutomationServer::waitPaused(const Json::Value& c, long frames, double seconds,
+                                         bool bySelector) {
+  Json::Value interval = onEngineThread([] {
+    Json::Value a(Json::objectValue);
+    a["ok"] = true;
+    a["interval"] = eng::Director::getInstance()->getAnimationInterval();
+    return a;
+  });
+  if (!interval["ok"].asBool()) return interval;
+  const long budget = std::lround(seconds / interval["interval"].asDouble());
+  const char* stalled = "no frame ran for 10 seconds (is the app in the background?)";
+  Json::Value probe(Json::objectValue);
+  probe["cmd"] = "frames";
+  if (frames >= 0 || !bySelector) {
+    const long run = frames >= 0 ? frames : budget;
+    if (!paused_->runFrames(static_cast<unsigned long>(run), kPausedStall)) {
+      return automationError(stalled);
+    }
+    return runCommand(probe);
+  }
+  Json::Value find = c;
+  find["cmd"] = "find";
+  for (long ran = 0;; ++ran) {
+    Json::Value found = runCommand(find);
+    if (!found["ok"].asBool() || found["found"].asBool()) return found;
+    if (ran >= budget) return automationError("timed out");
+    if (!paused_->runFrames(1, kPausedStall)) return automationError(stalled);
+  }
 }
 
 }  // namespace host

@@ -15,6 +15,8 @@
 
 namespace host {
 
+class PausedClock;
+
 class AutomationServer {
  public:
   static constexpr int kMaxClients = 8;
@@ -22,6 +24,9 @@ class AutomationServer {
   explicit AutomationServer(eng::FrameLoop& loop) : loop_(loop), commands_(loop) {}
   ~AutomationServer();
 
+  // A paused run (--paused): frames run only as "wait" asks, through this clock. Set before
+  // start; null (the default) for real time.
+  void setPausedClock(PausedClock* clock) { paused_ = clock; }
   // Listens on the port (0: any free one); false with the reason when it cannot.
   bool start(int port, std::string* error);
   int port() const { return port_; }
@@ -46,9 +51,11 @@ class AutomationServer {
   Json::Value onEngineThread(std::function<Json::Value()> fn);
   Json::Value runCommand(const Json::Value& command);
   Json::Value wait(const Json::Value& command);
+  Json::Value waitPaused(const Json::Value& command, long frames, double seconds, bool bySelector);
 
   eng::FrameLoop& loop_;
   AutomationCommands commands_;
+  PausedClock* paused_ = nullptr;
   int listenFd_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};

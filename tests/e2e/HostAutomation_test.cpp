@@ -1,8 +1,10 @@
 // The real korvel program's automation channel as a hostile or a scripted client meets it:
-// lines that are not what they must be get an error answer and the host stays up.
+// lines that are not what they must be get an error answer and the host stays up; with
+// --paused its frames move only as "wait" says.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "GameClientProcess.h"
 #include "TempDir.h"
@@ -15,10 +17,10 @@ class HostAutomationTest : public testing::Test {
     ASSERT_FALSE(dir.path().empty());
     std::filesystem::create_directory(shots);
     // No server listens on port 1: the game keeps trying, which is all this needs.
-    ASSERT_TRUE(client.start(
-        KORVEL_CLIENT_BIN,
-        {"--resources", KORVEL_ASSETS, "--server", "127.0.0.1:1", "--screenshot-dir", shots},
-        dir.file("client.log")));
+    ASSERT_TRUE(client.start(KORVEL_CLIENT_BIN,
+                             {"--resources", KORVEL_ASSETS, "--server", "127.0.0.1:1", "--paused",
+                              "--screenshot-dir", shots},
+                             dir.file("client.log")));
   }
 
   probe::TempDir dir;
@@ -47,6 +49,17 @@ TEST_F(HostAutomationTest, BadLinesAreAnsweredAndTheHostStaysUp) {
   Json::Value shot = client.ask(R"({"cmd":"screenshot","path":"inside.png","scale":0.1})");
   EXPECT_TRUE(shot["ok"].asBool()) << shot["error"].asString();
   EXPECT_TRUE(std::filesystem::exists(shots + "/inside.png"));
+}
+
+TEST_F(HostAutomationTest, PausedFramesMoveOnlyOnWait) {
+  const Json::UInt64 start = client.ask(R"({"cmd":"frames"})")["frames"].asUInt64();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(client.ask(R"({"cmd":"frames"})")["frames"].asUInt64(), start);
+  Json::Value waited = client.ask(R"({"cmd":"wait","frames":30})");
+  ASSERT_TRUE(waited["ok"].asBool()) << waited["error"].asString();
+  EXPECT_EQ(waited["frames"].asUInt64(), start + 30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(client.ask(R"({"cmd":"frames"})")["frames"].asUInt64(), start + 30);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "PausedClock.h"
 #include "eng/Application.h"
+#include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Scene.h"
@@ -292,6 +294,56 @@ TEST_F(AutomationServerTest, AScriptSwitchesTheDebugLogAndReadsItsLines) {
     EXPECT_EQ(lines, std::vector<std::string>{"packet 1010 in"});
   });
   EXPECT_FALSE(eng::debugLogging());
+}
+
+// --paused: the loop turns on this thread as in a real run, but frames run only as "wait"
+// lets them.
+class PausedAutomationTest : public AutomationServerTest {
+ protected:
+  void SetUp() override {
+    AutomationServerTest::SetUp();
+    clock.install();
+    server.setPausedClock(&clock);
+  }
+  void TearDown() override {
+    AutomationServerTest::TearDown();
+    eng::Clock::reset();
+  }
+  void runPaused(std::function<void(Client&)> script) {
+    runClient([&](Client& c) {
+      script(c);
+      // Lets the loop on this thread go.
+      clock.release();
+    });
+  }
+
+  host::PausedClock clock{loop};
+};
+
+TEST_F(PausedAutomationTest, FramesAndTheDeviceClockMoveOnlyThroughWait) {
+  const std::int64_t startMillis = eng::Clock::nowMillis();
+  runPaused([&](Client& c) {
+    Json::Value before = c.ask(R"({"cmd":"frames"})");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Json::Value still = c.ask(R"({"cmd":"frames"})");
+    EXPECT_EQ(still["frames"], before["frames"]);
+    EXPECT_EQ(eng::Clock::nowMillis(), startMillis);
+
+    const Json::UInt64 at = before["frames"].asUInt64();
+    Json::Value five = c.ask(R"({"cmd":"wait","frames":5})");
+    ASSERT_TRUE(five["ok"].asBool()) << five["error"].asString();
+    EXPECT_EQ(five["frames"].asUInt64(), at + 5);
+    Json::Value second = c.ask(R"({"cmd":"wait","seconds":1})");
+    EXPECT_EQ(second["frames"].asUInt64(), at + 65);
+    EXPECT_NEAR(second["time"].asDouble(), 65.0 / 60, 1e-6);
+    EXPECT_EQ(eng::Clock::nowMillis(), startMillis + 1083);
+
+    // A node that is there is found without a frame; one that never comes times out after
+    // the frames of its timeout, not after wall-clock time.
+    EXPECT_TRUE(c.ask(R"({"cmd":"wait","name":"box"})")["found"].asBool());
+    EXPECT_FALSE(c.ask(R"({"cmd":"wait","name":"nothing","timeout":0.1})")["ok"].asBool());
+    EXPECT_EQ(c.ask(R"({"cmd":"frames"})")["frames"].asUInt64(), at + 71);
+  });
 }
 
 }  // namespace
