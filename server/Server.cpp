@@ -22,13 +22,8 @@ milliseconds sweepInterval(const ServerLimits& limits) {
 
 }  // namespace
 
-Server::Server(asio::io_context& io, ServerContext& context, const ServerLimits& limits)
-    : io_(io),
-      context_(context),
-      limits_(limits),
-      acceptor_(io),
-      sweepTimer_(io),
-      acceptRetry_(io) {}
+Server::Server(asio::io_context& io, const ServerLimits& limits)
+    : io_(io), limits_(limits), acceptor_(io), sweepTimer_(io), acceptRetry_(io) {}
 
 Server::~Server() { stop(); }
 
@@ -50,10 +45,14 @@ bool Server::listen(const std::string& address, std::uint16_t port) {
     return false;
   }
   port_ = acceptor_.local_endpoint(error).port();
+  return true;
+}
+
+void Server::serve(ServerContext& context) {
+  context_ = &context;
   stopped_ = false;
   accept();
   scheduleSweep();
-  return true;
 }
 
 void Server::stop() {

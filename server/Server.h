@@ -23,22 +23,25 @@ class Connection;
 
 class Server {
  public:
-  Server(asio::io_context& io, ServerContext& context, const ServerLimits& limits);
+  Server(asio::io_context& io, const ServerLimits& limits);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Binds and starts accepting; false with a log line when the address cannot be used.
-  // Port 0 picks a free port (see port()).
+  // Binds and listens; false with a log line when the address cannot be used. Port 0 picks
+  // a free port (see port()). Connections wait in the system's queue until serve(), so the
+  // store need not be opened before the port is known to be ours.
   bool listen(const std::string& address, std::uint16_t port);
   std::uint16_t port() const { return port_; }
+  // Starts accepting, every connection served with the context (which outlives the server).
+  void serve(ServerContext& context);
   // Stops accepting and closes every connection.
   void stop();
 
   std::size_t connectionCount() const { return connections_.size(); }
 
   // For connections.
-  ServerContext& context() { return context_; }
+  ServerContext& context() { return *context_; }
   const ServerLimits& limits() const { return limits_; }
   asio::io_context& io() { return io_; }
   // The one read buffer all connections share: a read handler fills it and frames it before
@@ -55,7 +58,7 @@ class Server {
   void reap();
 
   asio::io_context& io_;
-  ServerContext& context_;
+  ServerContext* context_ = nullptr;
   ServerLimits limits_;
   asio::ip::tcp::acceptor acceptor_;
   asio::steady_timer sweepTimer_;

@@ -40,8 +40,9 @@ class ServerTest : public testing::Test {
     server::setLogEnabled(true);
   }
   void start(const server::ServerLimits& limits) {
-    listener = std::make_unique<server::Server>(io, *context, limits);
+    listener = std::make_unique<server::Server>(io, limits);
     ASSERT_TRUE(listener->listen("127.0.0.1", 0));
+    listener->serve(*context);
     loop = std::thread([this] { io.run(); });
   }
   // Connects and logs in as account (a new one gets 1010 code 3); the player id or 0.
