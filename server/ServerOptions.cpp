@@ -56,7 +56,8 @@ const std::vector<Option>& optionTable() {
          "close logged-in connections silent that long (default " +
              secondsText(limits.idleTimeout) + ")"},
         {"--max-connections", "N",
-         "connection cap (default " + std::to_string(limits.maxConnections) + ")"},
+         "connection cap; at the cap the oldest connection not logged in makes room (default " +
+             std::to_string(limits.maxConnections) + ")"},
         {"--max-packets", "N",
          "packets per second per connection (default " +
              std::to_string(limits.maxPacketsPerSecond) + ")"},
