@@ -151,10 +151,9 @@ std::string AutomationServer::answer(const std::string& line) {
   Json::Value command;
   std::string error;
   if (!parseCommandLine(line, &command, &error)) return answerLine(automationError(error));
-  if (!command["cmd"].isString()) {
-    return answerLine(automationError("a command needs \"cmd\" (a string)"));
-  }
-  if (command["cmd"].asString() == "wait") return answerLine(wait(command));
+  const Json::Value cmd = command.get("cmd", Json::Value());
+  if (!cmd.isString()) return answerLine(automationError("a command needs \"cmd\" (a string)"));
+  if (cmd.asString() == "wait") return answerLine(wait(command));
   return answerLine(runCommand(command));
 }
 
@@ -235,7 +234,8 @@ Json::Value AutomationServer::waitPaused(const Json::Value& c, long frames, doub
     return a;
   });
   if (!interval["ok"].asBool()) return interval;
-  const long budget = std::lround(seconds / interval["interval"].asDouble());
+  const double frameSeconds = interval["interval"].asDouble();
+  const long budget = std::lround(seconds / (frameSeconds > 0 ? frameSeconds : 1.0 / 60));
   const char* stalled = "no frame ran for 10 seconds (is the app in the background?)";
   Json::Value probe(Json::objectValue);
   probe["cmd"] = "frames";
