@@ -1,7 +1,11 @@
 #include "AutomationCommands.h"
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
+#include "AutomationJson.h"
+#include "ScreenshotPath.h"
 #include "eng/Application.h"
 #include "eng/AudioEngine.h"
 #include "eng/Director.h"
@@ -13,8 +17,19 @@
 namespace host {
 namespace {
 
-bool readPoint(const Json::Value& v, eng::Vec2* p) {
-  if (!v.isArray() || v.size() != 2 || !v[0].isNumeric() || !v[1].isNumeric()) return false;
+// Design points a script may touch: far beyond the 1080 x 1920 design, but finite.
+constexpr double kMaxCoordinate = 100000;
+constexpr const char* kTextSelectors[] = {"name", "frame", "class", "text", "contains"};
+
+bool readPoint(const Json::Value& c, const char* key, eng::Vec2* p, std::string* error) {
+  const Json::Value& v = c[key];
+  auto coordinate = [](const Json::Value& n) {
+    return n.isNumeric() && n.asDouble() >= -kMaxCoordinate && n.asDouble() <= kMaxCoordinate;
+  };
+  if (!v.isArray() || v.size() != 2 || !coordinate(v[0]) || !coordinate(v[1])) {
+    if (error) *error = std::string("\"") + key + "\" must be [x, y] with numbers within 100000";
+    return false;
+  }
   *p = eng::Vec2(v[0].asFloat(), v[1].asFloat());
   return true;
 }
@@ -32,10 +47,6 @@ Json::Value okAnswer() {
   return a;
 }
 
-bool endsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 }  // namespace
 
 Json::Value automationError(const std::string& message) {
@@ -46,32 +57,48 @@ Json::Value automationError(const std::string& message) {
 }
 
 bool AutomationCommands::hasSelector(const Json::Value& c) {
-  for (const char* key : {"name", "tag", "frame", "class", "text", "contains"}) {
+  if (!c.isObject()) return false;
+  if (c.isMember("tag")) return true;
+  for (const char* key : kTextSelectors) {
     if (c.isMember(key)) return true;
   }
   return false;
 }
 
+bool AutomationCommands::checkSelector(const Json::Value& c, std::string* error) {
+  for (const char* key : kTextSelectors) {
+    if (c.isMember(key) && (!c[key].isString() || c[key].asString().empty())) {
+      if (error) *error = std::string("selector \"") + key + "\" must be a non-empty string";
+      return false;
+    }
+  }
+  if (c.isMember("tag") && !c["tag"].isInt()) {
+    if (error) *error = "selector \"tag\" must be a whole number";
+    return false;
+  }
+  return true;
+}
+
 eng::Node* AutomationCommands::select(const Json::Value& c) {
   eng::Node* root = eng::Director::getInstance()->getRunningScene();
-  if (!root) return nullptr;
+  if (!root || !checkSelector(c, nullptr)) return nullptr;
   std::function<bool(const eng::Node*)> match;
-  if (c["name"].isString() && !c["name"].asString().empty()) {
+  if (c.isMember("name")) {
     std::string name = c["name"].asString();
     match = [name](const eng::Node* n) { return n->getName() == name; };
-  } else if (c["tag"].isInt()) {
+  } else if (c.isMember("tag")) {
     int tag = c["tag"].asInt();
     match = [tag](const eng::Node* n) { return n->getTag() == tag; };
-  } else if (c["frame"].isString() && !c["frame"].asString().empty()) {
+  } else if (c.isMember("frame")) {
     std::string frame = c["frame"].asString();
     match = [frame](const eng::Node* n) { return n->getFrameName() == frame; };
-  } else if (c["class"].isString() && !c["class"].asString().empty()) {
+  } else if (c.isMember("class")) {
     std::string type = c["class"].asString();
     match = [type](const eng::Node* n) { return n->getTypeName() == type; };
-  } else if (c["text"].isString() && !c["text"].asString().empty()) {
+  } else if (c.isMember("text")) {
     std::string text = c["text"].asString();
     match = [text](const eng::Node* n) { return n->getDisplayText() == text; };
-  } else if (c["contains"].isString() && !c["contains"].asString().empty()) {
+  } else if (c.isMember("contains")) {
     std::string text = c["contains"].asString();
     match = [text](const eng::Node* n) {
       return n->getDisplayText().find(text) != std::string::npos;
@@ -85,21 +112,25 @@ eng::Node* AutomationCommands::select(const Json::Value& c) {
 }
 
 Json::Value AutomationCommands::run(const Json::Value& c) {
-  if (!c.isObject() || !c["cmd"].isString()) return automationError("a command needs \"cmd\"");
+  if (!c.isObject() || !c["cmd"].isString()) {
+    return automationError("a command needs \"cmd\" (a string)");
+  }
   const std::string cmd = c["cmd"].asString();
   eng::Director* director = eng::Director::getInstance();
   Json::Value a = okAnswer();
+  std::string error;
 
   if (cmd == "tree") {
+    bool hidden = false;
+    if (!readFlag(c, "hidden", &hidden, &error)) return automationError(error);
     Json::Value tree;
-    Json::CharReaderBuilder rb;
-    std::string text = eng::query::treeJson(director->getRunningScene(), c["hidden"].asBool());
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(rb.newCharReader());
-    reader->parse(text.data(), text.data() + text.size(), &tree, &errors);
+    if (!parseOwnJson(eng::query::treeJson(director->getRunningScene(), hidden), &tree)) {
+      return automationError("the scene tree is nested too deep to answer");
+    }
     a["tree"] = tree;
   } else if (cmd == "find") {
     if (!hasSelector(c)) return automationError("find needs a selector");
+    if (!checkSelector(c, &error)) return automationError(error);
     eng::Node* n = select(c);
     a["found"] = n != nullptr;
     if (n) {
@@ -108,28 +139,37 @@ Json::Value AutomationCommands::run(const Json::Value& c) {
     }
   } else if (cmd == "tap") {
     if (hasSelector(c)) {
+      if (!checkSelector(c, &error)) return automationError(error);
       eng::Node* n = select(c);
       if (!n) return automationError("no visible node matches");
       eng::input::tapNode(n);
       a["box"] = box(n);
-    } else if (c["x"].isNumeric() && c["y"].isNumeric()) {
-      eng::input::tap(eng::Vec2(c["x"].asFloat(), c["y"].asFloat()));
+    } else if (c.isMember("x") || c.isMember("y")) {
+      double x = NAN, y = NAN;
+      if (!readNumber(c, "x", -kMaxCoordinate, kMaxCoordinate, &x, &error) ||
+          !readNumber(c, "y", -kMaxCoordinate, kMaxCoordinate, &y, &error)) {
+        return automationError(error);
+      }
+      if (std::isnan(x) || std::isnan(y)) return automationError("tap needs both x and y");
+      eng::input::tap(eng::Vec2(static_cast<float>(x), static_cast<float>(y)));
     } else {
       return automationError("tap needs a selector or x and y");
     }
   } else if (cmd == "drag") {
     eng::Vec2 from, to;
-    if (!readPoint(c["from"], &from) || !readPoint(c["to"], &to)) {
-      return automationError("drag needs \"from\" and \"to\" as [x, y]");
+    long steps = 8;
+    if (!readPoint(c, "from", &from, &error) || !readPoint(c, "to", &to, &error) ||
+        !readWhole(c, "steps", 1, 1000, &steps, &error)) {
+      return automationError(error);
     }
-    int steps = c["steps"].isInt() ? c["steps"].asInt() : 8;
-    if (steps < 1 || steps > 1000) return automationError("steps must be 1 to 1000");
-    eng::input::drag(from, to, steps);
+    eng::input::drag(from, to, static_cast<int>(steps));
   } else if (cmd == "type") {
-    if (!c["text"].isString()) return automationError("type needs \"text\"");
-    eng::input::typeText(c["text"].asString());
+    std::string text;
+    if (!requireText(c, "text", &text, &error)) return automationError(error);
+    eng::input::typeText(text);
   } else if (cmd == "key") {
-    std::string key = c["key"].asString();
+    std::string key;
+    if (!requireText(c, "key", &key, &error)) return automationError(error);
     if (key == "return") {
       eng::input::pressReturn();
     } else if (key == "backspace") {
@@ -142,17 +182,28 @@ Json::Value AutomationCommands::run(const Json::Value& c) {
     a["type"] = s ? s->getTypeName() : "";
     a["name"] = s ? s->getName() : "";
   } else if (cmd == "screenshot") {
-    std::string path = c["path"].asString();
-    if (!endsWith(path, ".png"))
-      return automationError("screenshot needs a \"path\" ending in .png");
-    float scale = c["scale"].isNumeric() ? c["scale"].asFloat() : 0.5f;
-    std::string error;
-    if (!loop_.screenshot(path, scale, &error)) return automationError(error);
-    a["path"] = path;
+    std::string requested;
+    double scale = 0.5;
+    if (!requireText(c, "path", &requested, &error) ||
+        !readNumber(c, "scale", 0.01, 4, &scale, &error)) {
+      return automationError(error);
+    }
+    std::optional<std::filesystem::path> path =
+        screenshotPath(screenshotFolder_, requested, &error);
+    if (!path) return automationError(error);
+    if (!loop_.screenshot(path->string(), static_cast<float>(scale), &error)) {
+      return automationError(error);
+    }
+    a["path"] = path->string();
   } else if (cmd == "log") {
     Json::Value lines(Json::arrayValue);
     for (const std::string& l : eng::LogCapture::takeNew()) lines.append(l);
     a["lines"] = lines;
+  } else if (cmd == "debuglog") {
+    bool on = false;
+    if (!requireFlag(c, "on", &on, &error)) return automationError(error);
+    eng::setDebugLogging(on);
+    a["on"] = eng::debugLogging();
   } else if (cmd == "sounds") {
     std::vector<eng::AudioEngine::Call> calls = eng::AudioEngine::getInstance()->history();
     if (soundsSeen_ > calls.size()) soundsSeen_ = 0;
@@ -179,13 +230,11 @@ Json::Value AutomationCommands::run(const Json::Value& c) {
   } else if (cmd == "quit") {
     loop_.requestQuit();
   } else if (cmd == "login") {
+    std::string account;
+    if (!requireText(c, "account", &account, &error)) return automationError(error);
     if (!accountHandler_) return automationError("no dev SDK in this host");
-    if (!c["account"].isString()) return automationError("login needs \"account\"");
-    std::string error;
     bool answered = false;
-    if (!accountHandler_(c["account"].asString(), &error, &answered)) {
-      return automationError(error);
-    }
+    if (!accountHandler_(account, &error, &answered)) return automationError(error);
     a["answered"] = answered;
   } else {
     return automationError("unknown command '" + cmd + "'");

@@ -8,8 +8,9 @@
 //   {"cmd":"type","text":"..."}            text for the focused edit box
 //   {"cmd":"key","key":"return"|"backspace"}
 //   {"cmd":"scene"}                        the running scene's type and name
-//   {"cmd":"screenshot","path":"F.png","scale":S}
+//   {"cmd":"screenshot","path":"F.png","scale":S}   F relative, inside the screenshot folder
 //   {"cmd":"log"}                          log lines since the last "log"
+//   {"cmd":"debuglog","on":true|false}     the engine's debug lines (per packet) on or off
 //   {"cmd":"sounds"}                       audio calls since the last "sounds"
 //   {"cmd":"background"} {"cmd":"foreground"} {"cmd":"frames"} {"cmd":"quit"}
 //   {"cmd":"login","account":"NAME"}       the dev SDK's account: answers a waiting login
@@ -18,11 +19,13 @@
 //
 // SELECTOR: "name":N, "tag":T, "frame":F, "class":C (the node's type, e.g. "LayerNickname"),
 // "text":T (exact) or "contains":T; only visible nodes match.
-// Answers carry "ok": true, or "ok": false with "error".
+// Answers carry "ok": true, or "ok": false with "error". A field of the wrong type is refused
+// with an error answer, never taken for something else.
 #pragma once
 
 #include <json/json.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -43,16 +46,22 @@ class AutomationCommands {
   using AccountHandler =
       std::function<bool(const std::string& account, std::string* error, bool* answered)>;
   void setAccountHandler(AccountHandler handler) { accountHandler_ = std::move(handler); }
+  // The one folder "screenshot" writes into (the working folder by default).
+  void setScreenshotFolder(std::filesystem::path folder) { screenshotFolder_ = std::move(folder); }
 
   // Runs one command (not "wait") and returns its answer.
   Json::Value run(const Json::Value& command);
-  // The node a selector names in the running scene, or null.
+  // The node a selector names in the running scene, or null. The selector must have passed
+  // checkSelector.
   static eng::Node* select(const Json::Value& command);
   static bool hasSelector(const Json::Value& command);
+  // Whether the selector fields present have the right types: false with the reason.
+  static bool checkSelector(const Json::Value& command, std::string* error);
 
  private:
   eng::FrameLoop& loop_;
   AccountHandler accountHandler_;
+  std::filesystem::path screenshotFolder_ = ".";
   size_t soundsSeen_ = 0;
 };
 

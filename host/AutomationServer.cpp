@@ -6,28 +6,30 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <future>
 #include <memory>
 
+#include "AutomationJson.h"
+#include "PausedClock.h"
 #include "eng/Application.h"
 #include "eng/Director.h"
-#include "eng/Log.h"
 
 namespace host {
 namespace {
 
 // A line longer than this is refused and the client dropped.
 constexpr size_t kMaxLine = 64 * 1024;
-// The longest any single command may wait for the engine thread or a "wait".
+// The longest any single "wait" may wait, in seconds (of game time when paused).
 constexpr double kMaxWaitSeconds = 600;
+// The most frames one paused "wait" may run: kMaxWaitSeconds at 60 frames a second.
+constexpr long kMaxWaitFrames = 36000;
+// How long a command may wait for the engine thread to take it.
+constexpr auto kEngineAnswer = std::chrono::seconds(10);
+// A paused "wait" gives up when no frame has run for this long (the app in the background).
+constexpr auto kPausedStall = std::chrono::seconds(10);
 constexpr auto kPoll = std::chrono::milliseconds(10);
-
-std::string toLine(const Json::Value& v) {
-  Json::StreamWriterBuilder w;
-  w["indentation"] = "";
-  return Json::writeString(w, v) + "\n";
-}
 
 bool sendAll(int fd, const std::string& data) {
   size_t sent = 0;
@@ -56,7 +58,7 @@ bool AutomationServer::start(int port, std::string* error) {
   addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listenFd_, 1) != 0) {
+      ::listen(listenFd_, kMaxClients) != 0) {
     if (error)
       *error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
     ::close(listenFd_);
@@ -66,21 +68,27 @@ bool AutomationServer::start(int port, std::string* error) {
   socklen_t len = sizeof addr;
   ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
   port_ = ntohs(addr.sin_port);
-  thread_ = std::thread([this] { serve(); });
+  acceptThread_ = std::thread([this] { acceptClients(); });
   return true;
 }
 
 void AutomationServer::stop() {
   stopping_ = true;
+  if (paused_) paused_->release();
   if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
-  int client = clientFd_.load();
-  if (client >= 0) ::shutdown(client, SHUT_RDWR);
-  if (thread_.joinable()) thread_.join();
+  if (acceptThread_.joinable()) acceptThread_.join();
   if (listenFd_ >= 0) ::close(listenFd_);
   listenFd_ = -1;
+  std::lock_guard<std::mutex> lock(clientsMutex_);
+  for (Client& c : clients_) ::shutdown(c.fd, SHUT_RDWR);
+  for (Client& c : clients_) {
+    c.thread.join();
+    ::close(c.fd);
+  }
+  clients_.clear();
 }
 
-void AutomationServer::serve() {
+void AutomationServer::acceptClients() {
   while (!stopping_) {
     int fd = ::accept(listenFd_, nullptr, nullptr);
     if (fd < 0) {
@@ -88,10 +96,32 @@ void AutomationServer::serve() {
       std::this_thread::sleep_for(kPoll);
       continue;
     }
-    clientFd_ = fd;
-    serveClient(fd);
-    clientFd_ = -1;
-    ::close(fd);
+    std::lock_guard<std::mutex> lock(clientsMutex_);
+    reapClients();
+    if (clients_.size() >= static_cast<size_t>(kMaxClients) || stopping_) {
+      sendAll(fd, answerLine(automationError("too many automation clients (at most " +
+                                             std::to_string(kMaxClients) + ")")));
+      ::close(fd);
+      continue;
+    }
+    Client& client = clients_.emplace_back();
+    client.fd = fd;
+    client.thread = std::thread([this, &client] {
+      serveClient(client.fd);
+      client.done = true;
+    });
+  }
+}
+
+void AutomationServer::reapClients() {
+  for (auto it = clients_.begin(); it != clients_.end();) {
+    if (!it->done) {
+      ++it;
+      continue;
+    }
+    it->thread.join();
+    ::close(it->fd);
+    it = clients_.erase(it);
   }
 }
 
@@ -111,7 +141,7 @@ void AutomationServer::serveClient(int fd) {
       if (!sendAll(fd, answer(line))) return;
     }
     if (buffer.size() > kMaxLine) {
-      sendAll(fd, toLine(automationError("line too long")));
+      sendAll(fd, answerLine(automationError("line too long")));
       return;
     }
   }
@@ -119,22 +149,24 @@ void AutomationServer::serveClient(int fd) {
 
 std::string AutomationServer::answer(const std::string& line) {
   Json::Value command;
-  Json::CharReaderBuilder rb;
-  std::unique_ptr<Json::CharReader> reader(rb.newCharReader());
-  std::string errors;
-  if (!reader->parse(line.data(), line.data() + line.size(), &command, &errors) ||
-      !command.isObject()) {
-    return toLine(automationError("not a JSON object"));
-  }
-  if (command["cmd"].asString() == "wait") return toLine(wait(command));
-  return toLine(onEngineThread(command));
+  std::string error;
+  if (!parseCommandLine(line, &command, &error)) return answerLine(automationError(error));
+  const Json::Value cmd = command.get("cmd", Json::Value());
+  if (!cmd.isString()) return answerLine(automationError("a command needs \"cmd\" (a string)"));
+  if (cmd.asString() == "wait") return answerLine(wait(command));
+  return answerLine(runCommand(command));
 }
 
-Json::Value AutomationServer::onEngineThread(const Json::Value& command) {
+Json::Value AutomationServer::onEngineThread(std::function<Json::Value()> fn) {
   auto promise = std::make_shared<std::promise<Json::Value>>();
   std::future<Json::Value> future = promise->get_future();
-  loop_.post([this, promise, command] { promise->set_value(commands_.run(command)); });
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(10);
+  auto job = [promise, fn = std::move(fn)] { promise->set_value(fn()); };
+  if (paused_) {
+    paused_->post(std::move(job));
+  } else {
+    loop_.post(std::move(job));
+  }
+  auto deadline = std::chrono::steady_clock::now() + kEngineAnswer;
   while (future.wait_for(kPoll) != std::future_status::ready) {
     if (stopping_ || std::chrono::steady_clock::now() > deadline) {
       return automationError("the engine thread did not answer");
@@ -143,40 +175,85 @@ Json::Value AutomationServer::onEngineThread(const Json::Value& command) {
   return future.get();
 }
 
-Json::Value AutomationServer::wait(const Json::Value& c) {
-  Json::Value probe(Json::objectValue);
-  probe["cmd"] = "frames";
-  Json::Value start = onEngineThread(probe);
-  if (!start["ok"].asBool()) return start;
-  double timeout = c["timeout"].isNumeric() ? c["timeout"].asDouble() : 10;
-  if (c["seconds"].isNumeric()) timeout = c["seconds"].asDouble();
-  if (!(timeout >= 0) || timeout > kMaxWaitSeconds) return automationError("bad wait time");
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+Json::Value AutomationServer::runCommand(const Json::Value& command) {
+  return onEngineThread([this, command] { return commands_.run(command); });
+}
 
-  Json::Value find = c;
-  find["cmd"] = "find";
-  long frames = c["frames"].isInt() ? c["frames"].asInt() : -1;
-  bool bySelector = AutomationCommands::hasSelector(c);
-  if (frames < 0 && !bySelector && !c["seconds"].isNumeric()) {
+Json::Value AutomationServer::wait(const Json::Value& c) {
+  long frames = -1;
+  double seconds = -1;
+  double timeout = 10;
+  std::string error;
+  if (!readWhole(c, "frames", 0, kMaxWaitFrames, &frames, &error) ||
+      !readNumber(c, "seconds", 0, kMaxWaitSeconds, &seconds, &error) ||
+      !readNumber(c, "timeout", 0, kMaxWaitSeconds, &timeout, &error) ||
+      !AutomationCommands::checkSelector(c, &error)) {
+    return automationError(error);
+  }
+  const bool bySelector = AutomationCommands::hasSelector(c);
+  if (frames < 0 && !bySelector && seconds < 0) {
     return automationError("wait needs frames, seconds or a selector");
   }
+  if (seconds >= 0) timeout = seconds;
+  if (paused_) return waitPaused(c, frames, timeout, bySelector);
+
+  Json::Value probe(Json::objectValue);
+  probe["cmd"] = "frames";
+  Json::Value start = runCommand(probe);
+  if (!start["ok"].asBool()) return start;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+  Json::Value find = c;
+  find["cmd"] = "find";
   while (!stopping_) {
     if (frames >= 0) {
-      Json::Value now = onEngineThread(probe);
+      Json::Value now = runCommand(probe);
       if (now["frames"].asUInt64() >= start["frames"].asUInt64() + static_cast<unsigned>(frames)) {
         return now;
       }
     } else if (bySelector) {
-      Json::Value found = onEngineThread(find);
+      Json::Value found = runCommand(find);
       if (found["found"].asBool()) return found;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      if (c["seconds"].isNumeric() && !bySelector && frames < 0) return onEngineThread(probe);
+      if (seconds >= 0 && !bySelector && frames < 0) return runCommand(probe);
       return automationError("timed out");
     }
     std::this_thread::sleep_for(kPoll);
   }
   return automationError("stopping");
+}
+
+// Paused, time is counted in frames: "seconds" and "timeout" are game time, run as frames
+// of the director's interval.
+Json::Value AutomationServer::waitPaused(const Json::Value& c, long frames, double seconds,
+                                         bool bySelector) {
+  Json::Value interval = onEngineThread([] {
+    Json::Value a(Json::objectValue);
+    a["ok"] = true;
+    a["interval"] = eng::Director::getInstance()->getAnimationInterval();
+    return a;
+  });
+  if (!interval["ok"].asBool()) return interval;
+  const double frameSeconds = interval["interval"].asDouble();
+  const long budget = std::lround(seconds / (frameSeconds > 0 ? frameSeconds : 1.0 / 60));
+  const char* stalled = "no frame ran for 10 seconds (is the app in the background?)";
+  Json::Value probe(Json::objectValue);
+  probe["cmd"] = "frames";
+  if (frames >= 0 || !bySelector) {
+    const long run = frames >= 0 ? frames : budget;
+    if (!paused_->runFrames(static_cast<unsigned long>(run), kPausedStall)) {
+      return automationError(stalled);
+    }
+    return runCommand(probe);
+  }
+  Json::Value find = c;
+  find["cmd"] = "find";
+  for (long ran = 0;; ++ran) {
+    Json::Value found = runCommand(find);
+    if (!found["ok"].asBool() || found["found"].asBool()) return found;
+    if (ran >= budget) return automationError("timed out");
+    if (!paused_->runFrames(1, kPausedStall)) return automationError(stalled);
+  }
 }
 
 }  // namespace host

@@ -30,6 +30,9 @@ std::string hostUsage() {
          "  --scale S            screenshot scale of the 1080 x 1920 design (default 0.5)\n"
          "  --automation PORT    accept automation commands on 127.0.0.1:PORT\n"
          "  --fast               headless: run frames back to back, not in real time\n"
+         "  --paused             headless: frames run only when an automation \"wait\" asks\n"
+         "  --screenshot-dir DIR automation screenshots go inside DIR (default: the working "
+         "folder)\n"
          "  --account NAME       log in through the dev SDK as NAME (otherwise it asks)\n"
          "  --server HOST:PORT   the game server (dotted IPv4; default " +
          defaultServer +
@@ -61,6 +64,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
       headless = true;
     } else if (a == "--fast") {
       o.fast = true;
+    } else if (a == "--paused") {
+      o.paused = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--help" || a == "-h") {
@@ -73,6 +78,10 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
       }
     } else if (a == "--screenshot") {
       if (!value(&o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file");
+    } else if (a == "--screenshot-dir") {
+      if (!value(&o.screenshotDir) || o.screenshotDir.empty()) {
+        return fail("--screenshot-dir needs a folder");
+      }
     } else if (a == "--scale") {
       if (!value(&v) || !parseNumber(v, &o.screenshotScale) || !(o.screenshotScale > 0) ||
           o.screenshotScale > 4) {
@@ -101,6 +110,10 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
   if (headless && o.windowForced) return fail("--window and --headless exclude each other");
   o.window = o.windowForced || (hasDisplay && !headless);
   if (o.window && o.fast) return fail("--fast runs headless only");
+  if (o.window && o.paused) return fail("--paused runs headless only");
+  if (o.paused && o.automationPort == 0) {
+    return fail("--paused needs --automation PORT: only its \"wait\" runs frames");
+  }
   return o;
 }
 

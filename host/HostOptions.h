@@ -21,6 +21,10 @@ struct HostOptions {
   int automationPort = 0;
   // Frames back to back instead of in real time (headless only).
   bool fast = false;
+  // Frames run only when the automation channel's "wait" asks (headless only).
+  bool paused = false;
+  // The folder automation screenshots are written into; empty: the working folder.
+  std::string screenshotDir;
   // The engine demo screen instead of the game.
   bool demo = false;
   bool help = false;

@@ -12,6 +12,7 @@
 #include "DemoApp.h"
 #include "DevSdk.h"
 #include "HostOptions.h"
+#include "PausedClock.h"
 #include "app/AppDelegate.h"
 #include "app/Settings.h"
 #include "eng/Application.h"
@@ -64,6 +65,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::Files::instance().addSearchPath(resources);
+  const std::string screenshotDir = options->screenshotDir.empty() ? "." : options->screenshotDir;
+  if (!std::filesystem::is_directory(screenshotDir)) {
+    std::fprintf(stderr, "korvel: no screenshot folder '%s'\n", screenshotDir.c_str());
+    return 1;
+  }
 
   eng::FrameLoop loop;
   gLoop = &loop;
@@ -73,7 +79,8 @@ int main(int argc, char** argv) {
   eng::RunOptions run;
   run.window = options->window;
   run.maxFrames = options->frames;
-  run.realTime = !options->fast;
+  // Paused, the frames a "wait" lets through run back to back.
+  run.realTime = !options->fast && !options->paused;
   if (!loop.open(run, &error)) {
     if (options->windowForced) {
       std::fprintf(stderr, "korvel: %s\n", error.c_str());
@@ -90,7 +97,13 @@ int main(int argc, char** argv) {
   sdk.install();
   platform::setQuitHandler([&loop] { loop.requestQuit(); });
 
+  host::PausedClock pausedClock(loop);
   host::AutomationServer automation(loop);
+  if (options->paused) {
+    pausedClock.install();
+    automation.setPausedClock(&pausedClock);
+  }
+  automation.commands().setScreenshotFolder(screenshotDir);
   automation.commands().setAccountHandler(
       [&sdk](const std::string& name, std::string* why, bool* answered) {
         return sdk.giveAccount(name, why, answered);

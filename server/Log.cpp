@@ -9,6 +9,7 @@ namespace server {
 namespace {
 
 std::atomic<bool> gEnabled{true};
+std::atomic<bool> gDebug{false};
 
 }  // namespace
 
@@ -31,5 +32,9 @@ void logLine(const char* format, ...) {
 }
 
 void setLogEnabled(bool enabled) { gEnabled.store(enabled, std::memory_order_relaxed); }
+
+bool debugLogging() { return gDebug.load(std::memory_order_relaxed); }
+
+void setDebugLogging(bool on) { gDebug.store(on, std::memory_order_relaxed); }
 
 }  // namespace server

@@ -1,6 +1,8 @@
 // The checks a nickname must pass before the server stores it: the same as the client's
 // nickname layer (not empty, no forbidden word anywhere inside, at most 18 bytes of UTF-8),
-// plus well-formed text, since other players' screens show it.
+// plus well-formed text, since other players' screens show it. A name nobody could see or
+// read as typed is refused like one holding a forbidden word: one made only of spaces and
+// other blank characters, or one holding a control, zero-width or bidirectional character.
 #pragma once
 
 #include <cstddef>

@@ -22,13 +22,8 @@ milliseconds sweepInterval(const ServerLimits& limits) {
 
 }  // namespace
 
-Server::Server(asio::io_context& io, ServerContext& context, const ServerLimits& limits)
-    : io_(io),
-      context_(context),
-      limits_(limits),
-      acceptor_(io),
-      sweepTimer_(io),
-      acceptRetry_(io) {}
+Server::Server(asio::io_context& io, const ServerLimits& limits)
+    : io_(io), limits_(limits), acceptor_(io), sweepTimer_(io), acceptRetry_(io) {}
 
 Server::~Server() { stop(); }
 
@@ -50,10 +45,14 @@ bool Server::listen(const std::string& address, std::uint16_t port) {
     return false;
   }
   port_ = acceptor_.local_endpoint(error).port();
+  return true;
+}
+
+void Server::serve(ServerContext& context) {
+  context_ = &context;
   stopped_ = false;
   accept();
   scheduleSweep();
-  return true;
 }
 
 void Server::stop() {
@@ -90,21 +89,32 @@ void Server::onAccepted(const asio::error_code& error, asio::ip::tcp::socket soc
   const asio::ip::tcp::endpoint peer = socket.remote_endpoint(peerError);
   const std::string from =
       peerError ? std::string("?") : peer.address().to_string() + ":" + std::to_string(peer.port());
+  if (connections_.size() - closing_.size() >= limits_.maxConnections && !notLoggedIn_.empty()) {
+    // Closing it forgets it, which takes it off the list.
+    const std::uint64_t oldest = *notLoggedIn_.begin();
+    connections_.at(oldest)->close("made room for a connection from " + from + " (cap of " +
+                                   std::to_string(limits_.maxConnections) + " reached)");
+  }
   if (connections_.size() - closing_.size() >= limits_.maxConnections) {
-    logLine("refused connection from %s: %zu connections open", from.c_str(), connections_.size());
+    logLine("refused connection from %s: %zu connections open, all logged in", from.c_str(),
+            connections_.size() - closing_.size());
     asio::error_code ignored;
     socket.close(ignored);
   } else {
     const std::uint64_t id = nextId_++;
     auto connection = std::make_shared<Connection>(*this, std::move(socket), id);
     connections_.emplace(id, connection);
+    notLoggedIn_.insert(id);
     logLine("connection %llu from %s", ull(id), from.c_str());
     connection->start();
   }
   accept();
 }
 
+void Server::loggedIn(std::uint64_t id) { notLoggedIn_.erase(id); }
+
 void Server::forget(std::uint64_t id) {
+  notLoggedIn_.erase(id);
   closing_.push_back(id);
   if (closing_.size() > 1) return;
   asio::post(io_, [this, alive = std::weak_ptr<char>(alive_)] {

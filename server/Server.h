@@ -1,5 +1,6 @@
-// The listening side of korvel-server: accepts connections up to the cap, keeps them, sends
-// the keep-alive and closes the idle ones. Runs on the thread that runs its io_context; that
+// The listening side of korvel-server: accepts connections up to the cap (where the oldest
+// one not logged in makes room for a new one), keeps them, sends the keep-alive and closes the
+// idle ones. Runs on the thread that runs its io_context; that
 // one thread is the only one that touches it, its connections, their sessions and the store.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <asio/steady_timer.hpp>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -23,22 +25,25 @@ class Connection;
 
 class Server {
  public:
-  Server(asio::io_context& io, ServerContext& context, const ServerLimits& limits);
+  Server(asio::io_context& io, const ServerLimits& limits);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Binds and starts accepting; false with a log line when the address cannot be used.
-  // Port 0 picks a free port (see port()).
+  // Binds and listens; false with a log line when the address cannot be used. Port 0 picks
+  // a free port (see port()). Connections wait in the system's queue until serve(), so the
+  // store need not be opened before the port is known to be ours.
   bool listen(const std::string& address, std::uint16_t port);
   std::uint16_t port() const { return port_; }
+  // Starts accepting, every connection served with the context (which outlives the server).
+  void serve(ServerContext& context);
   // Stops accepting and closes every connection.
   void stop();
 
   std::size_t connectionCount() const { return connections_.size(); }
 
   // For connections.
-  ServerContext& context() { return context_; }
+  ServerContext& context() { return *context_; }
   const ServerLimits& limits() const { return limits_; }
   asio::io_context& io() { return io_; }
   // The one read buffer all connections share: a read handler fills it and frames it before
@@ -46,6 +51,8 @@ class Server {
   std::span<std::uint8_t> readBuffer() { return readBuffer_; }
   // A connection that has closed asks to be forgotten (later, outside its own handlers).
   void forget(std::uint64_t id);
+  // A connection has logged in: it no longer makes room for new ones at the cap.
+  void loggedIn(std::uint64_t id);
 
  private:
   void accept();
@@ -55,7 +62,7 @@ class Server {
   void reap();
 
   asio::io_context& io_;
-  ServerContext& context_;
+  ServerContext* context_ = nullptr;
   ServerLimits limits_;
   asio::ip::tcp::acceptor acceptor_;
   asio::steady_timer sweepTimer_;
@@ -63,6 +70,9 @@ class Server {
   std::unordered_map<std::uint64_t, std::shared_ptr<Connection>> connections_;
   // Closed connections not yet forgotten.
   std::vector<std::uint64_t> closing_;
+  // Open connections that have not logged in, oldest (lowest id) first: at the cap the
+  // oldest of them is closed to make room, so idle sockets never keep players out.
+  std::set<std::uint64_t> notLoggedIn_;
   // Handlers still queued when the server is gone find this expired.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
   std::array<std::uint8_t, 16 * 1024> readBuffer_{};

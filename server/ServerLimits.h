@@ -15,7 +15,8 @@ struct ServerLimits {
   // A logged-in connection from which nothing has arrived for this long is closed. Clients
   // send nothing while a player sits on a menu, so this is generous.
   std::chrono::milliseconds idleTimeout{60 * 60'000};
-  // Connections beyond this are accepted and closed at once.
+  // At this many connections, a new one closes the oldest that has not logged in; when all
+  // have logged in, it is accepted and closed at once.
   std::size_t maxConnections = 20'000;
   // A connection that sends more packets than this within one second is closed.
   int maxPacketsPerSecond = 60;

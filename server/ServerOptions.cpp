@@ -1,8 +1,10 @@
 #include "ServerOptions.h"
 
 #include <algorithm>
+#include <asio/ip/address.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "wire/Defaults.h"
@@ -14,6 +16,64 @@
 
 namespace server {
 namespace {
+
+// One option of the command line: its name, what follows it (null for a switch), and what
+// it does with its default.
+struct Option {
+  const char* name;
+  const char* value;
+  std::string meaning;
+};
+
+std::string secondsText(std::chrono::milliseconds ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(ms.count()) / 1000);
+  return text;
+}
+
+const std::vector<Option>& optionTable() {
+  static const std::vector<Option> table = [] {
+    const ServerLimits limits;
+    return std::vector<Option>{
+        {"--bind", "ADDRESS",
+         std::string("address to listen on (default ") + wire::kDefaultServerAddress + ")"},
+        {"--port", "N",
+         "port, 0 picks a free one (default " + std::to_string(wire::kServerPort) + ")"},
+        {"--db", "FILE", "SQLite database (default korvel.db)"},
+        {"--platform-secret", "S",
+         "secret login ids are signed with (default $KORVEL_PLATFORM_SECRET, else the "
+         "development secret, which serves loopback only)"},
+        {"--turn-word", "W",
+         "six-letter turn-end word (default $KORVEL_TURN_WORD, else the shared one)"},
+        {"--data", "DIR",
+         "folder with blocks.csv and filter.txt (default " KORVEL_DEFAULT_DATA_DIR ")"},
+        {"--ping-interval", "SECONDS",
+         "keep-alive interval (default " + secondsText(limits.pingInterval) + ")"},
+        {"--login-timeout", "SECONDS",
+         "close connections not logged in by then (default " + secondsText(limits.loginTimeout) +
+             ")"},
+        {"--idle-timeout", "SECONDS",
+         "close logged-in connections silent that long (default " +
+             secondsText(limits.idleTimeout) + ")"},
+        {"--max-connections", "N",
+         "connection cap; at the cap the oldest connection not logged in makes room (default " +
+             std::to_string(limits.maxConnections) + ")"},
+        {"--max-packets", "N",
+         "packets per second per connection (default " +
+             std::to_string(limits.maxPacketsPerSecond) + ")"},
+        {"--verbose", nullptr, "debug lines too: every message not served (default off)"},
+        {"--help", nullptr, "this text"},
+    };
+  }();
+  return table;
+}
+
+const Option* findOption(const std::string& name) {
+  const std::vector<Option>& table = optionTable();
+  auto it =
+      std::find_if(table.begin(), table.end(), [&](const Option& o) { return name == o.name; });
+  return it == table.end() ? nullptr : &*it;
+}
 
 bool parseUnsigned(const std::string& text, unsigned long long max, unsigned long long& out) {
   if (text.empty()) return false;
@@ -35,24 +95,34 @@ bool parseSeconds(const std::string& text, std::chrono::milliseconds& out) {
   return true;
 }
 
+bool isLoopback(const std::string& address) {
+  asio::error_code error;
+  const asio::ip::address ip = asio::ip::make_address(address, error);
+  return !error && ip.is_loopback();
+}
+
 }  // namespace
 
 std::string serverUsage() {
-  return "usage: korvel-server [options]\n"
-         "  --bind ADDRESS            address to listen on (default 127.0.0.1)\n"
-         "  --port N                  port, 0 picks a free one (default 32001)\n"
-         "  --db FILE                 SQLite database (default korvel.db)\n"
-         "  --platform-secret S       secret login ids are signed with\n"
-         "                            (default $KORVEL_PLATFORM_SECRET, else the shared one)\n"
-         "  --turn-word W             six-letter turn-end word\n"
-         "                            (default $KORVEL_TURN_WORD, else the shared one)\n"
-         "  --data DIR                folder with blocks.csv and filter.txt\n"
-         "  --ping-interval SECONDS   keep-alive interval (default 20)\n"
-         "  --login-timeout SECONDS   close connections not logged in by then (default 600)\n"
-         "  --idle-timeout SECONDS    close logged-in connections silent that long (default 3600)\n"
-         "  --max-connections N       connection cap (default 20000)\n"
-         "  --max-packets N           packets per second per connection (default 60)\n"
-         "  --help                    this text\n";
+  // Meanings start in this column and wrap before kWidth.
+  constexpr std::size_t kIndent = 28, kWidth = 100;
+  std::string text = "usage: korvel-server [options]\n";
+  for (const Option& o : optionTable()) {
+    std::string line = "  " + std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+    line.resize(std::max(line.size() + 1, kIndent), ' ');
+    std::size_t start = 0;
+    while (start < o.meaning.size()) {
+      std::size_t end = o.meaning.size();
+      if (line.size() + (end - start) > kWidth) {
+        end = o.meaning.rfind(' ', start + (kWidth - line.size()));
+        if (end == std::string::npos || end <= start) end = o.meaning.size();
+      }
+      text += line + o.meaning.substr(start, end - start) + "\n";
+      line.assign(kIndent, ' ');
+      start = end + 1;
+    }
+  }
+  return text;
 }
 
 std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args,
@@ -68,13 +138,18 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
   options.turnWord = word && *word ? word : wire::kDefaultTurnWord;
 
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
+    const std::string arg = args[i] == "-h" ? std::string("--help") : args[i];
+    const Option* option = findOption(arg);
+    if (!option) {
+      error = arg.rfind('-', 0) == 0 ? "unknown option " + arg : "unexpected argument " + arg;
+      return std::nullopt;
+    }
+    if (!option->value) {
+      (arg == "--help" ? options.help : options.verbose) = true;
       continue;
     }
     if (i + 1 >= args.size()) {
-      error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;
+      error = arg + " needs a value (" + option->value + ")";
       return std::nullopt;
     }
     const std::string& value = args[++i];
@@ -115,9 +190,6 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       options.limits.maxPacketsPerSecond = static_cast<int>(number);
-    } else {
-      error = "unknown argument " + arg;
-      return std::nullopt;
     }
   }
   if (options.platformSecret.empty()) {
@@ -130,6 +202,14 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
   }
   if (options.db.empty() || options.bind.empty()) {
     error = "--db and --bind must not be empty";
+    return std::nullopt;
+  }
+  options.developmentSecret = options.platformSecret == wire::kDefaultPlatformSecret;
+  if (options.developmentSecret && !isLoopback(options.bind)) {
+    error =
+        "with the development platform secret anyone can log in as any account, so it "
+        "serves loopback only: set KORVEL_PLATFORM_SECRET to listen on " +
+        options.bind;
     return std::nullopt;
   }
   return options;

@@ -20,7 +20,12 @@ struct ServerOptions {
   // Folder holding blocks.csv and filter.txt.
   std::string dataDir;
   ServerLimits limits;
+  // Debug lines too (every message not served).
+  bool verbose = false;
   bool help = false;
+  // The platform secret is the development one written in the source, so anyone can sign a
+  // login for any account: the server then listens on loopback only.
+  bool developmentSecret = false;
 };
 
 // Looks an environment variable up; null when unset.
@@ -28,11 +33,12 @@ using EnvLookup = std::function<const char*(const char*)>;
 
 // Parses the arguments after the program name. The command line wins over the environment
 // (KORVEL_PLATFORM_SECRET, KORVEL_TURN_WORD), which wins over the shared defaults. On a bad
-// argument returns nothing and puts the reason into error.
+// argument (or the development secret with an address that is not loopback) returns nothing
+// and puts the reason into error.
 std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args,
                                                 const EnvLookup& env, std::string& error);
 
-// The usage text of --help.
+// The usage text of --help: every option with its default.
 std::string serverUsage();
 
 }  // namespace server

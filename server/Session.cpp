@@ -87,6 +87,7 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
     }
     default:
       // A request this server does not serve yet.
+      SERVER_LOG_DEBUG("connection %llu: message %d not served", ull(link_.linkId()), number);
       return true;
   }
 }

@@ -60,6 +60,12 @@ int main(int argc, char** argv) {
     std::fputs(server::serverUsage().c_str(), stdout);
     return 0;
   }
+  server::setDebugLogging(options->verbose);
+  if (options->developmentSecret) {
+    server::logLine(
+        "the development platform secret is in use: anyone can sign a login for any account; "
+        "loopback only (set KORVEL_PLATFORM_SECRET for anything else)");
+  }
   // A peer that vanished mid-write must not kill the process.
   std::signal(SIGPIPE, SIG_IGN);
   fitDescriptorLimit(options->limits.maxConnections);
@@ -74,13 +80,20 @@ int main(int argc, char** argv) {
   filter.load(options->dataDir + "/filter.txt");
   server::StarterKit kit = server::starterKit();
   if (!server::checkStarterKit(kit, cards)) return 1;
-  std::unique_ptr<server::SqliteStore> store = server::SqliteStore::open(options->db);
-  if (!store) return 1;
 
-  server::ServerContext context{*store, cards, filter, options->platformSecret, std::move(kit)};
+  // The port first: a server that cannot listen leaves the database as it was (or absent).
+  // The store and the context are made after it but outlive it.
+  std::unique_ptr<server::SqliteStore> store;
+  std::unique_ptr<server::ServerContext> context;
   asio::io_context io(1);
-  server::Server listener(io, context, options->limits);
+  server::Server listener(io, options->limits);
   if (!listener.listen(options->bind, options->port)) return 1;
+  store = server::SqliteStore::open(options->db);
+  if (!store) return 1;
+  context = std::make_unique<server::ServerContext>(
+      server::ServerContext{*store, cards, filter, options->platformSecret, std::move(kit)});
+  listener.serve(*context);
+  // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",
                   options->bind.c_str(), unsigned(listener.port()), options->db.c_str(),
                   cards.size(), filter.size());

@@ -21,6 +21,11 @@ TEST(HostOptions, WindowFollowsTheDisplayUnlessForced) {
       {{"--fast"}, false, true, false},
       {{"--fast"}, true, false, false},
       {{"--fast", "--headless"}, true, true, false},
+      {{"--paused", "--automation", "4000"}, false, true, false},
+      {{"--paused", "--automation", "4000"}, true, false, false},
+      {{"--paused", "--automation", "4000", "--headless"}, true, true, false},
+      // Without the channel nothing would ever run a frame.
+      {{"--paused"}, false, false, false},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -36,10 +41,11 @@ TEST(HostOptions, WindowFollowsTheDisplayUnlessForced) {
 
 TEST(HostOptions, ValuesAreReadAndChecked) {
   std::string error;
-  auto o = host::parseHostOptions(
-      {"--frames", "120", "--screenshot", "s.png", "--scale", "0.25", "--automation", "40123",
-       "--resources", "/r", "--account", "alice_1", "--server", "10.1.2.3:4000"},
-      false, &error);
+  auto o =
+      host::parseHostOptions({"--frames", "120", "--screenshot", "s.png", "--scale", "0.25",
+                              "--automation", "40123", "--resources", "/r", "--account", "alice_1",
+                              "--server", "10.1.2.3:4000", "--screenshot-dir", "shots", "--paused"},
+                             false, &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->frames, 120);
   EXPECT_EQ(o->screenshot, "s.png");
@@ -50,6 +56,8 @@ TEST(HostOptions, ValuesAreReadAndChecked) {
   ASSERT_TRUE(o->server);
   EXPECT_EQ(o->server->host, "10.1.2.3");
   EXPECT_EQ(o->server->port, 4000);
+  EXPECT_EQ(o->screenshotDir, "shots");
+  EXPECT_TRUE(o->paused);
 
   auto plain = host::parseHostOptions({}, false, &error);
   ASSERT_TRUE(plain);
@@ -65,6 +73,8 @@ TEST(HostOptions, ValuesAreReadAndChecked) {
       {"--automation", "70000"},
       {"--automation", "0"},
       {"--screenshot"},
+      {"--screenshot-dir"},
+      {"--screenshot-dir", ""},
       {"--bogus"},
       {"--resources", ""},
       {"--account"},

@@ -35,6 +35,8 @@ TEST(ServerOptions, DefaultsAreTheSharedOnes) {
   EXPECT_EQ(options->platformSecret, wire::kDefaultPlatformSecret);
   EXPECT_EQ(options->turnWord, wire::kDefaultTurnWord);
   EXPECT_EQ(options->dataDir, KORVEL_RES_DATA);
+  EXPECT_TRUE(options->developmentSecret);
+  EXPECT_FALSE(options->verbose);
 }
 
 TEST(ServerOptions, TheCommandLineWinsOverTheEnvironment) {
@@ -64,7 +66,8 @@ TEST(ServerOptions, TheCommandLineWinsOverTheEnvironment) {
                                                         "--max-connections",
                                                         "3",
                                                         "--max-packets",
-                                                        "9"},
+                                                        "9",
+                                                        "--verbose"},
                                                        env);
   ASSERT_TRUE(options);
   EXPECT_EQ(options->platformSecret, "cli");
@@ -76,6 +79,8 @@ TEST(ServerOptions, TheCommandLineWinsOverTheEnvironment) {
   EXPECT_EQ(options->limits.idleTimeout, 60s);
   EXPECT_EQ(options->limits.maxConnections, 3u);
   EXPECT_EQ(options->limits.maxPacketsPerSecond, 9);
+  EXPECT_TRUE(options->verbose);
+  EXPECT_FALSE(options->developmentSecret);
 }
 
 TEST(ServerOptions, BadArgumentsAreRefused) {
@@ -97,6 +102,98 @@ TEST(ServerOptions, BadArgumentsAreRefused) {
     EXPECT_FALSE(parse(args)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
   }
   EXPECT_FALSE(parse({}, {{"KORVEL_TURN_WORD", "toolongword"}}));
+}
+
+TEST(ServerOptions, TheReasonNamesWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--frobnicate", "1"}, "unknown option --frobnicate"},
+      {{"--port", "1", "-x"}, "unknown option -x"},
+      {{"stray"}, "unexpected argument stray"},
+      {{"--port"}, "--port needs a value"},
+      {{"--verbose", "--db"}, "--db needs a value"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(server::parseServerOptions(c.args, nullptr, error)) << c.reason;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(ServerOptions, TheDevelopmentSecretServesLoopbackOnly) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* envSecret;
+    bool ok;
+  };
+  const std::string dev = wire::kDefaultPlatformSecret;
+  const Case cases[] = {
+      {{"--bind", "127.0.0.1"}, nullptr, true},
+      {{"--bind", "127.0.0.2"}, nullptr, true},
+      {{"--bind", "::1"}, nullptr, true},
+      {{"--bind", "0.0.0.0"}, nullptr, false},
+      {{"--bind", "::"}, nullptr, false},
+      {{"--bind", "192.168.1.5"}, nullptr, false},
+      {{"--bind", "localhost"}, nullptr, false},
+      // Named on the command line, it is the development secret all the same.
+      {{"--bind", "0.0.0.0", "--platform-secret", dev}, nullptr, false},
+      {{"--bind", "0.0.0.0"}, "a-real-secret", true},
+      {{"--bind", "0.0.0.0", "--platform-secret", "another"}, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> env;
+    if (c.envSecret) env["KORVEL_PLATFORM_SECRET"] = c.envSecret;
+    std::string error;
+    std::optional<server::ServerOptions> options = server::parseServerOptions(
+        c.args,
+        [&env](const char* name) -> const char* {
+          auto it = env.find(name);
+          return it == env.end() ? nullptr : it->second.c_str();
+        },
+        error);
+    EXPECT_EQ(options.has_value(), c.ok) << testing::PrintToString(c.args) << " " << error;
+    if (!options) {
+      EXPECT_NE(error.find("KORVEL_PLATFORM_SECRET"), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(ServerOptions, HelpShowsEveryOptionWithItsDefault) {
+  struct Case {
+    const char* option;
+    std::string byDefault;
+  };
+  const Case cases[] = {
+      {"--bind ADDRESS", "127.0.0.1"},
+      {"--port N", std::to_string(wire::kServerPort)},
+      {"--db FILE", "korvel.db"},
+      {"--platform-secret S", "$KORVEL_PLATFORM_SECRET"},
+      {"--turn-word W", "$KORVEL_TURN_WORD"},
+      {"--data DIR", KORVEL_RES_DATA},
+      {"--ping-interval SECONDS", "20"},
+      {"--login-timeout SECONDS", "600"},
+      {"--idle-timeout SECONDS", "3600"},
+      {"--max-connections N", "20000"},
+      {"--max-packets N", "60"},
+      {"--verbose", "off"},
+  };
+  const std::string usage = server::serverUsage();
+  for (const Case& c : cases) {
+    const std::size_t at = usage.find(std::string("  ") + c.option + " ");
+    ASSERT_NE(at, std::string::npos) << c.option;
+    // The option's text runs up to the next option's line; wrapped lines are joined.
+    std::string text;
+    for (char ch : usage.substr(at, usage.find("\n  --", at) - at)) {
+      if (ch == '\n') ch = ' ';
+      if (ch != ' ' || text.empty() || text.back() != ' ') text += ch;
+    }
+    EXPECT_NE(text.find("(default " + c.byDefault), std::string::npos) << text;
+  }
+  EXPECT_NE(usage.find("--help"), std::string::npos);
 }
 
 }  // namespace

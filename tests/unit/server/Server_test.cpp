@@ -40,13 +40,18 @@ class ServerTest : public testing::Test {
     server::setLogEnabled(true);
   }
   void start(const server::ServerLimits& limits) {
-    listener = std::make_unique<server::Server>(io, *context, limits);
+    listener = std::make_unique<server::Server>(io, limits);
     ASSERT_TRUE(listener->listen("127.0.0.1", 0));
+    listener->serve(*context);
     loop = std::thread([this] { io.run(); });
   }
   // Connects and logs in as account (a new one gets 1010 code 3); the player id or 0.
   std::int32_t logIn(probe::WireClient& client, const char* account) {
     if (!client.connect(listener->port())) return 0;
+    return logInConnected(client, account);
+  }
+  // Logs in on a connection made before.
+  std::int32_t logInConnected(probe::WireClient& client, const char* account) {
     wire::Writer login = probe::tokenLogin(probe::sidFor(account, kSecret));
     if (!client.send(login)) return 0;
     std::optional<probe::Packet> answer = client.receiveNumber(in::kTokenLogin, kWait);
@@ -164,6 +169,52 @@ TEST_F(ServerTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
     }
   }
   EXPECT_GE(again, 1);
+}
+
+TEST_F(ServerTest, AtTheCapTheOldestConnectionNotLoggedInMakesRoom) {
+  server::ServerLimits limits;
+  limits.maxConnections = 3;
+  start(limits);
+  probe::WireClient player, idleFirst, idleSecond;
+  const std::int32_t playerId = logIn(player, "alice");
+  ASSERT_GE(playerId, 1);
+  ASSERT_TRUE(idleFirst.connect(listener->port()));
+  ASSERT_TRUE(idleSecond.connect(listener->port()));
+
+  // A newcomer at the cap gets in and logs in; the older idle socket went for it.
+  probe::WireClient newcomer;
+  const std::int32_t newcomerId = logIn(newcomer, "bob");
+  EXPECT_GE(newcomerId, 1);
+  EXPECT_TRUE(idleFirst.waitClosed(kWait));
+  EXPECT_TRUE(served(player, playerId));
+  EXPECT_TRUE(served(newcomer, newcomerId));
+
+  // The younger idle one is still there and may log in; then every place is a player's.
+  const std::int32_t lateId = logInConnected(idleSecond, "carol");
+  ASSERT_GE(lateId, 1);
+  probe::WireClient refused;
+  ASSERT_TRUE(refused.connect(listener->port()));
+  EXPECT_TRUE(refused.waitClosed(kWait));
+  for (auto [client, id] : {std::pair{&player, playerId}, std::pair{&newcomer, newcomerId},
+                            std::pair{&idleSecond, lateId}}) {
+    EXPECT_TRUE(served(*client, id)) << id;
+  }
+}
+
+TEST_F(ServerTest, IdleSocketsCannotKeepAPlayerOut) {
+  server::ServerLimits limits;
+  limits.maxConnections = 4;
+  start(limits);
+  // A flood of sockets that never log in, many more than the cap.
+  std::vector<std::unique_ptr<probe::WireClient>> flood;
+  for (int i = 0; i < 12; ++i) {
+    flood.push_back(std::make_unique<probe::WireClient>());
+    ASSERT_TRUE(flood.back()->connect(listener->port()));
+  }
+  probe::WireClient player;
+  const std::int32_t id = logIn(player, "alice");
+  ASSERT_GE(id, 1);
+  EXPECT_TRUE(served(player, id));
 }
 
 }  // namespace
