@@ -137,6 +137,7 @@ int GameGlobal::ExpToLeftExp(int exp) {
 std::string GameGlobal::int_To_string(const int& value) { return std::to_string(value); }
 
 void GameGlobal::DataReset() {
+  battle_.reset();
   handSlates.clear();
   selfPlacedSlates.clear();
   oppoPlacedSlates.clear();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@
 #include "app/DataSociety.h"
 #include "app/DataUser.h"
 #include "app/SDKinfo.h"
+#include "battle/BattleSession.h"
 #include "collection/DataBox.h"
 #include "eng/Types.h"
 #include "social/DataMail.h"
 #include "wire/Limits.h"
+#include "wire/messages/Battle.h"
 
 class ItemBlock;
 class ItemSlate;
@@ -80,11 +83,33 @@ class GameGlobal {
   eng::Vec2 getPositionByIndexInBattle(int row, int column);
   // The same for the control grid built last (the hand's, or a deck view's).
   eng::Vec2 getPositionByIndexInControl(int row, int column);
-  // Recounts the blocks each side holds; posts "OppoAdd", then "SelfAdd", for a count that
-  // changed, with the new count.
+  // Recounts the running battle's blocks into selfBlocks and oppoBlocks; posts "OppoAdd",
+  // then "SelfAdd", for a count that changed, with the new count.
   void totalBlockNumber();
-  // Sets groundPower and posts "PowerChange" with it.
+  // Sets groundPower (and the running battle's power) and posts "PowerChange" with it.
   void GroundPower(int power);
+
+  // --- The running battle -------------------------------------------------------------------
+  // Its model (BattleSession) lives from startBattle until DataReset. These calls, with the
+  // two above, change it and keep the battle members further down in step; screens read those.
+  // Starts the model of a new battle, replacing a running one: against oppoUser, firstCamp
+  // moving (and acting) first, with groundPower and battleDeck dealt as the hand. The local
+  // player's moves go to SocketClient unless isBotBattle.
+  const BattleSession& startBattle();
+  // The running battle, or null.
+  const BattleSession* battle() const { return battle_.get(); }
+  // The slate joins the running battle's hand; false when none runs or it holds the slate.
+  bool dealSlate(const DataSlate& slate);
+  // The local player drops hand slate slateId at a design point: the model's answer. A slate
+  // laid pays its power ("PowerChange"), leaves its claims in claimPositions, empties
+  // recycledIds and sets countsDirty.
+  BattleSession::Drop dropSlate(int slateId, eng::Vec2 point);
+  // The opponent's move (6008) is applied: lastMove, claimPositions replaced by its claims,
+  // the local slates it took off appended to recycledIds, battlePhase 6, countsDirty.
+  // Nothing changes when no battle runs or the model refuses the move.
+  std::optional<BattleSession::Change> receiveBattle(const wire::msg::in::Battle& message);
+  // camp (1 the local player, 2 the opponent) acts now; a new round when it moved first.
+  void beginTurn(int camp);
 
   // --- Tables -----------------------------------------------------------------------------
   // "data/blocks.csv" into allSlates and categoryLists.
@@ -152,6 +177,8 @@ class GameGlobal {
   int searchCancelled = 0;
   bool isBotBattle = false;
   int battlePhase = 0;
+  // The turn, the counts and the power: what the match stored until startBattle, then the
+  // running battle's, kept by the calls above (set them directly only between battles).
   // 1 the local player, 2 the opponent (SlateCamp values).
   int currentCamp = 0;
   int firstCamp = 0;
@@ -163,7 +190,8 @@ class GameGlobal {
   DataBattle lastMove;
   std::vector<DataSlate> botSlates;
   std::vector<DataSlate> battleDeck;
-  // Sprites owned by the battle scene; these only point at them while it runs.
+  // The sprites that draw the running battle's hand and both sides' laid slates, owned by the
+  // battle scene; these only point at them while it runs.
   std::vector<ItemSlate*> handSlates;
   std::vector<ItemSlate*> selfPlacedSlates;
   std::vector<ItemSlate*> oppoPlacedSlates;
@@ -184,4 +212,9 @@ class GameGlobal {
  private:
   GameGlobal();
   ~GameGlobal();
+
+  // Copies the running battle's power, turn and counts into the members above.
+  void mirrorBattle();
+
+  std::unique_ptr<BattleSession> battle_;
 };

@@ -1,17 +1,22 @@
-// GameGlobal's battle operations: the two grids' geometry, the recount of both sides' blocks
-// and the ground power, each over the battle rules.
+// GameGlobal's battle operations: the two grids' geometry, and the calls that change the
+// running battle's model and keep GameGlobal's battle members in step with it.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/GameGlobal.h"
 #include "battle/ItemBlock.h"
 #include "battle/RulesBridge.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
+#include "net/SocketClient.h"
 #include "rules/Geometry.h"
 #include "rules/Score.h"
 
 namespace {
+
+// battlePhase once the opponent's move is on the model, for the scene to show.
+constexpr int kPhaseMoveArrived = 6;
 
 void post(const char* event, int value) {
   const std::string text = std::to_string(value);
@@ -19,6 +24,8 @@ void post(const char* event, int value) {
 }
 
 eng::Vec2 toVec2(const rules::Vec2f& p) { return {p.x, p.y}; }
+
+rules::Side sideOf(int camp) { return camp == CAMP_OPPO ? rules::Side::kOppo : rules::Side::kSelf; }
 
 }  // namespace
 
@@ -49,15 +56,103 @@ eng::Vec2 GameGlobal::getPositionByIndexInControl(int row, int column) {
 }
 
 void GameGlobal::totalBlockNumber() {
-  rules::Counts counts{selfBlocks, oppoBlocks};
-  const rules::CountChange change = rules::recount(counts, battle::boardOfBlocks());
-  selfBlocks = counts.self;
-  oppoBlocks = counts.oppo;
+  if (!battle_) {
+    eng::log("totalBlockNumber: no battle runs");
+    return;
+  }
+  const rules::CountChange change = battle_->recount();
+  mirrorBattle();
   if (change.oppo) post("OppoAdd", oppoBlocks);
   if (change.self) post("SelfAdd", selfBlocks);
 }
 
 void GameGlobal::GroundPower(int power) {
+  if (battle_) battle_->setGroundPower(power);
   groundPower = power;
   post("PowerChange", groundPower);
+}
+
+const BattleSession& GameGlobal::startBattle() {
+  BattleSession::Setup setup;
+  setup.first = sideOf(firstCamp);
+  setup.groundPower = groundPower;
+  setup.opponentId = oppoUser.getUserID();
+  setup.cards = [this](int slateId) -> std::optional<rules::SlateCard> {
+    const DataSlate* slate = getSlateById(slateId);
+    if (!slate) return std::nullopt;
+    return battle::cardOf(*slate);
+  };
+  if (!isBotBattle) {
+    setup.outlet = [](const wire::msg::out::SendBattle& move) {
+      SocketClient::getInstance()->sendBattle(move);
+    };
+  }
+  battle::routeRulesLog();
+  battle_ = std::make_unique<BattleSession>(std::move(setup));
+  for (const DataSlate& slate : battleDeck) battle_->deal(battle::cardOf(slate));
+  mirrorBattle();
+  return *battle_;
+}
+
+bool GameGlobal::dealSlate(const DataSlate& slate) {
+  if (!battle_) {
+    eng::log("slate %d dealt with no battle running", slate.getSlateID());
+    return false;
+  }
+  return battle_->deal(battle::cardOf(slate));
+}
+
+BattleSession::Drop GameGlobal::dropSlate(int slateId, eng::Vec2 point) {
+  if (!battle_) {
+    eng::log("slate %d dropped with no battle running", slateId);
+    return {};
+  }
+  BattleSession::Drop answer = battle_->drop(slateId, {point.x, point.y});
+  if (!answer.placed()) return answer;
+  mirrorBattle();
+  claimPositions = battle::toPositions(answer.change.move.claims);
+  recycledIds.clear();
+  countsDirty = true;
+  post("PowerChange", groundPower);
+  return answer;
+}
+
+std::optional<BattleSession::Change> GameGlobal::receiveBattle(
+    const wire::msg::in::Battle& message) {
+  if (!battle_) {
+    eng::log("a move of player %d arrived with no battle running; dropped", message.moverId);
+    return std::nullopt;
+  }
+  std::optional<BattleSession::Change> change = battle_->applyOppoMove(message);
+  if (!change) return std::nullopt;
+  const rules::Move& move = change->move;
+  battlePhase = kPhaseMoveArrived;
+  lastMove.setUserID(message.moverId);
+  lastMove.setSlateID(move.slateId);
+  lastMove.setSlateRow(move.anchor.row);
+  lastMove.setSlateColumn(move.anchor.column);
+  claimPositions = battle::toPositions(move.claims);
+  recycledIds.insert(recycledIds.end(), move.recycledIds.begin(), move.recycledIds.end());
+  countsDirty = true;
+  mirrorBattle();
+  return change;
+}
+
+void GameGlobal::beginTurn(int camp) {
+  if (!battle_ || (camp != CAMP_SELF && camp != CAMP_OPPO)) {
+    eng::log("beginTurn(%d) with no battle running or for no side", camp);
+    return;
+  }
+  battle_->beginTurn(sideOf(camp));
+  mirrorBattle();
+}
+
+void GameGlobal::mirrorBattle() {
+  const rules::BattleView& view = battle_->view();
+  groundPower = view.groundPower;
+  selfBlocks = view.counts.self;
+  oppoBlocks = view.counts.oppo;
+  currentCamp = static_cast<int>(battle_->acting());
+  firstCamp = static_cast<int>(battle_->first());
+  roundNumber = battle_->round();
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/GameEnums.h"
+#include "app/GameGlobal.h"
 #include "battle/RulesBridge.h"
 #include "eng/Actions.h"
 #include "eng/Clock.h"
@@ -68,13 +70,40 @@ bool ItemBlock::initBlockWithSpriteFrame(const std::string& frameName, int row, 
   return true;
 }
 
-void ItemBlock::setAttribute(int attribute) {
-  block_.attribute = attribute;
-  showAttribute();
+void ItemBlock::showBoard(const rules::Board& board, const std::vector<rules::Cell>& cells) {
+  const auto& blocks = GameGlobal::getInstance()->board;
+  for (const rules::Cell& cell : cells) {
+    const rules::Block* block = board.find(cell);
+    ItemBlock* sprite = block ? blocks[cell.row][cell.column] : nullptr;
+    if (!sprite) {
+      eng::log("showBoard: no block at (%d, %d)", cell.row, cell.column);
+      continue;
+    }
+    sprite->show(*block);
+  }
 }
 
-void ItemBlock::showAttribute() {
-  const int attribute = block_.attribute;
+void ItemBlock::show(const rules::Block& block) {
+  // The recycle mark stands in for the element of a bare recycled block only.
+  const bool marked = attribute_ == ATTR_NONE && attributeSprite_;
+  if (block.attribute != attribute_ || (marked && block.state != rules::BlockState::kRecycled)) {
+    setAttribute(block.attribute);
+  }
+  switch (block.state) {
+    case rules::BlockState::kFree:
+      removeCamp();
+      break;
+    case rules::BlockState::kRecycled:
+      showRecycled();
+      break;
+    default:
+      showShadow(block.state);
+      break;
+  }
+}
+
+void ItemBlock::setAttribute(int attribute) {
+  attribute_ = attribute;
   if (attribute == ATTR_NONE) {
     removeAttributeSprite();
     return;
@@ -84,10 +113,7 @@ void ItemBlock::showAttribute() {
   if (attributeSprite_) {
     attributeSprite_->setSpriteFrame(first);
   } else {
-    attributeSprite_ = eng::Sprite::createWithSpriteFrameName(first);
-    if (!attributeSprite_) return;
-    attributeSprite_->setPosition(kCentre);
-    addChild(attributeSprite_, kAttributeZ);
+    attributeSprite_ = addCentred(first, kAttributeZ);
   }
   runShuxing();
 }
@@ -97,7 +123,7 @@ void ItemBlock::runShuxing() {
   attributeSprite_->stopAllActions();
   attributeSprite_->setRotation(0);
   eng::Action* action = nullptr;
-  switch (block_.attribute) {
+  switch (attribute_) {
     case ATTR_WATER:
       action = elementLoop("shuidi", 19, 99, 1.0f / 30);
       break;
@@ -125,66 +151,27 @@ void ItemBlock::removeAttributeSprite() {
   attributeSprite_ = nullptr;
 }
 
-void ItemBlock::setHold() { rules::setHold(block_, battle::actingSide()); }
+eng::Sprite* ItemBlock::addCentred(const char* frame, int z) {
+  eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frame);
+  if (!sprite) return nullptr;
+  sprite->setPosition(kCentre);
+  addChild(sprite, z);
+  return sprite;
+}
 
-void ItemBlock::setHold(int attribute, SlateCamp camp) {
-  if (rules::setHold(block_, attribute, static_cast<rules::Camp>(camp), battle::actingSide())) {
-    showAttribute();
+void ItemBlock::showRecycled() {
+  if (!attributeSprite_) attributeSprite_ = addCentred(kRecycledFrame, kAttributeZ);
+}
+
+void ItemBlock::showShadow(rules::BlockState state) {
+  if (!rules::isOppoState(state)) {
+    removeCamp();
+    return;
   }
-}
-
-void ItemBlock::setHoldByPercent(int attribute, int perMille) {
-  if (rules::setHoldByPercent(block_, attribute, perMille, battle::actingSide())) showAttribute();
-}
-
-void ItemBlock::setLifeHold(int attribute) {
-  rules::setLifeHold(block_, attribute, battle::actingSide());
-  if (attribute != ATTR_NONE) showAttribute();
-}
-
-void ItemBlock::setFree() {
-  rules::setFree(block_);
-  removeAttributeSprite();
-  removeCamp();
-}
-
-void ItemBlock::setNull() {
-  if (rules::setNull(block_)) removeCamp();
-}
-
-void ItemBlock::setBlockState(BlockState state) {
-  rules::setBlockState(block_, static_cast<rules::BlockState>(state));
-  removeAttributeSprite();
-}
-
-void ItemBlock::setRecycled() {
-  block_.state = rules::BlockState::kRecycled;
-  if (attributeSprite_) return;
-  attributeSprite_ = eng::Sprite::createWithSpriteFrameName(kRecycledFrame);
-  if (!attributeSprite_) return;
-  attributeSprite_->setPosition(kCentre);
-  addChild(attributeSprite_, kAttributeZ);
-}
-
-void ItemBlock::showCamp() {
-  switch (block_.state) {
-    case rules::BlockState::kOppoHold:
-    case rules::BlockState::kOppoLife:
-      if (campShadow_) {
-        campShadow_->setSpriteFrame(kShadowFrame);
-      } else {
-        campShadow_ = eng::Sprite::createWithSpriteFrameName(kShadowFrame);
-        if (!campShadow_) return;
-        campShadow_->setPosition(kCentre);
-        addChild(campShadow_, kShadowZ);
-      }
-      break;
-    case rules::BlockState::kSelfHold:
-    case rules::BlockState::kSelfLife:
-      removeCamp();
-      break;
-    default:
-      break;  // free blocks keep what they have; recycled blocks stay as they were
+  if (campShadow_) {
+    campShadow_->setSpriteFrame(kShadowFrame);
+  } else {
+    campShadow_ = addCentred(kShadowFrame, kShadowZ);
   }
 }
 
@@ -192,22 +179,4 @@ void ItemBlock::removeCamp() {
   if (!campShadow_) return;
   campShadow_->removeFromParent();
   campShadow_ = nullptr;
-}
-
-void ItemBlock::showRules(const rules::Block& block) {
-  const bool newElement = block.attribute != block_.attribute;
-  block_ = block;
-  if (newElement) showAttribute();
-  switch (block_.state) {
-    case rules::BlockState::kFree:
-      // The rules free a block in a placement only as setFree does, shadow and all.
-      removeCamp();
-      break;
-    case rules::BlockState::kRecycled:
-      setRecycled();
-      break;
-    default:
-      showCamp();
-      break;
-  }
 }

@@ -1,14 +1,15 @@
-// One block of a battle grid: who holds it and which element lies on it, drawn by two child
-// sprites centred on the block (the element, and above it the shadow of a block the opponent
-// holds). The block's own frame is drawn invisible; the checkerboard is the background's.
-// Every change goes through the battle rules (rules/Block.h); this node shows the result.
+// One block of a battle grid, drawn by two child sprites centred on it: the element lying on
+// it, and above that the shadow of a block the opponent holds. The block's own frame is drawn
+// invisible; the checkerboard is the background's. Who holds a block is the battle model's
+// (BattleSession) to know: this node only draws the rules::Block it is shown.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "app/GameEnums.h"
 #include "eng/Sprite.h"
 #include "rules/Block.h"
+#include "rules/Board.h"
 
 class ItemBlock : public eng::Sprite {
  public:
@@ -17,57 +18,40 @@ class ItemBlock : public eng::Sprite {
   static ItemBlock* createBlockWithSpriteFrame(const std::string& frameName, int row, int column);
   bool initBlockWithSpriteFrame(const std::string& frameName, int row, int column);
 
-  // Lays the element and starts its animation; 0 takes the element sprite away. Values past
-  // the creature marks are stored with no sprite change.
+  // Redraws the battle board's blocks (GameGlobal::board) at cells as board has them.
+  static void showBoard(const rules::Board& board, const std::vector<rules::Cell>& cells);
+
+  // Draws block: its element (restarted only when it is another element than the one drawn),
+  // the shadow on the opponent's blocks and none on the local player's or a free one's; a
+  // recycled block keeps its element and shadow, and shows the recycle mark when it has no
+  // element sprite.
+  void show(const rules::Block& block);
+
+  // Lays the element sprite and starts its animation; 0 takes the sprite away. Values past
+  // the creature marks change no sprite.
   void setAttribute(int attribute);
   // Restarts the element sprite's animation (none for the creature marks).
   void runShuxing();
-
-  // The acting side (GameGlobal::currentCamp) holds the block; the element stays.
-  void setHold();
-  // The claim rule with an element; see rules::setHold.
-  void setHold(int attribute, SlateCamp camp);
-  // Draws one roll on every call; a roll within perMille claims the block for the acting side.
-  void setHoldByPercent(int attribute, int perMille);
-  // The acting side holds the block for good.
-  void setLifeHold(int attribute);
-  // Nobody holds the block, no element, no shadow.
-  void setFree();
-  // Frees the block (and takes its shadow) only when it carries no element.
-  void setNull();
-  // Forces the state and takes the element away; the shadow stays as it is.
-  void setBlockState(BlockState state);
-  // Out of play for the rest of the battle: the element and shadow stay, and a block without
-  // an element sprite shows the recycle mark.
-  void setRecycled();
-
-  // The shadow as the state asks: shown for the opponent's blocks, taken for the local
-  // player's, left alone for free and recycled blocks.
-  void showCamp();
   void removeCamp();
-
-  // Shows a block the rules changed as a whole (a placement or a move applied at once): its
-  // element when that changed, and the shadow as a held, freed or recycled block has it.
-  void showRules(const rules::Block& block);
 
   int getRow() const { return row_; }
   int getColumn() const { return column_; }
-  BlockState getBlockState() const { return static_cast<BlockState>(block_.state); }
-  int getAttribute() const { return block_.attribute; }
-  const rules::Block& getRulesBlock() const { return block_; }
   eng::Sprite* getAttributeSprite() const { return attributeSprite_; }
   eng::Sprite* getCampShadow() const { return campShadow_; }
 
   std::string getTypeName() const override { return "ItemBlock"; }
 
  private:
-  // The element sprite after the rules changed the element (or restarted it).
-  void showAttribute();
+  // The shadow as a held block of that state has it.
+  void showShadow(rules::BlockState state);
+  void showRecycled();
+  // A child sprite of frame on the block's middle, or null when the frame is missing.
+  eng::Sprite* addCentred(const char* frame, int z);
   void removeAttributeSprite();
 
   int row_ = 0;
   int column_ = 0;
-  rules::Block block_;
+  int attribute_ = 0;                       // the element drawn
   eng::Sprite* attributeSprite_ = nullptr;  // a child
   eng::Sprite* campShadow_ = nullptr;       // a child
 };

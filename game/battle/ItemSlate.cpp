@@ -17,7 +17,6 @@
 #include "eng/Label.h"
 #include "eng/Log.h"
 #include "eng/SpriteFrame.h"
-#include "net/SocketClient.h"
 #include "rules/Placement.h"
 
 namespace {
@@ -32,9 +31,6 @@ constexpr float kEffectSpeed = 1.3f;
 constexpr float kMessageSeconds = 1;
 constexpr float kSpellFadeSeconds = 1;
 constexpr int kMessageFontSize = 50;
-// Text-table entries of a refused drop.
-constexpr int kTextTooLittlePower = 45;
-constexpr int kTextOccupied = 1;
 // Where the shade of a lifted slate falls from the footprint's centre.
 const eng::Vec2 kLiftedShadeOffset{10, -18};
 
@@ -220,24 +216,29 @@ void ItemSlate::removeMarks() {
 
 // --- Claims --------------------------------------------------------------------------------
 
-void ItemSlate::showRoll(const rules::ClaimRoll& roll, bool append) {
-  GameGlobal* g = GameGlobal::getInstance();
-  if (!append) {
-    claimPreview.clear();
-    g->claimPositions.clear();
-  }
+void ItemSlate::showPreview(const rules::ClaimRoll& roll, bool append) {
+  if (!append) claimPreview.clear();
   for (const rules::ClaimMark& mark : roll.preview) {
     claimPreview.emplace_back(static_cast<float>(mark.cell.row),
                               static_cast<float>(mark.cell.column), mark.certain ? 1.0f : 0.0f);
   }
-  for (const rules::Cell& cell : roll.positions)
-    g->claimPositions.push_back(battle::toPosition(cell));
+}
+
+void ItemSlate::showRoll(const rules::ClaimRoll& roll, bool append) {
+  showPreview(roll, append);
+  std::vector<eng::Vec2>& positions = GameGlobal::getInstance()->claimPositions;
+  if (!append) positions.clear();
+  for (const rules::Cell& cell : roll.positions) positions.push_back(battle::toPosition(cell));
 }
 
 void ItemSlate::getRandPos() {
-  const rules::ClaimRoll roll = rules::rollClaims(
-      slate.getHoldType(), {slate.getPosRow(), slate.getPosColumn()}, battle::boardOfBlocks());
-  showRoll(roll, false);
+  const BattleSession* battle = GameGlobal::getInstance()->battle();
+  if (!battle) {
+    eng::log("ItemSlate: no battle to roll the claims of slate %d on", slate.getSlateID());
+    return;
+  }
+  showRoll(battle->rollClaims(slate.getHoldType(), {slate.getPosRow(), slate.getPosColumn()}),
+           false);
 }
 
 template <typename Roll>
@@ -272,31 +273,12 @@ void ItemSlate::bottomrightPercent(int chance, int row, int column) {
   rollOne(rules::bottomrightPercent, chance, row, column);
 }
 
-void ItemSlate::ShowRandPos() {
-  GameGlobal* g = GameGlobal::getInstance();
-  std::vector<rules::Cell> cells = battle::toCells(g->claimPositions);
-  rules::dropUnclaimable(cells, battle::boardOfBlocks());
-  g->claimPositions = battle::toPositions(cells);
-  for (const rules::Cell& cell : cells) {
-    ItemBlock* block = g->board[cell.row][cell.column];
-    if (!block) continue;
-    block->setHold(slate.getAttributeID(), camp);
-    block->showCamp();
-  }
-}
-
-int ItemSlate::checkBlockArea() {
-  return rules::checkBlockArea(battle::boardOfBlocks(), battle::cardOf(slate),
-                               {slate.getPosRow(), slate.getPosColumn()})
-             ? 1
-             : 0;
-}
-
 // --- Touches -------------------------------------------------------------------------------
 
 bool ItemSlate::onTouchBegan(eng::Touch* touch, eng::Event* /*event*/) {
   const eng::Vec2 point = toParentSpace(touch->getLocation());
-  if (GameGlobal::getInstance()->currentCamp != CAMP_SELF || camp == CAMP_OPPO ||
+  const BattleSession* battle = GameGlobal::getInstance()->battle();
+  if (!battle || battle->acting() != rules::Side::kSelf || camp == CAMP_OPPO ||
       !touchInside(point)) {
     return false;
   }
@@ -340,31 +322,24 @@ void ItemSlate::onTouchEnded(eng::Touch* touch, eng::Event* /*event*/) {
   }
 
   const eng::Vec2 drop = point - touchOffset;
-  rules::DropCheck check;  // back to the hand
-  if (battle::boardIsBuilt()) {
-    check = rules::checkDrop(battle::currentView(), battle::cardOf(slate), {drop.x, drop.y},
-                             battle::actingSide());
-  } else {
-    eng::log("ItemSlate: slate %d dropped with no board built", slate.getSlateID());
-  }
-  if (check.result == rules::DropResult::kBackToHand ||
-      check.result == rules::DropResult::kBadSlate) {
+  const BattleSession::Drop answer = GameGlobal::getInstance()->dropSlate(slate.getSlateID(), drop);
+  if (answer.result == rules::DropResult::kBackToHand ||
+      answer.result == rules::DropResult::kBadSlate) {
     setPosition(startPosition);
     setLocalZOrder(0);
     return;
   }
 
   playEffect("audio/slate_down.mp3");
-  slate.setPosRow(check.anchor.row);
-  slate.setPosColumn(check.anchor.column);
-  if (check.result != rules::DropResult::kPlaceable) {
-    showDropMessage(check.result == rules::DropResult::kTooLittlePower ? kTextTooLittlePower
-                                                                       : kTextOccupied);
+  slate.setPosRow(answer.anchor.row);
+  slate.setPosColumn(answer.anchor.column);
+  if (!answer.placed()) {
+    showDropMessage(answer.textIndex());
     setPosition(startPosition);
     setLocalZOrder(savedZOrder);
     return;
   }
-  place(check.anchor);
+  place(answer.change);
 }
 
 void ItemSlate::cancelLift() {
@@ -418,62 +393,63 @@ void ItemSlate::playPlacementEffect() {
   animation->playWithIndex(0, -1, 0);
 }
 
-void ItemSlate::place(rules::Cell anchor) {
-  GameGlobal* g = GameGlobal::getInstance();
-  rules::BattleView view = battle::currentView();
-  const rules::Board before = view.board;
-  std::optional<rules::MoveResult> result = rules::placeOwn(view, battle::cardOf(slate), anchor);
-  if (!result) {
-    setPosition(startPosition);
-    setLocalZOrder(savedZOrder);
+void ItemSlate::removeFromBoard(std::vector<ItemSlate*>& list, const rules::PlacedSlate& placed) {
+  auto it = std::find_if(list.begin(), list.end(), [&placed](const ItemSlate* s) {
+    return s && s->slate.getSlateID() == placed.card.slateId &&
+           s->slate.getPosRow() == placed.anchor.row &&
+           s->slate.getPosColumn() == placed.anchor.column;
+  });
+  if (it == list.end()) {
+    eng::log("ItemSlate: no sprite draws slate %d at (%d, %d)", placed.card.slateId,
+             placed.anchor.row, placed.anchor.column);
     return;
   }
+  ItemSlate* sprite = *it;
+  list.erase(it);
+  sprite->removeFromParent();
+}
+
+void ItemSlate::place(const BattleSession::Change& change) {
+  GameGlobal* g = GameGlobal::getInstance();
+  const rules::BattleView& view = g->battle()->view();
+  const rules::Cell anchor = change.move.anchor;
   const SlateType kind = slate.getSlateType();
-  const bool spell = kind == SLATE_SPELL;
   placedRow = anchor.row;
   placedColumn = anchor.column;
-  if (spell || kind == SLATE_TERRAIN_SPELL) {
+  if (kind == SLATE_SPELL || kind == SLATE_TERRAIN_SPELL) {
     slate.setEndRow(anchor.row + slate.getRow());
     slate.setEndColumn(anchor.column + slate.getColumn());
   }
 
-  // The footprint and the claims as the rules laid them, then the opponent's slates the
-  // footprint covered leave the board (their blocks are free already).
-  battle::showBoard(before, view.board);
-  for (int id : result->move.recycledIds) {
-    auto it = std::find_if(g->oppoPlacedSlates.begin(), g->oppoPlacedSlates.end(),
-                           [id](const ItemSlate* s) { return s && s->slate.getSlateID() == id; });
-    if (it == g->oppoPlacedSlates.end()) continue;
-    ItemSlate* covered = *it;
-    g->oppoPlacedSlates.erase(it);
-    covered->removeFromParent();
+  // The footprint and the claims as the model laid them; the opponent's slates the footprint
+  // covered leave the board.
+  ItemBlock::showBoard(view.board, change.cells);
+  for (const rules::PlacedSlate& covered : change.removed) {
+    removeFromBoard(g->oppoPlacedSlates, covered);
   }
 
   playPlacementEffect();
   setPosition(g->getPositionByIndexInBattle(anchor.row, anchor.column));
-  if (spell) playEffect("audio/slate_magic.mp3");
-  g->GroundPower(view.groundPower);
+  if (kind == SLATE_SPELL) playEffect("audio/slate_magic.mp3");
+  showPreview(change.roll, false);
 
-  showRoll(result->roll, false);
-  g->claimPositions = battle::toPositions(result->move.claims);
-
-  g->recycledIds = result->move.recycledIds;
-  if (!g->isBotBattle) SocketClient::getInstance()->sendBattle(g->selfUser->getUserID(), slate);
-  g->recycledIds.clear();
-  g->countsDirty = true;
-
+  // A spell does its work and fades; every other slate stays on the board for good.
+  const bool stays =
+      std::any_of(view.selfPlaced.begin(), view.selfPlaced.end(), [&](const rules::PlacedSlate& p) {
+        return p.card.slateId == slate.getSlateID() && p.anchor == anchor;
+      });
   std::erase(g->handSlates, this);
-  if (!spell) g->selfPlacedSlates.push_back(this);
+  if (stays) g->selfPlacedSlates.push_back(this);
 
-  // Laid for good: no more dragging, and a spell takes no touch while it fades.
+  // No more dragging, and a fading slate takes no touch.
   movable = false;
   touchOffset = eng::Vec2::ZERO;
   listener_->onTouchMoved = nullptr;
-  if (spell) {
+  if (stays) {
+    setLocalZOrder(savedZOrder);
+  } else {
     listener_->setEnabled(false);
     runAction(eng::Sequence::create(eng::FadeOut::create(kSpellFadeSeconds),
                                     eng::RemoveSelf::create(), nullptr));
-  } else {
-    setLocalZOrder(savedZOrder);
   }
 }

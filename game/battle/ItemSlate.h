@@ -1,9 +1,9 @@
 // A slate (card) on a battle grid, for either side. The local player's slates lie in the hand
 // on the control grid; one is lifted with a touch (showing where its claims may land), dragged
-// and dropped on the board, where the battle rules (rules/Placement.h) decide whether it may
-// lie there and what it does to the blocks; this sprite shows what they decided, pays the
-// power, tells the opponent and leaves the hand. The opponent's slates are darkened and never
-// move.
+// and dropped on the board. The battle model (BattleSession, through GameGlobal) decides
+// whether it may lie there and what it does; this sprite draws what the model answered: the
+// blocks that changed, the opponent's slates taken off, the slate laid or put back. The
+// opponent's slates are darkened and never move.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "app/DataSlate.h"
 #include "app/GameEnums.h"
+#include "battle/BattleSession.h"
 #include "eng/Event.h"
 #include "eng/Sprite.h"
 #include "rules/ClaimRoll.h"
@@ -26,10 +27,11 @@ class ItemSlate : public eng::Sprite {
   void onTouchMoved(eng::Touch* touch, eng::Event* event);
   void onTouchEnded(eng::Touch* touch, eng::Event* event);
 
-  // 1 when the slate may lie at (PosRow, PosColumn) as far as the blocks go, else 0.
-  int checkBlockArea();
-  // Rolls the claim pattern at (PosRow, PosColumn) into GameGlobal::claimPositions and
-  // claimPreview.
+  // Takes the sprite drawing placed (its slate id and anchor) off the board and out of list.
+  static void removeFromBoard(std::vector<ItemSlate*>& list, const rules::PlacedSlate& placed);
+
+  // Rolls the claim pattern at (PosRow, PosColumn) on the running battle's board into
+  // GameGlobal::claimPositions and claimPreview.
   void getRandPos();
   // One roll aimed at the neighbour of (row, column), appended to the same two lists.
   void topPercent(int chance, int row, int column);
@@ -40,9 +42,6 @@ class ItemSlate : public eng::Sprite {
   void bottomleftPercent(int chance, int row, int column);
   void topleftPercent(int chance, int row, int column);
   void bottomrightPercent(int chance, int row, int column);
-  // Applies GameGlobal::claimPositions for this slate: the opponent's bare blocks dropped
-  // first, then each claim through the claim rule.
-  void ShowRandPos();
 
   // The hidden drop shade under the lifted slate.
   void initialShade();
@@ -74,6 +73,8 @@ class ItemSlate : public eng::Sprite {
   eng::Vec2 toParentSpace(const eng::Vec2& world) const;
   eng::Vec2 footprintCentre() const;
   bool touchInside(const eng::Vec2& parentPoint) const;
+  // The roll's marks into claimPreview; showRoll adds its positions to claimPositions too.
+  void showPreview(const rules::ClaimRoll& roll, bool append);
   void showRoll(const rules::ClaimRoll& roll, bool append);
   template <typename Roll>
   void rollOne(Roll roll, int chance, int row, int column);
@@ -83,8 +84,8 @@ class ItemSlate : public eng::Sprite {
   void cancelLift();
   // The one-second text of a refused drop (an entry of the text table).
   void showDropMessage(int textIndex);
-  // Lays the slate at anchor on the board: everything after a legal drop.
-  void place(rules::Cell anchor);
+  // Draws the slate laid as the model's answer says: everything after a legal drop.
+  void place(const BattleSession::Change& change);
 
   eng::Sprite* shade_ = nullptr;  // a child
   std::vector<eng::Sprite*> markSprites_;

@@ -4,9 +4,6 @@
 #include <string>
 
 #include "app/DataSlate.h"
-#include "app/GameGlobal.h"
-#include "battle/ItemBlock.h"
-#include "battle/ItemSlate.h"
 #include "eng/Log.h"
 #include "rules/Log.h"
 
@@ -29,10 +26,6 @@ void routeRulesLog() {
       [](std::string_view line) { eng::log("%.*s", static_cast<int>(line.size()), line.data()); });
 }
 
-rules::Side actingSide() {
-  return static_cast<rules::Side>(GameGlobal::getInstance()->currentCamp);
-}
-
 rules::SlateCard cardOf(const DataSlate& slate) {
   rules::SlateCard card;
   card.slateId = slate.getSlateID();
@@ -43,57 +36,6 @@ rules::SlateCard cardOf(const DataSlate& slate) {
   card.slateAttribute = slate.getSlateAttribute();
   card.kind = static_cast<rules::SlateKind>(slate.getSlateType());
   return card;
-}
-
-rules::PlacedSlate placedOf(const ItemSlate& slate) {
-  return {cardOf(slate.slate), {slate.slate.getPosRow(), slate.slate.getPosColumn()}};
-}
-
-bool boardIsBuilt() {
-  for (const auto& row : GameGlobal::getInstance()->board) {
-    for (const ItemBlock* block : row) {
-      if (!block) return false;
-    }
-  }
-  return true;
-}
-
-rules::Board boardOfBlocks() {
-  rules::Board board;
-  const auto& blocks = GameGlobal::getInstance()->board;
-  for (int r = 0; r < rules::Board::kRows; ++r) {
-    for (int c = 0; c < rules::Board::kColumns; ++c) {
-      if (const ItemBlock* block = blocks[r][c]) *board.find({r, c}) = block->getRulesBlock();
-    }
-  }
-  return board;
-}
-
-rules::BattleView currentView() {
-  GameGlobal* g = GameGlobal::getInstance();
-  rules::BattleView view;
-  view.board = boardOfBlocks();
-  for (const ItemSlate* slate : g->selfPlacedSlates) {
-    if (slate) view.selfPlaced.push_back(placedOf(*slate));
-  }
-  for (const ItemSlate* slate : g->oppoPlacedSlates) {
-    if (slate) view.oppoPlaced.push_back(placedOf(*slate));
-  }
-  view.groundPower = g->groundPower;
-  view.counts = {g->selfBlocks, g->oppoBlocks};
-  return view;
-}
-
-void showBoard(const rules::Board& before, const rules::Board& after) {
-  const auto& blocks = GameGlobal::getInstance()->board;
-  for (const rules::Cell& cell : rules::changedCells(before, after)) {
-    ItemBlock* block = blocks[cell.row][cell.column];
-    if (!block) {
-      eng::log("showBoard: no block at (%d, %d)", cell.row, cell.column);
-      continue;
-    }
-    block->showRules(*after.find(cell));
-  }
 }
 
 eng::Vec2 toPosition(rules::Cell cell) {

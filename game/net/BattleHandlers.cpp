@@ -2,6 +2,7 @@
 #include "app/GameGlobal.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
+#include "wire/messages/Battle.h"
 
 void CEncodeDecode::Searching() {}
 void CEncodeDecode::CancelSearching() {
@@ -10,7 +11,16 @@ void CEncodeDecode::CancelSearching() {
   GameGlobal::getInstance()->searchCancelled = 1;
   SocketClient::getInstance()->hasResponse = true;
 }
-void CEncodeDecode::Battle() {}
+void CEncodeDecode::Battle() {
+  wire::msg::in::Battle message;
+  if (!message.readBody(reader_)) {
+    refuseShort();
+    return;
+  }
+  // The move goes on the running battle's model at once; the scene shows it on its next frame.
+  if (!GameGlobal::getInstance()->receiveBattle(message)) return;
+  SocketClient::getInstance()->hasResponse = true;
+}
 void CEncodeDecode::ChangeTurn() {}
 void CEncodeDecode::Recycle() {}
 void CEncodeDecode::BattleResults() {}

@@ -16,6 +16,9 @@
 
 class CEncodeDecode;
 class DataSlate;
+namespace wire::msg::out {
+struct SendBattle;
+}
 
 class SocketClient : public SocketBase {
  public:
@@ -57,6 +60,8 @@ class SocketClient : public SocketBase {
   // The slate just laid on the board, with GameGlobal's claimPositions and recycledIds, for
   // the opponent (6007). The int is not sent.
   void sendBattle(int userId, DataSlate slate);
+  // A laid slate as the battle model hands it over (6007).
+  void sendBattle(const wire::msg::out::SendBattle& move);
   // The end of the battle as the local player sees it (6013): a loss when surrendering,
   // otherwise from the counts (1 win, 2 loss, 3 draw).
   void battleLose(bool surrender);

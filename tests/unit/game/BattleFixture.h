@@ -1,11 +1,13 @@
 // A battle laid out as the game layer lays it, without the scene around it: the card table
-// and texts, the board and control grid of blocks on a layer of a running scene, and helpers
-// that put slates in the hand or on the board as the opponent's.
+// and texts, the running battle's model, the board and control grid of blocks on a layer of a
+// running scene, and helpers that deal slates into the hand or lay them as the opponent's
+// moves arriving.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "app/GameGlobal.h"
 #include "battle/ItemBlock.h"
 #include "battle/ItemSlate.h"
+#include "battle/MoveWire.h"
 #include "eng/ArmatureDataManager.h"
 #include "eng/AudioEngine.h"
 #include "eng/Director.h"
@@ -37,13 +40,14 @@ class BattleFixture : public AppScreenFixture {
     global()->selfUser->setUserID(25);
     global()->oppoUser.setUserID(31);
     global()->oppoUser.setRoomNum(7);
-    global()->currentCamp = CAMP_SELF;
+    global()->firstCamp = CAMP_SELF;
     global()->groundPower = 40;
     global()->isBotBattle = true;
     scene_ = runPlainScene();
     layer_ = eng::Node::create();
     scene_->addChild(layer_);
     buildGrids();
+    global()->startBattle();
   }
 
   void TearDown() override {
@@ -51,23 +55,22 @@ class BattleFixture : public AppScreenFixture {
     AppScreenFixture::TearDown();
   }
 
-  // A fresh layer with fresh grids and empty battle lists, for the next case of a table.
+  // A fresh battle on a fresh layer with fresh grids, for the next case of a table.
   void resetBattle() {
     GameGlobal* g = global();
-    g->handSlates.clear();
-    g->selfPlacedSlates.clear();
-    g->oppoPlacedSlates.clear();
+    g->DataReset();
     g->board = {};
     g->controlBlocks = {};
     g->claimPositions.clear();
     g->recycledIds.clear();
     g->countsDirty = false;
     g->groundPower = 40;
-    g->currentCamp = CAMP_SELF;
+    g->firstCamp = CAMP_SELF;
     layer_->removeFromParent();
     layer_ = eng::Node::create();
     scene_->addChild(layer_);
     buildGrids();
+    g->startBattle();
     eng::AudioEngine::getInstance()->clearHistory();
   }
 
@@ -98,17 +101,19 @@ class BattleFixture : public AppScreenFixture {
 
   static std::string frameFor(int r, int c) { return (r + c) % 2 ? "map_2.png" : "map_1.png"; }
 
-  // The table's card `id`, with its footprint, kind and pattern as the test needs them.
+  // The table's card `id`, with its footprint, kind and pattern as the test needs them (and
+  // so in the table, where the opponent's moves find their cards).
   DataSlate card(int id, SlateType kind, int columns, int rows, int holdType = 11,
                  int attribute = ATTR_WATER) {
-    DataSlate s = global()->allSlates.at(static_cast<size_t>(id - 1));
+    const std::string picture = pictureFor(columns, rows);
+    DataSlate& s = global()->allSlates.at(static_cast<size_t>(id - 1));
     s.setSlateType(kind);
     s.setColumn(columns);
     s.setRow(rows);
     s.setHoldType(holdType);
     s.setAttributeID(attribute);
     s.setSlateAttribute(static_cast<BlockAttribute>(attribute));
-    s.setFileName(pictureFor(columns, rows));
+    s.setFileName(picture);
     return s;
   }
 
@@ -121,10 +126,11 @@ class BattleFixture : public AppScreenFixture {
     return {};
   }
 
-  // A slate in the hand at control block (row, column).
+  // A slate dealt into the hand, its sprite at control block (row, column).
   ItemSlate* inHand(DataSlate data, int row, int column) {
     data.setPosRow(row);
     data.setPosColumn(column);
+    EXPECT_TRUE(global()->dealSlate(data));
     ItemSlate* slate = ItemSlate::createSlate(data, CAMP_SELF);
     if (!slate) return nullptr;
     slate->setPosition(global()->getPositionByIndexInControl(row, column));
@@ -133,9 +139,25 @@ class BattleFixture : public AppScreenFixture {
     return slate;
   }
 
-  // The opponent's building at board (row, column), its footprint held by the opponent.
-  ItemSlate* oppoBuilding(DataSlate data, int row, int column) {
+  // The opponent lays data at board (row, column) with claims: the 6008 applied in the
+  // opponent's turn, its blocks drawn and (unless a spell) its sprite laid, as the scene
+  // shows an arrived move. The turn is the local player's again afterwards. Null for a spell.
+  ItemSlate* oppoSlate(DataSlate data, int row, int column, std::vector<rules::Cell> claims = {}) {
     GameGlobal* g = global();
+    wire::msg::in::Battle message;
+    message.moverId = g->oppoUser.getUserID();
+    message.move =
+        battle::toSendBattle(rules::Move{data.getSlateID(), {row, column}, std::move(claims), {}},
+                             g->selfUser->getUserID());
+    g->beginTurn(CAMP_OPPO);
+    const std::optional<BattleSession::Change> change = g->receiveBattle(message);
+    g->beginTurn(CAMP_SELF);
+    EXPECT_TRUE(change) << "the opponent's slate " << data.getSlateID() << " was refused";
+    if (!change) return nullptr;
+    ItemBlock::showBoard(g->battle()->view().board, change->cells);
+    g->claimPositions.clear();
+    g->countsDirty = false;
+    if (data.getSlateType() == SLATE_SPELL) return nullptr;
     data.setPosRow(row);
     data.setPosColumn(column);
     ItemSlate* slate = ItemSlate::createSlate(data, CAMP_OPPO);
@@ -143,15 +165,6 @@ class BattleFixture : public AppScreenFixture {
     slate->setPosition(g->getPositionByIndexInBattle(row, column));
     layer_->addChild(slate, kSlateZ);
     g->oppoPlacedSlates.push_back(slate);
-    const int acting = g->currentCamp;
-    g->currentCamp = CAMP_OPPO;
-    for (int r = row; r < row + data.getRow(); ++r) {
-      for (int c = column; c < column + data.getColumn(); ++c) {
-        g->board[r][c]->setHold();
-        g->board[r][c]->showCamp();
-      }
-    }
-    g->currentCamp = acting;
     return slate;
   }
 
@@ -167,6 +180,10 @@ class BattleFixture : public AppScreenFixture {
   }
 
   static ItemBlock* block(int row, int column) { return global()->board[row][column]; }
+  // The running battle's block at (row, column).
+  static const rules::Block& held(int row, int column) {
+    return *global()->battle()->view().board.find({row, column});
+  }
 
   bool inList(const std::vector<ItemSlate*>& list, const ItemSlate* slate) {
     for (const ItemSlate* s : list) {

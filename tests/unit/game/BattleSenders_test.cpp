@@ -1,14 +1,16 @@
 // The battle's requests on the wire, against a loopback peer: the laid slate with its claims
-// and covered slates, the outcome from the counts, and the loss sent when the app goes to the
-// background in a battle.
+// and covered slates (from GameGlobal, or as the battle model hands it over), the outcome from
+// the counts, and the loss sent when the app goes to the background in a battle.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "AppScreenFixture.h"
 #include "LoopbackPeer.h"
 #include "app/AppDelegate.h"
+#include "wire/messages/Battle.h"
 
 namespace {
 
@@ -59,6 +61,27 @@ TEST_F(BattleSendersTest, ALaidSlateTravelsWithItsClaimsAndCoveredSlates) {
   ASSERT_TRUE(full);
   EXPECT_EQ(*full,
             LoopbackPeer::packet(6007, body({25, 31}, {14, 6, 4, 2, 6, 3, 12, 9, 2, 60, 61})));
+}
+
+TEST_F(BattleSendersTest, TheModelsMoveGoesOutAsItsMessageEncodesIt) {
+  wire::msg::out::SendBattle move;
+  move.opponentId = 31;
+  move.slateId = 7;
+  move.anchor = {3, 4};
+  move.claims = {{5, 4}, {3, 6}};
+  move.recycledIds = {12};
+  SocketClient::getInstance()->sendBattle(move);
+  auto packet = peer_.readPacket();
+  ASSERT_TRUE(packet);
+  wire::Writer expected = wire::msg::encodeRequest(move, 25);
+  const std::span<const std::uint8_t> bytes = expected.finish();
+  EXPECT_EQ(*packet, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+
+  // A move too large for one packet is never sent.
+  move.claims.resize(600);
+  SocketClient::getInstance()->sendBattle(move);
+  EXPECT_TRUE(peer_.quietFor(0.3));
+  EXPECT_TRUE(logHas("too large"));
 }
 
 TEST_F(BattleSendersTest, TheOutcomeComesFromTheCounts) {

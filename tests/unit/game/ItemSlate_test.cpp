@@ -1,6 +1,7 @@
 // Slates on the battle grids: built for either side, lifted with their claim marks, dragged
-// and dropped with the snap and the refusals, laid by kind, covering the opponent's slates,
-// sending the move, and a demo board whose picture is written for a person to look at.
+// and dropped with the snap and the refusals, laid by kind as the battle model answers,
+// covering the opponent's slates, sending the move, and a demo board whose picture is written
+// for a person to look at.
 #include "battle/ItemSlate.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,11 @@
 
 #include <cstdio>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "BattleFixture.h"
 #include "LoopbackPeer.h"
-#include "battle/RulesBridge.h"
 #include "eng/Application.h"
 #include "eng/Armature.h"
 #include "eng/AudioEngine.h"
@@ -25,6 +25,7 @@
 namespace {
 
 using testsupport::LoopbackPeer;
+using S = rules::BlockState;
 
 constexpr int kNoClaims = 11;
 
@@ -37,8 +38,8 @@ class ItemSlateTest : public BattleFixture {
         [this](eng::EventCustom* e) { powerEvents_.emplace_back(e->getUserData()); });
   }
 
-  DataSlate building(int columns, int rows, int holdType = kNoClaims) {
-    return card(1, SLATE_BUILDING, columns, rows, holdType, ATTR_NONE);
+  DataSlate building(int columns, int rows, int holdType = kNoClaims, int id = 1) {
+    return card(id, SLATE_BUILDING, columns, rows, holdType, ATTR_NONE);
   }
 
   eng::Label* message(int text) {
@@ -52,8 +53,8 @@ class ItemSlateTest : public BattleFixture {
     return false;
   }
 
-  // The board as the rules see it, for "nothing changed".
-  static rules::Board board() { return battle::boardOfBlocks(); }
+  // The running battle's board, for "nothing changed".
+  static rules::Board board() { return global()->battle()->view().board; }
 
   void startCase() {
     resetBattle();
@@ -121,6 +122,7 @@ TEST_F(ItemSlateTest, ShadeFollowsTheFootprintByItsSize) {
       {1, 1, {10, 18}}, {2, 3, {14, 10}}, {3, 4, {20, 6}}, {4, 2, {25, 10}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
+    startCase();
     ItemSlate* s = inHand(building(c.columns, c.rows), 0, 0);
     ASSERT_NE(s, nullptr);
     s->setShadeFollow();
@@ -138,6 +140,7 @@ TEST_F(ItemSlateTest, LiftingShowsEveryRollOfThePatternAsAMark) {
   // Pattern 7: eight uncertain neighbours, shown even below row 0; pattern 1: two certain.
   for (const Case& c : {Case{7, 8, "quanwenhao.png"}, Case{1, 2, "quan.png"}}) {
     SCOPED_TRACE(c.holdType);
+    startCase();
     ItemSlate* s = inHand(building(1, 1, c.holdType), 0, 4);
     const eng::Vec2 at = s->getPosition();
     eng::input::touchDown(at);
@@ -166,8 +169,7 @@ TEST_F(ItemSlateTest, LiftingShowsEveryRollOfThePatternAsAMark) {
     EXPECT_EQ(s->getLocalZOrder(), 0);
     EXPECT_EQ(global()->groundPower, 40);
     EXPECT_TRUE(inList(global()->handSlates, s));
-    s->removeFromParent();
-    global()->handSlates.clear();
+    EXPECT_EQ(global()->battle()->hand().size(), 1u);
   }
 }
 
@@ -188,14 +190,15 @@ TEST_F(ItemSlateTest, ACancelledTouchPutsTheSlateBack) {
 
 TEST_F(ItemSlateTest, NoSlateLiftsOutsideTheOwnTurnOrOnTheOpponentsSide) {
   ItemSlate* own = inHand(building(1, 1), 0, 0);
-  global()->currentCamp = CAMP_OPPO;
+  global()->beginTurn(CAMP_OPPO);
   const eng::Vec2 start = own->getPosition();
   dragTo(own, boardCentre(3, 3));
   EXPECT_EQ(own->getPosition(), start);
   EXPECT_FALSE(own->dragging);
+  EXPECT_EQ(board(), rules::Board{});
 
-  global()->currentCamp = CAMP_SELF;
-  ItemSlate* oppo = oppoBuilding(building(1, 1), 4, 4);
+  global()->beginTurn(CAMP_SELF);
+  ItemSlate* oppo = oppoSlate(building(1, 1, kNoClaims, 60), 4, 4);
   eng::input::touchDown(oppo->getPosition());
   EXPECT_FALSE(oppo->dragging);
   eng::input::touchUp(oppo->getPosition());
@@ -223,8 +226,9 @@ TEST_F(ItemSlateTest, DropsSnapToTheBoardOrGoBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     startCase();
-    global()->groundPower = c.power;
-    if (c.occupied) oppoBuilding(building(1, 1), 5, 5);
+    global()->GroundPower(c.power);
+    powerEvents_.clear();
+    if (c.occupied) oppoSlate(building(1, 1, kNoClaims, 60), 5, 5);
     ItemSlate* s = inHand(building(c.columns, c.rows), 1, 2);
     const eng::Vec2 start = s->getPosition();
     const rules::Board before = board();
@@ -237,12 +241,13 @@ TEST_F(ItemSlateTest, DropsSnapToTheBoardOrGoBack) {
       EXPECT_EQ(s->getPosition(), boardCentre(c.anchorRow, c.anchorColumn));
       for (int r = 0; r < c.rows; ++r) {
         for (int col = 0; col < c.columns; ++col) {
-          EXPECT_EQ(block(c.anchorRow + r, c.anchorColumn + col)->getBlockState(), BLOCK_SELF_HOLD);
+          EXPECT_EQ(held(c.anchorRow + r, c.anchorColumn + col).state, S::kSelfHold);
         }
       }
       EXPECT_EQ(global()->groundPower, c.power - cost);
       EXPECT_EQ(powerEvents_, std::vector<std::string>{std::to_string(c.power - cost)});
       EXPECT_FALSE(inList(global()->handSlates, s));
+      EXPECT_TRUE(global()->battle()->hand().empty());
       EXPECT_TRUE(inList(global()->selfPlacedSlates, s));
       EXPECT_FALSE(s->movable);
       EXPECT_EQ(s->getLocalZOrder(), kSlateZ);
@@ -254,6 +259,7 @@ TEST_F(ItemSlateTest, DropsSnapToTheBoardOrGoBack) {
       EXPECT_EQ(global()->groundPower, c.power);
       EXPECT_TRUE(powerEvents_.empty());
       EXPECT_TRUE(inList(global()->handSlates, s));
+      EXPECT_EQ(global()->battle()->hand().size(), 1u);
       EXPECT_TRUE(s->movable);
       EXPECT_FALSE(global()->countsDirty);
     }
@@ -277,16 +283,15 @@ TEST_F(ItemSlateTest, EachKindLaysItsFootprint) {
   struct Case {
     const char* name;
     SlateType kind;
-    BlockState state;
+    S state;
     const char* frame;  // on every footprint block, "" for none
     bool staysOnBoard;
   };
   const std::vector<Case> cases = {
-      {"building holds bare blocks", SLATE_BUILDING, BLOCK_SELF_HOLD, "", true},
-      {"creature life-holds them with its element", SLATE_CREATURE, BLOCK_SELF_LIFE, "huo1.png",
-       true},
-      {"spell lays its element and fades", SLATE_SPELL, BLOCK_SELF_HOLD, "huo1.png", false},
-      {"terrain slate lays its element and holds it all", SLATE_TERRAIN_SPELL, BLOCK_SELF_HOLD,
+      {"building holds bare blocks", SLATE_BUILDING, S::kSelfHold, "", true},
+      {"creature life-holds them with its element", SLATE_CREATURE, S::kSelfLife, "huo1.png", true},
+      {"spell lays its element and fades", SLATE_SPELL, S::kSelfHold, "huo1.png", false},
+      {"terrain slate lays its element and holds it all", SLATE_TERRAIN_SPELL, S::kSelfHold,
        "huo1.png", true},
   };
   for (const Case& c : cases) {
@@ -303,7 +308,7 @@ TEST_F(ItemSlateTest, EachKindLaysItsFootprint) {
     EXPECT_FLOAT_EQ(dust->getAnimation()->getSpeedScale(), 1.3f);
     for (int col = 3; col <= 4; ++col) {
       ItemBlock* b = block(8, col);
-      EXPECT_EQ(b->getBlockState(), c.state);
+      EXPECT_EQ(held(8, col).state, c.state);
       EXPECT_EQ(b->getAttributeSprite() ? b->getAttributeSprite()->getFrameName() : "", c.frame);
       EXPECT_EQ(b->getCampShadow(), nullptr);
     }
@@ -317,8 +322,8 @@ TEST_F(ItemSlateTest, EachKindLaysItsFootprint) {
 
 TEST_F(ItemSlateTest, SpellsTakeWhollyCoveredOpponentSlatesOffTheBoard) {
   // The spell covers rows 6..7, columns 4..5.
-  ItemSlate* inside = oppoBuilding(building(1, 2), 6, 4);
-  ItemSlate* across = oppoBuilding(building(2, 1), 7, 5);
+  ItemSlate* inside = oppoSlate(building(1, 2, kNoClaims, 60), 6, 4);
+  ItemSlate* across = oppoSlate(building(2, 1, kNoClaims, 61), 7, 5);
   eng::RefPtr<ItemSlate> keepInside(inside);
   ItemSlate* spell = inHand(card(14, SLATE_SPELL, 2, 2, kNoClaims, ATTR_ROCK), 0, 0);
   dragTo(spell, boardCentre(6, 4));
@@ -326,15 +331,15 @@ TEST_F(ItemSlateTest, SpellsTakeWhollyCoveredOpponentSlatesOffTheBoard) {
   EXPECT_EQ(inside->getParent(), nullptr);
   EXPECT_FALSE(inList(global()->oppoPlacedSlates, inside));
   for (int r : {6, 7}) {
-    EXPECT_EQ(block(r, 4)->getBlockState(), BLOCK_FREE);
+    EXPECT_EQ(held(r, 4), rules::Block{});
     EXPECT_TRUE(block(r, 4)->getChildren().empty());
   }
-  EXPECT_EQ(block(6, 5)->getBlockState(), BLOCK_SELF_HOLD);
+  EXPECT_EQ(held(6, 5).state, S::kSelfHold);
   EXPECT_EQ(block(6, 5)->getAttributeSprite()->getFrameName(), "yanshi1.png");
   // The building only partly inside stays, its bare blocks still the opponent's.
   EXPECT_EQ(across->getParent(), layer_);
   EXPECT_TRUE(inList(global()->oppoPlacedSlates, across));
-  EXPECT_EQ(block(7, 5)->getBlockState(), BLOCK_OPPO_HOLD);
+  EXPECT_EQ(held(7, 5).state, S::kOppoHold);
   EXPECT_NE(block(7, 5)->getCampShadow(), nullptr);
   EXPECT_EQ(spell->slate.getEndRow(), 8);
   EXPECT_EQ(spell->slate.getEndColumn(), 6);
@@ -344,20 +349,17 @@ TEST_F(ItemSlateTest, SpellsTakeWhollyCoveredOpponentSlatesOffTheBoard) {
 TEST_F(ItemSlateTest, ClaimsOfTheDropAreShownAndKept) {
   // Pattern 14 claims (+1,-1) (+1,+1) (0,-1) (0,+1) for certain: the opponent's bare building
   // at (3, 4) is never claimed, its rock at (4, 6) is covered by grass.
-  oppoBuilding(building(1, 1), 3, 4);
-  global()->currentCamp = CAMP_OPPO;
-  block(4, 6)->setHold(ATTR_ROCK, CAMP_TURN);
-  block(4, 6)->showCamp();
-  global()->currentCamp = CAMP_SELF;
+  oppoSlate(card(60, SLATE_BUILDING, 1, 1, kNoClaims, ATTR_ROCK), 3, 4, {{4, 6}});
+  ASSERT_NE(block(4, 6)->getCampShadow(), nullptr);
   ItemSlate* s = inHand(card(3, SLATE_BUILDING, 1, 1, 14, ATTR_GRASS), 0, 0);
   dragTo(s, boardCentre(3, 5));
 
   EXPECT_EQ(global()->claimPositions,
             (std::vector<eng::Vec2>{{4, 4}, {4, 6}, {3, 6}}));  // (row, column)
-  EXPECT_EQ(block(3, 4)->getBlockState(), BLOCK_OPPO_HOLD);
+  EXPECT_EQ(held(3, 4).state, S::kOppoHold);
   for (const auto& [r, c] : std::vector<std::pair<int, int>>{{4, 4}, {4, 6}, {3, 6}}) {
     SCOPED_TRACE(testing::Message() << r << ", " << c);
-    EXPECT_EQ(block(r, c)->getBlockState(), BLOCK_SELF_HOLD);
+    EXPECT_EQ(held(r, c).state, S::kSelfHold);
     EXPECT_EQ(block(r, c)->getAttributeSprite()->getFrameName(), "cao1.png");
     EXPECT_EQ(block(r, c)->getCampShadow(), nullptr);
   }
@@ -382,38 +384,16 @@ TEST_F(ItemSlateTest, ALaidSlateLiftsWhenPressedButStays) {
   EXPECT_TRUE(s->getMarkSprites().empty());
 }
 
-TEST_F(ItemSlateTest, ClaimsOnTheOpponentsBareBlocksAreDroppedBeforeAnyIsApplied) {
-  oppoBuilding(building(1, 1), 2, 2);
-  global()->currentCamp = CAMP_OPPO;
-  block(2, 4)->setHold(ATTR_FIRE, CAMP_TURN);
-  global()->currentCamp = CAMP_SELF;
-  ItemSlate* s = inHand(card(5, SLATE_BUILDING, 1, 1, kNoClaims, ATTR_WATER), 0, 0);
-  global()->claimPositions = {{2, 2}, {2, 3}, {2, 4}, {-1, 3}, {2, 2}};
-  s->ShowRandPos();
-  EXPECT_EQ(global()->claimPositions, (std::vector<eng::Vec2>{{2, 3}, {2, 4}}));
-  EXPECT_EQ(block(2, 2)->getBlockState(), BLOCK_OPPO_HOLD);
-  for (int c : {3, 4}) {
-    EXPECT_EQ(block(2, c)->getBlockState(), BLOCK_SELF_HOLD);
-    EXPECT_EQ(block(2, c)->getAttributeSprite()->getFrameName(), "shuidi1.png");
-    EXPECT_EQ(block(2, c)->getCampShadow(), nullptr);
-  }
-  EXPECT_EQ(s->checkBlockArea(), 1);
-  s->slate.setPosRow(2);
-  s->slate.setPosColumn(3);
-  EXPECT_EQ(s->checkBlockArea(), 0);
-}
-
 TEST_F(ItemSlateTest, DirectionRollsAndTheClaimRollFillTheSameLists) {
   ItemSlate* s = inHand(building(1, 1, 72), 0, 0);
   s->slate.setPosRow(0);
   s->slate.setPosColumn(0);
-  // Hold type 72 with five free blocks left claims those five.
+  // Hold type 72 with five free blocks left claims those five: the opponent holds the rest.
+  std::vector<rules::Cell> rest;
+  for (int i = 6; i < rules::Board::kBlocks; ++i) rest.push_back({i / 10, i % 10});
+  oppoSlate(building(1, 1, kNoClaims, 60), 0, 5, rest);
+  ASSERT_EQ(board().freeCells().size(), 5u);
   GameGlobal* g = global();
-  for (int r = 0; r < GameGlobal::kBoardRows; ++r) {
-    for (int c = 0; c < GameGlobal::kBoardColumns; ++c) {
-      if (r * 10 + c >= 5) g->board[r][c]->setBlockState(BLOCK_RECYCLED);
-    }
-  }
   s->getRandPos();
   EXPECT_EQ(g->claimPositions.size(), 5u);
   EXPECT_TRUE(s->claimPreview.empty());
@@ -444,7 +424,8 @@ class ItemSlateOnlineTest : public ItemSlateTest {
 
 TEST_F(ItemSlateOnlineTest, ADropSendsTheMoveUnlessTheOpponentIsTheBot) {
   global()->isBotBattle = false;
-  ItemSlate* covered = oppoBuilding(card(60, SLATE_BUILDING, 1, 1, kNoClaims, ATTR_NONE), 6, 4);
+  resetBattle();
+  ItemSlate* covered = oppoSlate(card(60, SLATE_BUILDING, 1, 1, kNoClaims, ATTR_NONE), 6, 4);
   ASSERT_NE(covered, nullptr);
   // Pattern 1 claims (0, -1) and (0, +1) for certain.
   ItemSlate* spell = inHand(card(14, SLATE_SPELL, 1, 1, 1, ATTR_WATER), 0, 0);
@@ -459,6 +440,7 @@ TEST_F(ItemSlateOnlineTest, ADropSendsTheMoveUnlessTheOpponentIsTheBot) {
   EXPECT_TRUE(global()->recycledIds.empty());
 
   global()->isBotBattle = true;
+  resetBattle();
   ItemSlate* next = inHand(building(1, 1), 0, 1);
   dragTo(next, boardCentre(10, 1));
   ASSERT_FALSE(next->movable);
@@ -481,24 +463,14 @@ TEST_F(ItemSlateTest, DemoBoardOfEveryKind) {
     }
   }
 
-  // The opponent: two buildings, one creature, and claims of water and rock around them.
+  // The opponent: two buildings and a creature with claims of water and rock around them, and
+  // two spells that left grass and a creature's mark.
   GameGlobal* g = global();
-  oppoBuilding(card(20, SLATE_BUILDING, 2, 2, kNoClaims, ATTR_NONE), 9, 1);
-  oppoBuilding(card(21, SLATE_BUILDING, 1, 1, kNoClaims, ATTR_NONE), 5, 6);
-  ItemSlate* beast = oppoBuilding(card(6, SLATE_CREATURE, 1, 2, kNoClaims, ATTR_FIRE), 9, 7);
-  g->currentCamp = CAMP_OPPO;
-  for (int r = 9; r <= 10; ++r) g->board[r][7]->setLifeHold(ATTR_FIRE);
-  for (const auto& [r, c, a] : std::vector<std::tuple<int, int, int>>{{8, 1, ATTR_WATER},
-                                                                      {8, 2, ATTR_WATER},
-                                                                      {11, 3, ATTR_ROCK},
-                                                                      {9, 3, ATTR_ROCK},
-                                                                      {6, 6, ATTR_GRASS},
-                                                                      {4, 6, ATTR_WATER},
-                                                                      {11, 7, ATTR_SPECIAL_9}}) {
-    g->board[r][c]->setHold(a, CAMP_TURN);
-    g->board[r][c]->showCamp();
-  }
-  g->currentCamp = CAMP_SELF;
+  oppoSlate(card(20, SLATE_BUILDING, 2, 2, kNoClaims, ATTR_WATER), 9, 1, {{8, 1}, {8, 2}, {4, 6}});
+  oppoSlate(card(21, SLATE_BUILDING, 1, 1, kNoClaims, ATTR_ROCK), 5, 6, {{11, 3}, {9, 3}});
+  ItemSlate* beast = oppoSlate(card(6, SLATE_CREATURE, 1, 2, kNoClaims, ATTR_FIRE), 9, 7);
+  oppoSlate(card(22, SLATE_SPELL, 1, 1, kNoClaims, ATTR_GRASS), 6, 6);
+  oppoSlate(card(23, SLATE_SPELL, 1, 1, kNoClaims, ATTR_SPECIAL_9), 11, 7);
   ASSERT_NE(beast, nullptr);
 
   // The hand: one of every kind and a couple left over.
@@ -530,8 +502,8 @@ TEST_F(ItemSlateTest, DemoBoardOfEveryKind) {
   steps(120);  // the dust settles and the spell fades
   g->totalBlockNumber();
 
-  // Every element sprite and shadow stands on its block, as the rules left the board.
-  const rules::Board rulesBoard = battle::boardOfBlocks();
+  // Every element sprite and shadow stands on its block, as the model holds the board.
+  const rules::Board rulesBoard = board();
   int shadows = 0, elements = 0;
   for (int r = 0; r < GameGlobal::kBoardRows; ++r) {
     for (int c = 0; c < GameGlobal::kBoardColumns; ++c) {

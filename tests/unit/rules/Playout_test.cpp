@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "RandomSlates.h"
 #include "rules/BattleView.h"
 #include "rules/Placement.h"
 #include "rules/Random.h"
@@ -18,48 +19,12 @@
 namespace rules {
 namespace {
 
+using testsupport::drawInt;
+
 constexpr int kBattles = 48;
 constexpr int kTableSize = 60;
 constexpr int kDeckSize = 14;
 constexpr int kLastRound = 11;
-
-int drawInt(int bound) { return static_cast<int>(drawBelow(static_cast<std::size_t>(bound))); }
-
-// Mostly the four elements and the universal one, sometimes none or a creature mark.
-Attribute drawAttribute() {
-  const int roll = drawInt(10);
-  if (roll < 7) return 1 + drawInt(5);
-  return drawInt(kAttrLastSpecial + 1);
-}
-
-std::vector<SlateCard> makeTable() {
-  std::vector<SlateCard> table;
-  for (int id = 1; id <= kTableSize; ++id) {
-    SlateCard card;
-    card.slateId = id;
-    const int kind = drawInt(100);
-    card.kind = kind < 40   ? SlateKind::kBuilding
-                : kind < 65 ? SlateKind::kCreature
-                : kind < 85 ? SlateKind::kSpell
-                            : SlateKind::kTerrainSpell;
-    const int largest = card.kind == SlateKind::kBuilding ? 3 : 4;
-    card.rows = 1 + drawInt(largest);
-    card.columns = 1 + drawInt(largest);
-    card.holdType = drawInt(80);
-    card.attributeId = drawAttribute();
-    card.slateAttribute = drawAttribute();
-    table.push_back(card);
-  }
-  return table;
-}
-
-// A deck never holds the same slate twice.
-std::vector<SlateCard> makeDeck(const std::vector<SlateCard>& table) {
-  std::vector<SlateCard> shuffled = table;
-  shuffleInPlace(shuffled);
-  shuffled.resize(kDeckSize);
-  return shuffled;
-}
 
 struct Stats {
   std::array<int, 5> placedByKind{};
@@ -74,7 +39,7 @@ struct Stats {
 class Battle {
  public:
   Battle(const std::vector<SlateCard>& table, Stats& stats) : table_(table), stats_(stats) {
-    for (auto& hand : hands_) hand = makeDeck(table_);
+    for (auto& hand : hands_) hand = testsupport::randomDeck(table_, kDeckSize);
   }
 
   // Plays the whole battle; returns whether both boards mirrored after every move.
@@ -209,7 +174,7 @@ TEST(PlayoutTest, BothPlayersBoardsMirrorAfterEveryMove) {
   for (int seed = 1; seed <= kBattles; ++seed) {
     SCOPED_TRACE(seed);
     srand48(seed);
-    const std::vector<SlateCard> table = makeTable();
+    const std::vector<SlateCard> table = testsupport::randomSlateTable(kTableSize);
     Battle battle(table, stats);
     if (battle.play(seed % 2)) ++mirroredBattles;
   }

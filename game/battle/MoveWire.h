@@ -1,0 +1,16 @@
+// A placement as the rules speak of it (rules::Move) and as the laid-slate messages carry it
+// (6007 from the mover, 6008 to the other player).
+#pragma once
+
+#include "rules/Placement.h"
+#include "wire/messages/Battle.h"
+
+namespace battle {
+
+// The 6007 of a move, addressed to the opponent with player id opponentId.
+wire::msg::out::SendBattle toSendBattle(const rules::Move& move, int opponentId);
+
+// The move a 6007 or 6008 body carries.
+rules::Move toMove(const wire::msg::BattleMove& message);
+
+}  // namespace battle

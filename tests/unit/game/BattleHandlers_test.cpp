@@ -1,0 +1,101 @@
+// The opponent's move (6008) decoded into the running battle's model and GameGlobal's mirrors,
+// and every packet that cannot be one refused without a change.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "AppScreenFixture.h"
+#include "battle/MoveWire.h"
+#include "net/CEncodeDecode.h"
+#include "wire/Message.h"
+#include "wire/messages/Battle.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using S = rules::BlockState;
+
+class BattleHandlersTest : public AppScreenFixture {
+ protected:
+  void SetUp() override {
+    AppScreenFixture::SetUp();
+    GameGlobal* g = global();
+    g->readSlates();
+    ASSERT_GE(g->allSlates.size(), 20u);
+    // Slate 12 as a 1 x 1 spell of fire, for the opponent who moves first.
+    DataSlate& spell = g->allSlates[11];
+    spell.setSlateType(SLATE_SPELL);
+    spell.setRow(1);
+    spell.setColumn(1);
+    spell.setSlateAttribute(ATTR_FIRE);
+    spell.setAttributeID(ATTR_FIRE);
+    g->selfUser->setUserID(25);
+    g->oppoUser.setUserID(31);
+    g->firstCamp = CAMP_OPPO;
+    g->startBattle();
+  }
+
+  // The 6008 of the opponent's slate 12 at (4, 4) with claims, covering own slates.
+  static Bytes packet(std::int32_t mover = 31, std::vector<int> covered = {}) {
+    const wire::msg::in::Battle message{
+        mover, battle::toSendBattle({12, {4, 4}, {{4, 5}, {13, 0}}, std::move(covered)}, 25)};
+    wire::Writer out = wire::msg::encodeAnswer(message);
+    const std::span<const std::uint8_t> bytes = out.finish();
+    return Bytes(bytes.begin() + 4, bytes.end());
+  }
+  static void receive(const Bytes& body) {
+    CEncodeDecode(reinterpret_cast<const char*>(body.data()), body.size());
+  }
+};
+
+TEST_F(BattleHandlersTest, TheOpponentsMoveGoesOnTheModelAndItsMirrors) {
+  GameGlobal* g = global();
+  g->recycledIds = {3};
+  receive(packet(31, {7, 8}));
+  const rules::BattleView& view = g->battle()->view();
+  EXPECT_EQ(*view.board.find({4, 4}), (rules::Block{S::kOppoHold, ATTR_FIRE}));
+  EXPECT_EQ(*view.board.find({4, 5}), (rules::Block{S::kOppoHold, ATTR_FIRE}));
+  EXPECT_TRUE(view.oppoPlaced.empty()) << "a spell does not stay";
+  EXPECT_TRUE(SocketClient::getInstance()->hasResponse);
+  EXPECT_EQ(g->battlePhase, 6);
+  EXPECT_EQ(g->lastMove.getUserID(), 31);
+  EXPECT_EQ(g->lastMove.getSlateID(), 12);
+  EXPECT_EQ(g->lastMove.getSlateRow(), 4);
+  EXPECT_EQ(g->lastMove.getSlateColumn(), 4);
+  // The claim off the board travels on; the model skipped it.
+  EXPECT_EQ(g->claimPositions, (std::vector<eng::Vec2>{{4, 5}, {13, 0}}));
+  EXPECT_EQ(g->recycledIds, (std::vector<int>{3, 7, 8}));
+  EXPECT_TRUE(g->countsDirty);
+}
+
+TEST_F(BattleHandlersTest, APacketThatCannotBeAMoveChangesNothing) {
+  GameGlobal* g = global();
+  const rules::BattleView before = g->battle()->view();
+  const Bytes whole = packet();
+  for (std::size_t n = 4; n < whole.size(); ++n) {
+    SCOPED_TRACE(n);
+    receive(Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
+  }
+  EXPECT_TRUE(logHas("shorter than its layout"));
+  Bytes hostile = whole;
+  hostile[19] = 0x40;  // the claim count: 16386 cells
+  receive(hostile);
+  receive(packet(32));
+  EXPECT_TRUE(logHas("not the opponent 31"));
+
+  EXPECT_EQ(g->battle()->view(), before);
+  EXPECT_FALSE(SocketClient::getInstance()->hasResponse);
+  EXPECT_EQ(g->battlePhase, 0);
+  EXPECT_TRUE(g->claimPositions.empty());
+  EXPECT_FALSE(g->countsDirty);
+
+  // With no battle running there is nothing to lay the move on.
+  g->DataReset();
+  receive(whole);
+  EXPECT_FALSE(SocketClient::getInstance()->hasResponse);
+  EXPECT_TRUE(logHas("no battle running"));
+}
+
+}  // namespace
