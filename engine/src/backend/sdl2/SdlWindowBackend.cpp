@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "backend/Backend.h"
 #include "backend/sdl2/SdlAudioOutput.h"
@@ -33,6 +34,10 @@ class SdlWindowBackend : public Backend {
     design_ = design;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error, "no display");
     started_ = true;
+    if (!onScreen()) {
+      if (error) *error = "no display answers at " + displayName();
+      return false;
+    }
     if (!startSdlImageAndText(error)) return false;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                static_cast<int>(design.width * kWindowScale),
@@ -111,6 +116,24 @@ class SdlWindowBackend : public Backend {
     }
     AudioEngine::getInstance()->setOutput(std::move(output));
     sound_ = true;
+  }
+
+  // When no display answers, SDL falls back to drivers that show nothing; a window there is
+  // one nobody sees. They count only when asked for by name (SDL_VIDEODRIVER).
+  static bool onScreen() {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return (asked && *asked) || (driver != "offscreen" && driver != "dummy");
+  }
+
+  static std::string displayName() {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string name;
+    if (x && *x) name = std::string("DISPLAY=") + x;
+    if (wayland && *wayland)
+      name += (name.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+    return name.empty() ? "no DISPLAY or WAYLAND_DISPLAY" : name;
   }
 
   static bool fail(std::string* error, const std::string& what) {
