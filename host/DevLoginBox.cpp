@@ -73,7 +73,7 @@ bool DevLoginBox::initBox(Submit onSubmit) {
   eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
       swallow, this);
 
-  eng::Node* panel = eng::LayerColor::create(eng::Color4B{20, 24, 32, 235}, kWidth, kHeight);
+  eng::Node* panel = eng::LayerColor::create(eng::Color4B{46, 54, 72, 255}, kWidth, kHeight);
   panel->setName("DevLoginPanel");
   panel->setPosition((win.width - kWidth) / 2, (win.height - kHeight) / 2);
   addChild(panel, 1);
