@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "eng/Director.h"
+#include "eng/Event.h"
 #include "eng/Label.h"
 #include "eng/Log.h"
 #include "eng/Scene.h"
@@ -61,12 +62,24 @@ bool DevLoginBox::initBox(Submit onSubmit) {
   submit_ = std::move(onSubmit);
   setName("DevLoginBox");
   const eng::Size win = eng::Director::getInstance()->getWinSize();
-  setContentSize(eng::Size(kWidth, kHeight));
-  setPosition((win.width - kWidth) / 2, (win.height - kHeight) / 2);
+  setContentSize(win);
+  addChild(eng::LayerColor::create(eng::Color4B{0, 0, 0, 140}, win.width, win.height));
+  // The panel's children are asked for a touch first; what they leave stops here, and the
+  // keyboard, which a tap beside the field takes away, goes back to the field.
+  auto* swallow = eng::EventListenerTouchOneByOne::create();
+  swallow->setSwallowTouches(true);
+  swallow->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+  swallow->onTouchEnded = [this](eng::Touch*, eng::Event*) { focusField(); };
+  eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+      swallow, this);
 
-  addChild(eng::LayerColor::create(eng::Color4B{20, 24, 32, 235}, kWidth, kHeight));
+  eng::Node* panel = eng::LayerColor::create(eng::Color4B{46, 54, 72, 255}, kWidth, kHeight);
+  panel->setName("DevLoginPanel");
+  panel->setPosition((win.width - kWidth) / 2, (win.height - kHeight) / 2);
+  addChild(panel, 1);
+
   title->setPosition(kWidth / 2, 420);
-  addChild(title, 1);
+  panel->addChild(title, 1);
 
   field_->setName("DevLoginAccount");
   field_->setPosition(kWidth / 2, 310);
@@ -77,7 +90,7 @@ bool DevLoginBox::initBox(Submit onSubmit) {
   field_->setReturnType(eng::ui::EditBox::KeyboardReturnType::DONE);
   field_->setMaxLength(kMaxAccountLength);
   field_->setDelegate(this);
-  addChild(field_, 1);
+  panel->addChild(field_, 1);
 
   button->setName("DevLoginButton");
   button->setPosition(kWidth / 2, 170);
@@ -86,12 +99,12 @@ bool DevLoginBox::initBox(Submit onSubmit) {
   button->setTitleText("Log in");
   button->setPressedActionEnabled(true);
   button->addClickEventListener([this](eng::Ref*) { submit(); });
-  addChild(button, 1);
+  panel->addChild(button, 1);
 
   message_->setName("DevLoginMessage");
   message_->setTextColor(eng::Color4B{240, 90, 90, 255});
   message_->setPosition(kWidth / 2, 60);
-  addChild(message_, 1);
+  panel->addChild(message_, 1);
   return true;
 }
 
@@ -104,6 +117,12 @@ void DevLoginBox::submit() {
 }
 
 void DevLoginBox::editBoxReturn(eng::ui::EditBox*) { submit(); }
+
+void DevLoginBox::focusField() {
+  if (isRunning() && !field_->isEditing()) field_->openKeyboard();
+}
+
+bool DevLoginBox::hasKeyboard() const { return field_->isEditing(); }
 
 DevLoginBox::~DevLoginBox() {
   // The field goes after this part of the box; it must not call back into it.

@@ -1,5 +1,7 @@
 // The dev SDK's login box: a panel over the running scene where the developer types the
-// account to log in as, with a button (or the return key) to send it. It borrows the game's
+// account to log in as, with a button (or the return key) to send it. Like the phone SDK's
+// own login screen it covers the game: the screen around it is dimmed and every touch that
+// misses its field and button is kept from the game's nodes under it. It borrows the game's
 // own look for the field and the button ("zhjgt.png", "LoginBar.png" from the main atlas).
 #pragma once
 
@@ -37,6 +39,9 @@ class DevLoginBox : public eng::Node, public eng::ui::EditBoxDelegate {
 
   // What the button and the return key do: hands the typed name over.
   void submit();
+  // Gives the field the keyboard unless it has it already.
+  void focusField();
+  bool hasKeyboard() const;
   void editBoxReturn(eng::ui::EditBox* editBox) override;
   std::string getTypeName() const override { return "DevLoginBox"; }
 

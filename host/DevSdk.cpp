@@ -9,6 +9,8 @@
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Scene.h"
+#include "eng/SceneQuery.h"
+#include "menus/LayerLogin.h"
 #include "platform/CUCGameSDK.h"
 #include "platform/SdkCallbacks.h"
 #include "wire/Sid.h"
@@ -28,6 +30,15 @@ bool readParams(const std::vector<eng::JniString>& args, Json::Value* out) {
   std::string errors;
   const std::string& text = *args[0];
   return reader->parse(text.data(), text.data() + text.size(), out, &errors) && out->isObject();
+}
+
+// The game's login layer when it shows its login button.
+LayerLogin* shownLoginLayer(eng::Scene* scene) {
+  if (!scene) return nullptr;
+  return static_cast<LayerLogin*>(eng::query::findFirst(scene, [](const eng::Node* n) {
+    auto* layer = dynamic_cast<const LayerLogin*>(n);
+    return layer && layer->getLoginButton() && layer->getLoginButton()->isVisibleInTree();
+  }));
 }
 
 }  // namespace
@@ -56,6 +67,8 @@ void DevSdk::uninstall() {
     installed_ = false;
   }
   dropLoginBox();
+  carryOnScene_.reset();
+  stopWatching();
   loginWaiting_ = false;
 }
 
@@ -87,6 +100,8 @@ void DevSdk::login(const std::vector<eng::JniString>&) {
       return;
     }
     loginWaiting_ = true;
+    askedByLoginLayer_ =
+        shownLoginLayer(eng::Director::getInstance()->getRunningScene()) != nullptr;
     if (options_.loginBox) {
       eng::log("dev sdk: login waits for the dev login box");
       showLoginBox();
@@ -141,23 +156,33 @@ void DevSdk::logout(const std::vector<eng::JniString>&) {
     account_ = options_.account;
     loginWaiting_ = false;
     dropLoginBox();
+    carryOnScene_.reset();
     platform::onLogoutSucceeded();
   });
 }
 
 void DevSdk::showLoginBox() {
+  // Watched from now on: the box follows the running scene, or comes up once one runs.
+  startWatching();
   eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-  if (!scene) {
-    eng::log("dev sdk: no scene to put the dev login box on");
-    return;
+  if (!scene) return;
+  if (!box_) {
+    DevLoginBox* box = DevLoginBox::create(
+        [this](const std::string& name, std::string* why) { return answerFromBox(name, why); });
+    if (!box) {
+      // Logged by the box; the login is left to giveAccount, as headless.
+      eng::log("dev sdk: no dev login box; the login waits for the automation \"login\"");
+      options_.loginBox = false;
+      return;
+    }
+    box_ = box;
   }
-  if (box_ && box_->getScene() == scene) return;
-  dropLoginBox();
-  DevLoginBox* box = DevLoginBox::create(
-      [this](const std::string& name, std::string* why) { return giveAccount(name, why); });
-  if (!box) return;
-  box_ = box;
-  scene->addChild(box, kLoginBoxZOrder);
+  // Moved, not made again, when the scene changed: what was typed stays.
+  if (box_->getScene() != scene) {
+    box_->removeFromParentAndCleanup(false);
+    scene->addChild(box_.get(), kLoginBoxZOrder);
+  }
+  box_->focusField();
 }
 
 void DevSdk::dropLoginBox() {
@@ -165,6 +190,45 @@ void DevSdk::dropLoginBox() {
   box_->clearSubmit();
   if (box_->getParent()) box_->removeFromParent();
   box_.reset();
+}
+
+bool DevSdk::answerFromBox(const std::string& name, std::string* why) {
+  const bool byLoginLayer = askedByLoginLayer_;
+  bool answered = false;
+  if (!giveAccount(name, why, &answered)) return false;
+  if (answered && !byLoginLayer) {
+    carryOnScene_ = eng::Director::getInstance()->getRunningScene();
+    startWatching();
+  }
+  return true;
+}
+
+void DevSdk::watch() {
+  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  const bool boxWanted = loginWaiting_ && options_.loginBox;
+  if (boxWanted && scene) showLoginBox();
+  if (carryOnScene_ && carryOnScene_.get() != scene) carryOnScene_.reset();
+  if (carryOnScene_) {
+    if (LayerLogin* layer = shownLoginLayer(scene)) {
+      carryOnScene_.reset();
+      eng::log("dev sdk: the game's login carries on");
+      layer->getLoginButton()->activate();
+    }
+  }
+  if (!boxWanted && !carryOnScene_) stopWatching();
+}
+
+void DevSdk::startWatching() {
+  if (watching_) return;
+  watching_ = true;
+  eng::Director::getInstance()->getScheduler()->scheduleUpdate([this](float) { watch(); }, this, 0,
+                                                               false);
+}
+
+void DevSdk::stopWatching() {
+  if (!watching_) return;
+  watching_ = false;
+  eng::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
 }
 
 }  // namespace host

@@ -6,6 +6,11 @@
 //   login    "login succeeded" with the sid NAME.MAC of the account, signed with the platform
 //            secret; with no account known yet the login waits: in a window the dev login
 //            box asks for one, headless it waits for giveAccount (the automation "login")
+//
+// The dev login box stays over whatever scene runs while the login waits, and keeps the
+// keyboard. A login the game asked for on its own (at start, before its login layer was up)
+// carries on once the box is answered: if the game's login layer has come up meanwhile, its
+// login button is pressed for the player, so one "Log in" is all the first login takes.
 //   pay      "payment screen closed" (parameters that are not a JSON object are refused)
 //   logout   "logout succeeded"; an account given at run time is forgotten, --account stays
 //
@@ -18,6 +23,7 @@
 
 #include "eng/Jni.h"
 #include "eng/Ref.h"
+#include "eng/Scene.h"
 
 namespace host {
 
@@ -62,12 +68,23 @@ class DevSdk {
   void signIn();
   void showLoginBox();
   void dropLoginBox();
+  // What the box's button and return key do.
+  bool answerFromBox(const std::string& name, std::string* why);
+  // Every frame while the box is up or a login is to be carried on.
+  void watch();
+  void startWatching();
+  void stopWatching();
 
   DevSdkOptions options_;
   std::string account_;
   bool loginWaiting_ = false;
   bool installed_ = false;
+  bool watching_ = false;
+  // The waiting login came from the game's login button (its layer polls for the answer).
+  bool askedByLoginLayer_ = false;
   eng::RefPtr<DevLoginBox> box_;
+  // Set while a login answered through the box is to be carried on; only on this scene.
+  eng::RefPtr<eng::Scene> carryOnScene_;
   // Handed-over work checks it still lives before touching this object.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -38,8 +38,11 @@ std::string hostUsage() {
          defaultServer +
          ")\n"
          "  --demo               the engine demo screen instead of the game\n"
+         "  --verbose            debug lines in the log too\n"
          "  --help               this text\n"
-         "environment: KORVEL_SERVER (HOST[:PORT]), KORVEL_PLATFORM_SECRET, KORVEL_TURN_WORD\n";
+         "environment: KORVEL_SERVER (HOST[:PORT]), KORVEL_PLATFORM_SECRET, KORVEL_TURN_WORD\n"
+         "exit status: 0 done, 1 failed, 2 bad command line, " +
+         std::to_string(kNoWindowExit) + " --window given and no window could open\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, bool hasDisplay,
@@ -68,6 +71,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
       o.paused = true;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--resources") {

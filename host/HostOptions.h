@@ -9,6 +9,9 @@
 
 namespace host {
 
+// The exit status when --window was given and no window could open (no display answers).
+constexpr int kNoWindowExit = 3;
+
 struct HostOptions {
   // Window when a display is there and --headless was not given.
   bool window = false;
@@ -28,6 +31,8 @@ struct HostOptions {
   // The engine demo screen instead of the game.
   bool demo = false;
   bool help = false;
+  // --verbose: the engine's debug lines (eng::setDebugLogging) are written and kept too.
+  bool verbose = false;
   // --account: the player the dev SDK logs in as (a valid account name); empty: asked for.
   std::string account;
   // --server: the game server's address for this run.

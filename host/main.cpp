@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     std::fputs(host::hostUsage().c_str(), stdout);
     return 0;
   }
+  eng::setDebugLogging(options->verbose);
   // The environment first, then the command line over it.
   if (!loadSettingsFromEnvironment(&error)) {
     std::fprintf(stderr, "korvel: %s\n", error.c_str());
@@ -83,12 +84,18 @@ int main(int argc, char** argv) {
   run.realTime = !options->fast && !options->paused;
   if (!loop.open(run, &error)) {
     if (options->windowForced) {
-      std::fprintf(stderr, "korvel: %s\n", error.c_str());
-      return 1;
+      std::fprintf(stderr, "korvel: cannot open a window: %s\n", error.c_str());
+      return host::kNoWindowExit;
     }
-    eng::log("no window (%s); running headless", error.c_str());
+    std::fprintf(stderr, "korvel: cannot open a window (%s); running headless\n", error.c_str());
     run.window = false;
     if (!loop.open(run, &error)) return 1;
+    if (options->account.empty()) {
+      std::fputs(
+          "korvel: headless there is no login box: log in with --account NAME or the "
+          "automation \"login\"\n",
+          stderr);
+    }
   }
 
   // The phone app's SDK: logs the player in (--account, the dev login box in a window, or

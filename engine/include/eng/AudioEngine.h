@@ -1,14 +1,19 @@
 // The audio engine: music and sound effects addressed by the id a play returns. Every call is
 // recorded (kind, file, loop, volume, id) so tests and automation can see what the game asked
-// to hear; no sound device is needed.
+// to hear. Sound is heard only through an output: the window backend attaches its mixer;
+// headless nothing plays and no sound device is opened.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace eng {
+
+// The engine's private seam to a mixer (engine/src/audio/AudioOutput.h).
+class AudioOutput;
 
 class AudioEngine {
  public:
@@ -53,6 +58,11 @@ class AudioEngine {
   void clearHistory();
   static const char* kindName(Call::Kind kind);
 
+  // From now on every call also goes to `output` (null: calls are only recorded). The output
+  // attached before is dropped, and with it whatever it was playing.
+  void setOutput(std::unique_ptr<AudioOutput> output);
+  bool hasOutput() const;
+
  private:
   struct Track {
     std::string path;
@@ -60,7 +70,8 @@ class AudioEngine {
     float volume = 1;
     bool paused = false;
   };
-  AudioEngine() = default;
+  AudioEngine();
+  ~AudioEngine();
   // Records a call; the lock is held.
   void record(Call::Kind kind, const std::string& path, bool found, bool loop, float volume,
               int id);
@@ -71,6 +82,7 @@ class AudioEngine {
   std::map<int, Track> tracks_;
   std::vector<Call> history_;
   int nextId_ = 1;
+  std::unique_ptr<AudioOutput> output_;
 };
 
 }  // namespace eng

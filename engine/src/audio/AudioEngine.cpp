@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "audio/AudioOutput.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
 
@@ -18,6 +19,9 @@ constexpr size_t kHistoryLimit = 10000;
 float clampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 }  // namespace
+
+AudioEngine::AudioEngine() = default;
+AudioEngine::~AudioEngine() = default;
 
 AudioEngine* AudioEngine::getInstance() {
   static std::mutex creation;
@@ -55,6 +59,22 @@ const char* AudioEngine::kindName(Call::Kind kind) {
   return "?";
 }
 
+void AudioEngine::setOutput(std::unique_ptr<AudioOutput> output) {
+  std::unique_ptr<AudioOutput> previous;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    previous = std::move(output_);
+    output_ = std::move(output);
+  }
+  // Closed outside the lock: a mixer may wait for its device to stop.
+  previous.reset();
+}
+
+bool AudioEngine::hasOutput() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return output_ != nullptr;
+}
+
 void AudioEngine::record(Call::Kind kind, const std::string& path, bool found, bool loop,
                          float volume, int id) {
   if (history_.size() >= kHistoryLimit)
@@ -67,8 +87,12 @@ bool AudioEngine::preload(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   record(Call::Kind::PRELOAD, full.empty() ? path : full, !full.empty(), false, 0,
          INVALID_AUDIO_ID);
-  if (full.empty()) log("audio: cannot preload %s: not found", path.c_str());
-  return !full.empty();
+  if (full.empty()) {
+    log("audio: cannot preload %s: not found", path.c_str());
+    return false;
+  }
+  if (output_) output_->preload(full);
+  return true;
 }
 
 int AudioEngine::play(const std::string& path, bool loop, float volume) {
@@ -84,6 +108,7 @@ int AudioEngine::play(const std::string& path, bool loop, float volume) {
   nextId_ = nextId_ == std::numeric_limits<int>::max() ? 1 : nextId_ + 1;
   if (loop) tracks_[id] = Track{full, loop, volume, false};
   record(Call::Kind::PLAY, full, true, loop, volume, id);
+  if (output_) output_->play(id, full, loop, volume);
   return id;
 }
 
@@ -96,41 +121,55 @@ AudioEngine::Track* AudioEngine::recordForTrack(Call::Kind kind, int id, float v
 
 void AudioEngine::stop(int id) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (recordForTrack(Call::Kind::STOP, id, 0)) tracks_.erase(id);
+  if (!recordForTrack(Call::Kind::STOP, id, 0)) return;
+  tracks_.erase(id);
+  if (output_) output_->stop(id);
 }
 
 void AudioEngine::pause(int id) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (Track* t = recordForTrack(Call::Kind::PAUSE, id, 0)) t->paused = true;
+  Track* t = recordForTrack(Call::Kind::PAUSE, id, 0);
+  if (!t) return;
+  t->paused = true;
+  if (output_) output_->pause(id);
 }
 
 void AudioEngine::resume(int id) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (Track* t = recordForTrack(Call::Kind::RESUME, id, 0)) t->paused = false;
+  Track* t = recordForTrack(Call::Kind::RESUME, id, 0);
+  if (!t) return;
+  t->paused = false;
+  if (output_) output_->resume(id);
 }
 
 void AudioEngine::setVolume(int id, float volume) {
   volume = clampVolume(volume);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (Track* t = recordForTrack(Call::Kind::VOLUME, id, volume)) t->volume = volume;
+  Track* t = recordForTrack(Call::Kind::VOLUME, id, volume);
+  if (!t) return;
+  t->volume = volume;
+  if (output_) output_->setVolume(id, volume);
 }
 
 void AudioEngine::stopAll() {
   std::lock_guard<std::mutex> lock(mutex_);
   record(Call::Kind::STOP_ALL, {}, false, false, 0, INVALID_AUDIO_ID);
   tracks_.clear();
+  if (output_) output_->stopAll();
 }
 
 void AudioEngine::pauseAll() {
   std::lock_guard<std::mutex> lock(mutex_);
   record(Call::Kind::PAUSE_ALL, {}, false, false, 0, INVALID_AUDIO_ID);
   for (auto& [id, t] : tracks_) t.paused = true;
+  if (output_) output_->pauseAll();
 }
 
 void AudioEngine::resumeAll() {
   std::lock_guard<std::mutex> lock(mutex_);
   record(Call::Kind::RESUME_ALL, {}, false, false, 0, INVALID_AUDIO_ID);
   for (auto& [id, t] : tracks_) t.paused = false;
+  if (output_) output_->resumeAll();
 }
 
 float AudioEngine::getVolume(int id) const {

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "audio/AudioOutput.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
 
@@ -131,6 +133,91 @@ TEST_F(AudioEngineTest, LoopingTracksPauseResumeAndStop) {
   audio->play("audio/1.mp3", true);
   audio->stopAll();
   EXPECT_EQ(audio->getTrackCount(), 0u);
+}
+
+// Writes down what reaches it, one line a call, as a mixer would hear it.
+class ListeningOutput : public AudioOutput {
+ public:
+  ListeningOutput(std::vector<std::string>* heard, bool* closed) : heard_(heard), closed_(closed) {}
+  ~ListeningOutput() override { *closed_ = true; }
+  void preload(const std::string& path) override { note("preload " + name(path)); }
+  void play(int id, const std::string& path, bool loop, float volume) override {
+    note("play " + std::to_string(id) + " " + name(path) + (loop ? " loop " : " once ") +
+         std::to_string(volume).substr(0, 4));
+  }
+  void stop(int id) override { note("stop " + std::to_string(id)); }
+  void pause(int id) override { note("pause " + std::to_string(id)); }
+  void resume(int id) override { note("resume " + std::to_string(id)); }
+  void setVolume(int id, float volume) override {
+    note("volume " + std::to_string(id) + " " + std::to_string(volume).substr(0, 4));
+  }
+  void stopAll() override { note("stopAll"); }
+  void pauseAll() override { note("pauseAll"); }
+  void resumeAll() override { note("resumeAll"); }
+
+ private:
+  static std::string name(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+  }
+  void note(const std::string& line) { heard_->push_back(line); }
+  std::vector<std::string>* heard_;
+  bool* closed_;
+};
+
+// What plays reaches the output with its resolved file; what plays nothing (a missing file,
+// a one-shot that is over, an unknown id) does not, though every call is still recorded.
+TEST_F(AudioEngineTest, AnAttachedOutputHearsWhatPlays) {
+  std::vector<std::string> heard;
+  bool closed = false;
+  audio->setOutput(std::make_unique<ListeningOutput>(&heard, &closed));
+  ASSERT_TRUE(audio->hasOutput());
+
+  audio->preload("audio/1.mp3");
+  audio->preload("audio/none.mp3");
+  const int music = audio->play("audio/backmain.mp3", true, 2.0f);
+  const int click = audio->play("audio/1.mp3", false, 0.5f);
+  audio->play("audio/none.mp3");
+  audio->pause(music);
+  audio->resume(music);
+  audio->setVolume(music, 0.25f);
+  audio->pause(click);
+  audio->stop(click);
+  audio->stop(AudioEngine::INVALID_AUDIO_ID);
+  audio->pauseAll();
+  audio->resumeAll();
+  audio->stop(music);
+  audio->stop(music);
+  audio->stopAll();
+
+  const std::string m = std::to_string(music), c = std::to_string(click);
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       "preload 1.mp3", "play " + m + " backmain.mp3 loop 1.00",
+                       "play " + c + " 1.mp3 once 0.50", "pause " + m, "resume " + m,
+                       "volume " + m + " 0.25", "pauseAll", "resumeAll", "stop " + m, "stopAll"}));
+  EXPECT_EQ(audio->history().size(), 16u);
+  EXPECT_FALSE(closed);
+}
+
+TEST_F(AudioEngineTest, ReplacingOrDroppingTheOutputClosesTheOldOne) {
+  std::vector<std::string> heard;
+  bool firstClosed = false, secondClosed = false;
+  audio->setOutput(std::make_unique<ListeningOutput>(&heard, &firstClosed));
+  audio->setOutput(std::make_unique<ListeningOutput>(&heard, &secondClosed));
+  EXPECT_TRUE(firstClosed);
+  EXPECT_FALSE(secondClosed);
+  audio->setOutput(nullptr);
+  EXPECT_TRUE(secondClosed);
+  EXPECT_FALSE(audio->hasOutput());
+  // Without an output the calls are only recorded.
+  audio->play("audio/backmain.mp3", true);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(audio->history().size(), 1u);
+
+  bool lastClosed = false;
+  audio->setOutput(std::make_unique<ListeningOutput>(&heard, &lastClosed));
+  AudioEngine::destroyInstance();
+  EXPECT_TRUE(lastClosed);
+  audio = AudioEngine::getInstance();
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 #include "eng/SceneQuery.h"
 #include "eng/SpriteFrame.h"
 #include "eng/TextInput.h"
+#include "eng/ui/Button.h"
 #include "eng/ui/EditBox.h"
+#include "menus/LayerLogin.h"
 #include "platform/CUCGameSDK.h"
 #include "wire/Sid.h"
 
@@ -59,11 +61,12 @@ class DevSdkTest : public testing::Test {
     return -1;
   }
   static std::string& sid() { return GameGlobal::getInstance()->sdkSid; }
-  static bool logHas(const std::string& part) {
+  static long logCount(const std::string& part) {
     const auto lines = eng::LogCapture::lines();
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
+  static bool logHas(const std::string& part) { return logCount(part) > 0; }
   static UCGameSDK::SDKParams initParams() {
     UCGameSDK::SDKParams p;
     p.put("gameId", 548120);
@@ -267,6 +270,94 @@ TEST_F(DevSdkTest, TheAutomationLoginCommandGivesTheAccount) {
   // With no login waiting it only keeps the account.
   EXPECT_FALSE(run("hana")["answered"].asBool());
   EXPECT_EQ(sdk.account(), "hana");
+}
+
+TEST_F(DevSdkTest, TheLoginBoxCoversTheGameKeepsTheKeyboardAndFollowsTheRunningScene) {
+  eng::Scene* scene = runSceneWithBoxArt();
+  // A game button where the game's login button sits, below the box's panel.
+  int gamePresses = 0;
+  auto* gameButton = eng::ui::Button::create(host::DevLoginBox::kButtonFrame, "", "",
+                                             eng::ui::Widget::TextureResType::PLIST);
+  ASSERT_NE(gameButton, nullptr);
+  gameButton->setPosition(eng::Vec2(540, 499));
+  gameButton->addClickEventListener([&](eng::Ref*) { ++gamePresses; });
+  scene->addChild(gameButton);
+
+  host::DevSdk sdk({kSecret, "", true});
+  sdk.install();
+  UCGameSDK::CUCGameSDK::login();
+  step();
+  ASSERT_NE(sdk.loginBox(), nullptr);
+  EXPECT_TRUE(sdk.loginBox()->hasKeyboard());
+  eng::input::tap(eng::Vec2(540, 499));
+  EXPECT_EQ(gamePresses, 0);
+  // Typed straight away, without a click on the field first.
+  eng::input::typeText("fr");
+
+  eng::Scene* next = eng::Scene::create();
+  eng::Director::getInstance()->replaceScene(next);
+  step();
+  step();
+  ASSERT_NE(sdk.loginBox(), nullptr);
+  EXPECT_EQ(sdk.loginBox()->getScene(), next);
+  EXPECT_TRUE(sdk.loginBox()->hasKeyboard());
+  eng::input::typeText("ank");
+  eng::input::pressReturn();
+  EXPECT_EQ(sdk.loginBox(), nullptr);
+  ASSERT_GT(stepUntil([] { return !sid().empty(); }), 0);
+  EXPECT_EQ(wire::verifySid(sid(), kSecret), "frank");
+}
+
+// A login the game asked for on its own carries on when its login layer came up on the same
+// scene, before or after the answer; one asked by that layer's button, or a layer on another
+// scene, is left to the game. Pressing the layer's button asks the SDK to log in again.
+TEST_F(DevSdkTest, ABoxAnswerCarriesOnTheGamesOwnLoginOnlyWhenNobodyElseWill) {
+  enum class Layer { ASKED_WITH_ITS_BUTTON, UP_BEFORE_THE_ANSWER, UP_AFTER_IT, ON_A_NEW_SCENE };
+  struct Case {
+    Layer layer;
+    bool carriedOn;
+  };
+  const Case cases[] = {{Layer::ASKED_WITH_ITS_BUTTON, false},
+                        {Layer::UP_BEFORE_THE_ANSWER, true},
+                        {Layer::UP_AFTER_IT, true},
+                        {Layer::ON_A_NEW_SCENE, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.layer));
+    eng::Scene* scene = runSceneWithBoxArt();
+    eng::LogCapture::clear();
+    {
+      host::DevSdk sdk({kSecret, "", true});
+      sdk.install();
+      // Kept while it waits to be put up.
+      eng::RefPtr<LayerLogin> layer(LayerLogin::create());
+      ASSERT_TRUE(layer);
+      if (c.layer == Layer::ASKED_WITH_ITS_BUTTON) {
+        scene->addChild(layer.get());
+        ASSERT_TRUE(eng::input::tapNode(layer->getLoginButton()));
+      } else {
+        UCGameSDK::CUCGameSDK::login();
+      }
+      step();
+      ASSERT_NE(sdk.loginBox(), nullptr);
+      if (c.layer == Layer::UP_BEFORE_THE_ANSWER) scene->addChild(layer.get());
+      eng::input::typeText("ivy");
+      eng::input::pressReturn();
+      step();
+      if (c.layer == Layer::UP_AFTER_IT) scene->addChild(layer.get());
+      if (c.layer == Layer::ON_A_NEW_SCENE) {
+        eng::Scene* next = eng::Scene::create();
+        next->addChild(layer.get());
+        eng::Director::getInstance()->replaceScene(next);
+      }
+      ASSERT_GT(stepUntil([] { return !sid().empty(); }), 0);
+      // Short of the layer's first poll (0.5 s), which would send the token login.
+      for (int i = 0; i < 5; ++i) step();
+      EXPECT_EQ(logHas("the game's login carries on"), c.carriedOn);
+      EXPECT_EQ(logCount("dev sdk: ivy logs in"), c.carriedOn ? 2 : 1);
+    }
+    GameGlobal::destroyInstance();
+    eng::Director::destroyInstance();
+  }
 }
 
 }  // namespace

@@ -41,11 +41,11 @@ TEST(HostOptions, WindowFollowsTheDisplayUnlessForced) {
 
 TEST(HostOptions, ValuesAreReadAndChecked) {
   std::string error;
-  auto o =
-      host::parseHostOptions({"--frames", "120", "--screenshot", "s.png", "--scale", "0.25",
-                              "--automation", "40123", "--resources", "/r", "--account", "alice_1",
-                              "--server", "10.1.2.3:4000", "--screenshot-dir", "shots", "--paused"},
-                             false, &error);
+  auto o = host::parseHostOptions(
+      {"--frames", "120", "--screenshot", "s.png", "--scale", "0.25", "--automation", "40123",
+       "--resources", "/r", "--account", "alice_1", "--server", "10.1.2.3:4000",
+       "--screenshot-dir", "shots", "--paused", "--verbose"},
+      false, &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->frames, 120);
   EXPECT_EQ(o->screenshot, "s.png");
@@ -58,11 +58,13 @@ TEST(HostOptions, ValuesAreReadAndChecked) {
   EXPECT_EQ(o->server->port, 4000);
   EXPECT_EQ(o->screenshotDir, "shots");
   EXPECT_TRUE(o->paused);
+  EXPECT_TRUE(o->verbose);
 
   auto plain = host::parseHostOptions({}, false, &error);
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->account, "");
   EXPECT_FALSE(plain->server);
+  EXPECT_FALSE(plain->verbose);
 
   const std::vector<std::vector<std::string>> refused = {
       {"--frames"},

@@ -1,13 +1,18 @@
 // The desktop window: SDL2 video with an accelerated renderer when there is one (software
-// otherwise). The mouse plays the finger (touch id 0); keys reach the focused edit box.
+// otherwise). The mouse plays the finger (touch id 0); keys reach the focused edit box. The
+// window also brings the sound: while it is open the audio engine plays through SDL_mixer.
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "backend/Backend.h"
+#include "backend/sdl2/SdlAudioOutput.h"
 #include "backend/sdl2/SdlFrameRenderer.h"
 #include "backend/sdl2/SdlLibraries.h"
 #include "backend/sdl2/ShowAllMapping.h"
+#include "eng/AudioEngine.h"
+#include "eng/Log.h"
 
 namespace eng::backend {
 namespace {
@@ -18,6 +23,7 @@ constexpr float kWindowScale = 0.42f;
 class SdlWindowBackend : public Backend {
  public:
   ~SdlWindowBackend() override {
+    if (sound_) AudioEngine::getInstance()->setOutput(nullptr);
     frame_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -28,6 +34,10 @@ class SdlWindowBackend : public Backend {
     design_ = design;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(error, "no display");
     started_ = true;
+    if (!onScreen()) {
+      if (error) *error = "no display answers at " + displayName();
+      return false;
+    }
     if (!startSdlImageAndText(error)) return false;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                static_cast<int>(design.width * kWindowScale),
@@ -39,6 +49,7 @@ class SdlWindowBackend : public Backend {
     if (!renderer_) return fail(error, "cannot create a renderer");
     frame_ = std::make_unique<SdlFrameRenderer>(renderer_);
     SDL_StartTextInput();
+    startSound();
     return true;
   }
 
@@ -95,6 +106,36 @@ class SdlWindowBackend : public Backend {
   bool hasWindow() const override { return true; }
 
  private:
+  // Without a sound device the game runs silent; its sound calls are still recorded.
+  void startSound() {
+    std::string why;
+    std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::open(&why);
+    if (!output) {
+      log("running without sound (%s)", why.c_str());
+      return;
+    }
+    AudioEngine::getInstance()->setOutput(std::move(output));
+    sound_ = true;
+  }
+
+  // When no display answers, SDL falls back to drivers that show nothing; a window there is
+  // one nobody sees. They count only when asked for by name (SDL_VIDEODRIVER).
+  static bool onScreen() {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return (asked && *asked) || (driver != "offscreen" && driver != "dummy");
+  }
+
+  static std::string displayName() {
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string name;
+    if (x && *x) name = std::string("DISPLAY=") + x;
+    if (wayland && *wayland)
+      name += (name.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + wayland;
+    return name.empty() ? "no DISPLAY or WAYLAND_DISPLAY" : name;
+  }
+
   static bool fail(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;
@@ -116,7 +157,7 @@ class SdlWindowBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlFrameRenderer> frame_;
-  bool started_ = false, pressed_ = false;
+  bool started_ = false, pressed_ = false, sound_ = false;
   Vec2 lastDesignPoint_;
 };
 
