@@ -39,48 +39,23 @@ bool readIntCount(Reader& in, std::size_t minItemSize, std::size_t& count) {
   return in.readInt(n) && countFits(in, n, minItemSize, count);
 }
 
-void writeCell(Writer& out, const GridCell& cell) {
-  out.writeShort(cell.row);
-  out.writeShort(cell.column);
+void writeField(Writer& out, const GridCell& cell) { writeFields(out, cell.row, cell.column); }
+
+void writeField(Writer& out, const DeckPlace& place) {
+  writeFields(out, place.slateId, place.row, place.column);
 }
 
-bool readCell(Reader& in, GridCell& cell) {
-  GridCell read;
-  if (!in.readShort(read.row) || !in.readShort(read.column)) return false;
-  cell = read;
+bool readField(Reader& in, std::uint16_t& value) {
+  std::int16_t read = 0;
+  if (!in.readShort(read)) return false;
+  value = static_cast<std::uint16_t>(read);
   return true;
 }
 
-void writeCells(Writer& out, const std::vector<GridCell>& cells) {
-  if (!writeCount(out, cells.size())) return;
-  for (const GridCell& cell : cells) writeCell(out, cell);
-}
+bool readField(Reader& in, GridCell& cell) { return readFields(in, cell.row, cell.column); }
 
-bool readCells(Reader& in, std::vector<GridCell>& cells) {
-  std::size_t n = 0;
-  if (!readCount(in, 4, n)) return false;
-  std::vector<GridCell> read(n);
-  for (GridCell& cell : read) {
-    if (!readCell(in, cell)) return false;
-  }
-  cells = std::move(read);
-  return true;
-}
-
-void writeShorts(Writer& out, const std::vector<std::int16_t>& values) {
-  if (!writeCount(out, values.size())) return;
-  for (std::int16_t v : values) out.writeShort(v);
-}
-
-bool readShorts(Reader& in, std::vector<std::int16_t>& values) {
-  std::size_t n = 0;
-  if (!readCount(in, 2, n)) return false;
-  std::vector<std::int16_t> read(n);
-  for (std::int16_t& v : read) {
-    if (!in.readShort(v)) return false;
-  }
-  values = std::move(read);
-  return true;
+bool readField(Reader& in, DeckPlace& place) {
+  return readFields(in, place.slateId, place.row, place.column);
 }
 
 }  // namespace wire::msg

@@ -64,6 +64,68 @@ TEST(BattleMessagesTest, HostileCountsAreRefused) {
   }
 }
 
+TEST(BattleMessagesTest, EveryMessageRoundTripsAndRefusesEveryPrefix) {
+  out::SendBattle move;
+  static_cast<BattleMove&>(move) = sampleMove();
+  out::Recovery recovery;
+  static_cast<BlockRecycle&>(recovery) = {26, 118, {{0, 0}, {12, 9}, {-1, 3}}};
+  testing::roundTripEach(
+      out::SearchBattle{}, out::CancelBattle{}, move,
+      out::TurnOver{.opponentId = 26,
+                    .room = 118,
+                    .groundPower = -2,
+                    .selfBlocks = 12,
+                    .oppoBlocks = 9,
+                    .digest = "cf6f6da905b1ffd95df13e3a36a2ecde"},
+      recovery, out::BattleLose{.opponentId = 0, .room = 118, .outcome = 3},
+      out::BotCardPacket{.room = 118, .round = 11, .slates = {{32, 0, 0}, {-5, 2, 8}}},
+      in::Searching{.code = 0,
+                    .opponentId = 26,
+                    .room = 118,
+                    .cups = -40,
+                    .first = 1,
+                    .groundPower = 3,
+                    .name = "小明"},
+      in::Searching{.code = 3, .room = 119, .cups = 250, .name = "机器人"},
+      in::Searching{.code = 2}, in::CancelSearching{{1}}, in::Battle{25, sampleMove()},
+      in::ChangeTurn{.code = 0, .groundPower = -1},
+      in::Recycle{.moverId = 25, .recycle = {26, 118, {{4, 4}, {5, 6}}}},
+      in::BattleResults{.code = 0, .cups = -12, .exp = 30, .gold = 150, .outcome = 2});
+}
+
+TEST(BattleMessagesTest, ASearchByPlayer25IsTwelveBytes) {
+  Writer packet = encodeRequest(out::SearchBattle{}, 25);
+  testing::expectPacket(packet, {0x0c, 0, 0, 0, 0x71, 0x17, 0, 0, 0x19, 0, 0, 0});
+}
+
+TEST(BattleMessagesTest, TheBotsMatchCarriesNoOpponentId) {
+  // 6002 code 3: room, cups, name; the fields of a player match stay unsent.
+  EXPECT_EQ(testing::framedPacket(in::Searching{
+                .code = 3, .opponentId = 26, .room = 7, .cups = 1, .first = 1, .name = "b"}),
+            (Bytes{0x72, 0x17, 0, 0, 3, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 'b'}));
+}
+
+TEST(BattleMessagesTest, TheTurnEndDigestCoversTheSendersValues) {
+  // Player 25 ends round 4 against player 31 in room 7 with power 3, 12 blocks to 9.
+  const out::TurnOver turn{
+      .opponentId = 31, .room = 7, .groundPower = 3, .selfBlocks = 12, .oppoBlocks = 9};
+  EXPECT_EQ(turn.expectedDigest(25, 4, "abcdef"), "cf6f6da905b1ffd95df13e3a36a2ecde");
+  EXPECT_NE(turn.expectedDigest(25, 5, "abcdef"), turn.expectedDigest(25, 4, "abcdef"));
+}
+
+TEST(BattleMessagesTest, HostileCountsOfTheOtherListsAreRefused) {
+  out::Recovery recovery;
+  static_cast<BlockRecycle&>(recovery) = {26, 118, {{0, 0}, {12, 9}}};
+  testing::refusesHostileCounts(recovery, 16, 2);
+  testing::refusesHostileCounts(in::Recycle{25, {26, 118, {{4, 4}}}}, 16, 1);
+  testing::refusesHostileCounts(out::BotCardPacket{.room = 1, .round = 2, .slates = {{3, 0, 0}}},
+                                14, 1);
+  // The covered slates of a move, after its two claims.
+  out::SendBattle move;
+  static_cast<BattleMove&>(move) = sampleMove();
+  testing::refusesHostileCounts(move, 28, 1);
+}
+
 TEST(BattleMessagesTest, TooManyClaimsNeverMakeAPacket) {
   out::SendBattle message;
   message.claims.resize(600);  // 2400 bytes of cells: past 2048

@@ -10,11 +10,14 @@
 
 namespace wire {
 
-// One slate of a saved deck group, as 3001 carries it.
+// One slate of a deck with the block its footprint starts at: short slate id, short row,
+// short column. A saved group carries these (3001, 2006), as do the bot's deck (6015) and the
+// decks of a friend (5016) and of a replay's opponent (8004).
 struct DeckPlace {
-  std::int16_t slateId;
-  std::int16_t row;
-  std::int16_t column;
+  std::int16_t slateId = 0;
+  std::int16_t row = 0;
+  std::int16_t column = 0;
+  friend bool operator==(const DeckPlace&, const DeckPlace&) = default;
 };
 
 // Deck save (3001): player id, group, slate count, then id, row and column of each slate.
