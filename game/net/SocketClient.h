@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "net/SocketBase.h"
+#include "wire/messages/Battle.h"
 
 class CEncodeDecode;
 class DataSlate;
-namespace wire::msg::out {
-struct SendBattle;
-}
 
 class SocketClient : public SocketBase {
  public:
