@@ -13,7 +13,7 @@
 #include "DevSdk.h"
 #include "HostOptions.h"
 #include "PausedClock.h"
-#include "app/AppDelegate.h"
+#include "screens/AppDelegate.h"
 #include "app/Settings.h"
 #include "eng/Application.h"
 #include "eng/Director.h"

@@ -1,8 +1,8 @@
 #include "menus/LayerLogin.h"
 
 #include "app/GameGlobal.h"
-#include "app/LayerLoad.h"
-#include "app/SceneMenu.h"
+#include "screens/LayerLoad.h"
+#include "screens/SceneMenu.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Menu.h"

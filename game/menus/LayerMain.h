@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/LayerLoad.h"
+#include "screens/LayerLoad.h"
 #include "eng/Label.h"
 #include "eng/MenuItemImage.h"
 #include "eng/MenuItemToggle.h"

@@ -2,7 +2,7 @@
 
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
-#include "app/SceneMenu.h"
+#include "screens/SceneMenu.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
 #include "eng/Label.h"

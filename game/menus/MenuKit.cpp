@@ -4,7 +4,7 @@
 
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
-#include "app/LayerLoad.h"
+#include "screens/LayerLoad.h"
 #include "eng/ArmatureDataManager.h"
 #include "eng/Director.h"
 #include "eng/Log.h"

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "app/ScreenFactories.h"
+#include "screens/ScreenFactories.h"
 #include "eng/Scene.h"
 
 class MenuScreens {

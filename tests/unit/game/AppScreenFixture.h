@@ -11,7 +11,7 @@
 
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
-#include "app/ScreenFactories.h"
+#include "screens/ScreenFactories.h"
 #include "eng/AudioEngine.h"
 #include "eng/Director.h"
 #include "eng/Files.h"

@@ -9,7 +9,7 @@
 
 #include "AppScreenFixture.h"
 #include "LoopbackPeer.h"
-#include "app/AppDelegate.h"
+#include "screens/AppDelegate.h"
 #include "wire/messages/Battle.h"
 
 namespace {

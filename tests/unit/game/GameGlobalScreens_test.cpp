@@ -6,9 +6,9 @@
 
 #include "AppScreenFixture.h"
 #include "LoopbackPeer.h"
-#include "app/LayerLoad.h"
-#include "app/LayerPop.h"
-#include "app/SceneLoading.h"
+#include "screens/LayerLoad.h"
+#include "screens/LayerPop.h"
+#include "screens/SceneLoading.h"
 #include "eng/Label.h"
 #include "eng/SceneQuery.h"
 

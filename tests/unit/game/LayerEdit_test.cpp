@@ -1,6 +1,6 @@
 // The loading layer: its bar through the atlas loads and the final run, and where the login
 // answer sends the player.
-#include "app/LayerEdit.h"
+#include "screens/LayerEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AppScreenFixture.h"
-#include "app/SceneMenu.h"
+#include "screens/SceneMenu.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The waiting layer: it consumes the response flag once and releases its screen, the search
 // layer leaves the flag to its owner, and both block every touch while they are up.
-#include "app/LayerLoad.h"
+#include "screens/LayerLoad.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
-#include "app/LayerLoad.h"
+#include "screens/LayerLoad.h"
 #include "menus/LayerMenuUI.h"
 #include "menus/LayerNickname.h"
 

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
-#include "app/LayerLoad.h"
+#include "screens/LayerLoad.h"
 #include "eng/Armature.h"
 
 namespace {

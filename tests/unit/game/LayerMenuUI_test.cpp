@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
-#include "app/SceneMenu.h"
+#include "screens/SceneMenu.h"
 #include "menus/LayerMain.h"
 #include "menus/LayerSet.h"
 

@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
-#include "app/LayerLoad.h"
+#include "screens/LayerLoad.h"
 #include "app/Settings.h"
 #include "menus/LayerLogin.h"
 #include "platform/SdkCallbacks.h"

@@ -1,4 +1,4 @@
-#include "app/LayerLoad.h"
+#include "screens/LayerLoad.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/LayerPop.h"
+#include "screens/LayerPop.h"
 
 #include "eng/Director.h"
 #include "eng/Event.h"

@@ -4,16 +4,16 @@
 
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
-#include "app/LayerLoad.h"
-#include "app/LayerPop.h"
-#include "app/SceneLoading.h"
-#include "app/ScreenFactories.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
 #include "eng/Label.h"
 #include "eng/Log.h"
 #include "eng/Scene.h"
 #include "net/SocketClient.h"
+#include "screens/LayerLoad.h"
+#include "screens/LayerPop.h"
+#include "screens/SceneLoading.h"
+#include "screens/ScreenFactories.h"
 
 namespace {
 

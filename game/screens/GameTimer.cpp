@@ -1,4 +1,4 @@
-#include "app/GameTimer.h"
+#include "screens/GameTimer.h"
 
 #include <cstdio>
 

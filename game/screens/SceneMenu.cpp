@@ -1,9 +1,9 @@
-#include "app/SceneMenu.h"
+#include "screens/SceneMenu.h"
 
 #include <cstdlib>
 
 #include "app/GameGlobal.h"
-#include "app/ScreenFactories.h"
+#include "screens/ScreenFactories.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
 

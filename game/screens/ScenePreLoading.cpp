@@ -1,6 +1,6 @@
-#include "app/ScenePreLoading.h"
+#include "screens/ScenePreLoading.h"
 
-#include "app/SceneLoading.h"
+#include "screens/SceneLoading.h"
 #include "app/Settings.h"
 #include "eng/Director.h"
 #include "eng/Log.h"

@@ -1,7 +1,7 @@
-#include "app/SceneLoading.h"
+#include "screens/SceneLoading.h"
 
 #include "app/GameGlobal.h"
-#include "app/LayerEdit.h"
+#include "screens/LayerEdit.h"
 #include "app/Settings.h"
 #include "eng/Director.h"
 #include "eng/ParticleSystem.h"

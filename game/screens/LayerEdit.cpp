@@ -1,12 +1,12 @@
-#include "app/LayerEdit.h"
+#include "screens/LayerEdit.h"
 
 #include <cstdio>
 
 #include "app/GameGlobal.h"
-#include "app/LayerLoad.h"
+#include "screens/LayerLoad.h"
 #include "app/MySound.h"
-#include "app/SceneMenu.h"
-#include "app/ScreenFactories.h"
+#include "screens/SceneMenu.h"
+#include "screens/ScreenFactories.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Sprite.h"

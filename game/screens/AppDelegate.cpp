@@ -1,10 +1,10 @@
-#include "app/AppDelegate.h"
+#include "screens/AppDelegate.h"
 
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
-#include "app/ScenePreLoading.h"
-#include "app/ScreenFactories.h"
+#include "screens/ScenePreLoading.h"
+#include "screens/ScreenFactories.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/ui/Widget.h"

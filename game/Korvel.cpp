@@ -1,1 +1,0 @@
-// The game library starts here; its subsystems live in the folders beside this file.
