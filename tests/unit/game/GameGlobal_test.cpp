@@ -163,6 +163,18 @@ TEST_F(GameGlobalTest, ChangeMoneyPostsTheValueReadBackDuringTheDispatch) {
   EXPECT_EQ(seenByListener, 33);
 }
 
+TEST_F(GameGlobalTest, RefreshGoldPostsTheDiamondsItIsGivenAndStoresNothing) {
+  listenToMoneyEvents();
+  global()->selfUser->setDiamond(40);
+  // Unlike changeMoney, the same value (or the stored one) posts again.
+  for (int value : {55, 55, 40, 0, -1}) global()->RefreshGold(value);
+  EXPECT_EQ(takeEvents(),
+            (std::vector<std::string>{"DiamondChange=55", "DiamondChange=55", "DiamondChange=40",
+                                      "DiamondChange=0", "DiamondChange=-1"}));
+  EXPECT_EQ(global()->selfUser->getDiamond(), 40);
+  EXPECT_EQ(global()->selfUser->getGold(), 0);
+}
+
 TEST_F(GameGlobalTest, DataResetClearsTheBattleOnly) {
   GameGlobal* g = global();
   g->handSlates = {nullptr};
