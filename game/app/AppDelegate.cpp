@@ -13,6 +13,19 @@
 #include "menus/LayerNickname.h"
 #include "net/SocketClient.h"
 
+namespace {
+
+constexpr int kReportFontSize = 50;
+const eng::Vec2 kReportAt(game::kCentreX, game::kCentreY);
+
+void showReconnecting() {
+  GameGlobal* g = GameGlobal::getInstance();
+  g->PopUpText(kReportFontSize, kReportAt, eng::Color3B::WHITE, "Reconnecting.....");
+  g->ShowReconnectButton();
+}
+
+}  // namespace
+
 bool AppDelegate::applicationDidFinishLaunching() {
   // The host opens the window (titled "Korvel") before launching the app.
   eng::Director* director = eng::Director::getInstance();
@@ -21,6 +34,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director->setDesignResolutionSize(game::kDesignWidth, game::kDesignHeight,
                                     eng::ResolutionPolicy::SHOW_ALL);
   eng::ui::Widget::setDefaultFont(game::kFontTTF);
+  installConnectionReports();
   // The login, nickname and menu screens; a slot filled before the launch keeps its screen.
   if (!ScreenFactories::loginLayer()) {
     ScreenFactories::loginLayer() = [] { return LayerLogin::create(); };
@@ -39,6 +53,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
   director->runWithScene(first);
   return true;
+}
+
+void AppDelegate::installConnectionReports() {
+  SocketClient* client = SocketClient::getInstance();
+  client->onConnectionLost = showReconnecting;
+  client->onSendFailed = showReconnecting;
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -21,7 +21,6 @@
 #include "collection/DataBox.h"
 #include "eng/Types.h"
 #include "social/DataMail.h"
-#include "wire/Limits.h"
 
 class ItemBlock;
 class ItemSlate;
@@ -175,11 +174,6 @@ class GameGlobal {
   std::vector<eng::Vec2> claimPositions;
   std::vector<eng::Vec2> freeBlocks;
   DataOver battleResult;
-
-  // --- Connection -------------------------------------------------------------------------
-  // The last packet whose sending failed, sent again after a reconnect.
-  std::array<unsigned char, wire::kMaxPacketSize> unsentPacket{};
-  int unsentLength = 0;
 
  private:
   GameGlobal();

@@ -53,7 +53,6 @@ TEST_F(GameGlobalTest, StartsWithTheValuesTheScreensExpect) {
   EXPECT_EQ(g->inBattle, 2);
   EXPECT_EQ(g->roundNumber, 1);
   EXPECT_EQ(g->battleResult.getEndType(), 0);
-  EXPECT_EQ(g->unsentLength, 0);
   for (const auto& row : g->board) {
     for (const ItemBlock* block : row) EXPECT_EQ(block, nullptr);
   }
