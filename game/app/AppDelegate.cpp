@@ -2,6 +2,7 @@
 
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
+#include "app/LayerLoad.h"
 #include "app/MySound.h"
 #include "app/ScenePreLoading.h"
 #include "app/ScreenFactories.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kReportFontSize = 50;
 const eng::Vec2 kReportAt(game::kCentreX, game::kCentreY);
+// What the player reads when a request of theirs was lost with the old connection.
+constexpr const char* kTryAgainText = "网络已恢复，请重新操作";
 
 void showReconnecting() {
   GameGlobal* g = GameGlobal::getInstance();
@@ -59,6 +62,14 @@ void AppDelegate::installConnectionReports() {
   SocketClient* client = SocketClient::getInstance();
   client->onConnectionLost = showReconnecting;
   client->onSendFailed = showReconnecting;
+  client->onResumed = [](bool resent) {
+    // A packet sent again has its answer coming, and its waiting layer waits for it.
+    if (resent) return;
+    if (LayerLoad::dismissWaiting(eng::Director::getInstance()->getRunningScene()) > 0) {
+      GameGlobal::getInstance()->PopUpText(kReportFontSize, kReportAt, eng::Color3B::WHITE,
+                                           kTryAgainText);
+    }
+  };
 }
 
 void AppDelegate::applicationDidEnterBackground() {

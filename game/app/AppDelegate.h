@@ -10,7 +10,9 @@ class AppDelegate : public eng::Application {
   // whole) and runs the preloading scene; false when that scene cannot be built.
   bool applicationDidFinishLaunching() override;
   // What the player sees of the connection (launch installs it): a lost connection or a
-  // failed send floats "Reconnecting....." and brings up the reconnect pop-up.
+  // failed send floats "Reconnecting....." and brings up the reconnect pop-up; once a
+  // reconnect is up with nothing sent again, the waiting layer of a request that was on its
+  // way is taken down, so the player can ask again.
   static void installConnectionReports();
   // Stops the frame loop and pauses all sound.
   void applicationDidEnterBackground() override;
