@@ -2,6 +2,7 @@
 
 #include "app/GameGlobal.h"
 #include "eng/Log.h"
+#include "net/ResumeRefused.h"
 #include "net/SocketClient.h"
 #include "wire/TimeText.h"
 
@@ -93,6 +94,8 @@ void CEncodeDecode::dispatch() {
       return NewPlayer();
     case In::kTokenLogin:
       return TokenLogin();
+    case In::kResumeRefused:
+      return ResumeRefused(*this);
     case In::kUserInfo:
       return UserInfo();
     case In::kAllCard:

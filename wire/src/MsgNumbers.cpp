@@ -61,6 +61,7 @@ bool isIncoming(std::int32_t number) {
   switch (static_cast<in::Incoming>(number)) {
     case in::kNewPlayer:
     case in::kTokenLogin:
+    case in::kResumeRefused:
     case in::kUserInfo:
     case in::kAllCard:
     case in::kCardPacket:

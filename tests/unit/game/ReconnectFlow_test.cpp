@@ -1,6 +1,7 @@
 // What the player meets when the connection drops, with the reports AppDelegate installs:
-// the text and the one reconnect pop-up, and the waiting layer of a request lost with the old
-// connection taken down after the resume (and kept for a request sent again).
+// the text and the one reconnect pop-up, the waiting layer of a request lost with the old
+// connection taken down after the resume (and kept for a request sent again), and a refused
+// resume (1012) taking the player back to the loading scene.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/LayerPop.h"
 #include "eng/Input.h"
 #include "eng/SceneQuery.h"
+#include "net/CEncodeDecode.h"
 
 namespace {
 
@@ -126,6 +128,40 @@ TEST_F(ReconnectFlowTest, ARequestSentAgainKeepsItsWaitingLayerUntilItsAnswer) {
   ASSERT_TRUE(stepUntil([&] { return answers == 1; }));
   EXPECT_EQ(waiting->getParent(), nullptr);
   EXPECT_TRUE(peer_.quietFor(0.2));
+}
+
+TEST_F(ReconnectFlowTest, ARefusedResumeGoesBackToLoadingOnTheSameConnection) {
+  loseTheConnection();
+  reconnect();
+  std::vector<uint8_t> code;
+  LoopbackPeer::putShort(code, 1);
+  ASSERT_TRUE(peer_.write(LoopbackPeer::packet(1012, code)));
+  ASSERT_TRUE(stepUntil([] {
+    eng::Scene* s = director()->getRunningScene();
+    return s && s->getTypeName() == "SceneLoading";
+  }));
+  EXPECT_EQ(director()->getSceneStackSize(), 1u);
+  EXPECT_EQ(global()->selfUser->getUserID(), 0);
+  EXPECT_EQ(global()->sdkSid, "");
+  EXPECT_TRUE(client()->isConnected());
+  EXPECT_FALSE(peer_.accept(0.2));
+}
+
+TEST_F(ReconnectFlowTest, AResumeRefusalWithoutItsCodeIsRefused) {
+  struct Case {
+    std::vector<uint8_t> body;
+    bool backToLoading;
+  };
+  for (const Case& c : {Case{{}, false}, Case{{1}, false}, Case{{2, 0}, true}}) {
+    SCOPED_TRACE(c.body.size());
+    std::vector<uint8_t> packet;
+    LoopbackPeer::putInt(packet, 1012);
+    packet.insert(packet.end(), c.body.begin(), c.body.end());
+    CEncodeDecode decoded(reinterpret_cast<const char*>(packet.data()), packet.size());
+    step();
+    EXPECT_EQ(director()->getRunningScene()->getTypeName() == "SceneLoading", c.backToLoading);
+    EXPECT_EQ(global()->selfUser->getUserID() == 0, c.backToLoading);
+  }
 }
 
 }  // namespace

@@ -18,8 +18,13 @@ TEST(MsgNumbersTest, OurNumbersAndTheirAnswersCollideWithNothing) {
                             static_cast<std::int32_t>(out::kTextCommand)}) {
     EXPECT_TRUE(isOutgoing(ours));
     EXPECT_FALSE(isIncoming(ours));
-    EXPECT_FALSE(isOutgoing(ours + 1) || isIncoming(ours + 1)) << "kept free for the answer";
   }
+  // The resume's answer follows it; the text command's answers start after it.
+  EXPECT_EQ(in::kResumeRefused, out::kResumeSession + 1);
+  EXPECT_TRUE(isIncoming(in::kResumeRefused));
+  EXPECT_FALSE(isOutgoing(in::kResumeRefused));
+  EXPECT_FALSE(isOutgoing(out::kTextCommand + 1) || isIncoming(out::kTextCommand + 1))
+      << "kept free for the answer";
   EXPECT_FALSE(isOutgoing(1001) || isIncoming(1001)) << "the old text-send is no message";
 }
 

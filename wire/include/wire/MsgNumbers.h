@@ -95,6 +95,7 @@ namespace in {
 enum Incoming : std::int32_t {
   kNewPlayer = 1008,        // code (nickname refused when not 0)
   kTokenLogin = 1010,       // code; for 0 or 3: int player id, string account id
+  kResumeRefused = 1012,    // code: the resume 1011 was refused, the connection is not bound
   kUserInfo = 2002,         // code; for 0: int diamond, gold, cups, RanCount, YinCount, JinCount,
                             // mofen, total exp, MatchTime, tutorial done; string nickname
   kAllCard = 2004,          // code; for 0: int n, n x short slate id
