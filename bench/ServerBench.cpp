@@ -226,11 +226,11 @@ void BM_IdleConnections(benchmark::State& state) {
     state.counters["connections"] = static_cast<double>(count);
     state.counters["bytes_per_connection"] = perConnection;
     state.counters["server_rss_MiB"] = static_cast<double>(after) / (1 << 20);
-    std::printf(
-        "idle: %zu connections held (%zu asked), server RSS %.1f MiB -> %.1f MiB, "
-        "%.0f bytes per connection\n",
-        count, wanted, static_cast<double>(before) / (1 << 20),
-        static_cast<double>(after) / (1 << 20), perConnection);
+    std::fprintf(stderr,
+                 "idle: %zu connections held (%zu asked), server RSS %.1f MiB -> %.1f MiB, "
+                 "%.0f bytes per connection\n",
+                 count, wanted, static_cast<double>(before) / (1 << 20),
+                 static_cast<double>(after) / (1 << 20), perConnection);
     for (auto& client : clients) client->reset();
   }
 }

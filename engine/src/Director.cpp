@@ -126,6 +126,18 @@ void Director::runOnEngineThread(std::function<void()> fn) {
   tasks_.push_back(std::move(fn));
 }
 
+int Director::addFrameHook(std::function<void()> hook) {
+  hooks_.push_back({nextHookId_, std::move(hook)});
+  return nextHookId_++;
+}
+
+void Director::removeFrameHook(int id) {
+  // Only emptied here: the hooks may be running right now.
+  for (FrameHook& h : hooks_) {
+    if (h.id == id) h.fn = nullptr;
+  }
+}
+
 void Director::step(float dt) {
   applySceneChange();
   std::vector<std::function<void()>> tasks;
@@ -134,6 +146,14 @@ void Director::step(float dt) {
     tasks.swap(tasks_);
   }
   for (auto& fn : tasks) fn();
+  // By index and up to the count at the start: a hook may add or remove hooks.
+  const size_t hookCount = hooks_.size();
+  for (size_t i = 0; i < hookCount; ++i) {
+    if (!hooks_[i].fn) continue;
+    std::function<void()> fn = hooks_[i].fn;  // survives the vector growing under it
+    fn();
+  }
+  std::erase_if(hooks_, [](const FrameHook& h) { return !h.fn; });
   if (!paused_) {
     actions_.update(dt);
     scheduler_.update(dt);

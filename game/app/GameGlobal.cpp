@@ -50,6 +50,13 @@ bool isStageFormat(const std::string& text) {
   return numbers == 1;
 }
 
+// A change event carrying a count as its decimal text.
+void postCount(const char* event, int count) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", count);
+  eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, text);
+}
+
 }  // namespace
 
 GameGlobal* GameGlobal::getInstance() {
@@ -117,10 +124,10 @@ void GameGlobal::changeMoney(int type, int value) {
       eng::log("changeMoney: unknown type %d", type);
       return;
   }
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", now);
-  eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, text);
+  postCount(event, now);
 }
+
+void GameGlobal::RefreshGold(int value) { postCount("DiamondChange", value); }
 
 int GameGlobal::ExpToLevel(int exp) {
   if (exp <= 199) return 1;

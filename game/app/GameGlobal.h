@@ -23,7 +23,6 @@
 #include "collection/DataBox.h"
 #include "eng/Types.h"
 #include "social/DataMail.h"
-#include "wire/Limits.h"
 #include "wire/messages/Battle.h"
 
 class ItemBlock;
@@ -203,11 +202,6 @@ class GameGlobal {
   std::vector<eng::Vec2> claimPositions;
   std::vector<eng::Vec2> freeBlocks;
   DataOver battleResult;
-
-  // --- Connection -------------------------------------------------------------------------
-  // The last packet whose sending failed, sent again after a reconnect.
-  std::array<unsigned char, wire::kMaxPacketSize> unsentPacket{};
-  int unsentLength = 0;
 
  private:
   GameGlobal();

@@ -2,6 +2,7 @@
 
 #include "app/GameGlobal.h"
 #include "eng/Log.h"
+#include "net/ResumeRefused.h"
 #include "net/SocketClient.h"
 #include "wire/TimeText.h"
 
@@ -17,8 +18,8 @@ CEncodeDecode::CEncodeDecode(MsgType type) {
   int uid = GameGlobal::getInstance()->selfUser->getUserID();
   appendInt(type);
   appendInt(uid);
-  eng::log("Send Msg Type is %d", static_cast<int>(type));
-  eng::log("mUid is %d", uid);
+  ENG_LOG_DEBUG("Send Msg Type is %d", static_cast<int>(type));
+  ENG_LOG_DEBUG("mUid is %d", uid);
 }
 
 CEncodeDecode::CEncodeDecode(const char* body, std::size_t size) : reader_(body, size) {
@@ -27,7 +28,7 @@ CEncodeDecode::CEncodeDecode(const char* body, std::size_t size) : reader_(body,
     eng::log("a packet too short to hold its message number was dropped");
     return;
   }
-  eng::log("xiao xi hao is %d", number_);
+  ENG_LOG_DEBUG("xiao xi hao is %d", number_);
   dispatch();
 }
 
@@ -93,6 +94,8 @@ void CEncodeDecode::dispatch() {
       return NewPlayer();
     case In::kTokenLogin:
       return TokenLogin();
+    case In::kResumeRefused:
+      return ResumeRefused(*this);
     case In::kUserInfo:
       return UserInfo();
     case In::kAllCard:

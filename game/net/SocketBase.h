@@ -4,9 +4,7 @@
 
 #include <mutex>
 
-#include "eng/Node.h"
-
-class SocketBase : public eng::Node {
+class SocketBase {
  public:
   // Closes a descriptor (0 and below are left alone).
   void closeConnect(int fd);
@@ -14,5 +12,8 @@ class SocketBase : public eng::Node {
   bool error(int value) const { return value < 0; }
 
  protected:
+  SocketBase() = default;
+  ~SocketBase() = default;
+
   std::mutex mutex;
 };

@@ -17,8 +17,6 @@
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "net/CEncodeDecode.h"
-#include "wire/FrameHead.h"
-#include "wire/Limits.h"
 
 namespace {
 
@@ -37,17 +35,6 @@ bool sendAll(int fd, const unsigned char* bytes, std::size_t size) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     sent += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool readExact(int fd, unsigned char* out, std::size_t size) {
-  std::size_t got = 0;
-  while (got < size) {
-    ssize_t n = ::recv(fd, out + got, size - got, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
   }
   return true;
 }
@@ -77,7 +64,8 @@ struct SocketClient::Connection {
   ~Connection() {
     if (fd > 0) ::close(fd);
   }
-  int fd;  // replaced on each connection attempt, under the client's mutex
+  // Replaced on each connection attempt and closed once lost, under the client's mutex.
+  int fd;
   sockaddr_in addr{};
   std::atomic<bool> connected{false};
   std::atomic<bool> closing{false};
@@ -86,6 +74,9 @@ struct SocketClient::Connection {
   std::vector<std::vector<unsigned char>> waiting;  // under the client's mutex
   std::mutex sleepMutex;
   std::condition_variable wake;
+  // Engine thread: made by Reconnect, and whether the kept packet followed the resume.
+  bool reconnect = false;
+  bool resent = false;
 };
 
 SocketClient* SocketClient::getInstance() {
@@ -97,12 +88,11 @@ void SocketClient::destroyInstance() {
   if (!gInstance) return;
   SocketClient* s = gInstance;
   gInstance = nullptr;
-  s->release();
+  delete s;
 }
 
 SocketClient::SocketClient() {
-  eng::Director::getInstance()->getScheduler()->scheduleUpdate([this](float) { dispatchInbox(); },
-                                                               this, -1000, false);
+  frameHook_ = eng::Director::getInstance()->addFrameHook([this] { dispatchInbox(); });
 }
 
 SocketClient::~SocketClient() {
@@ -118,7 +108,7 @@ SocketClient::~SocketClient() {
   for (Worker& w : workers_) {
     if (w.thread.joinable()) w.thread.join();
   }
-  eng::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+  eng::Director::getInstance()->removeFrameHook(frameHook_);
 }
 
 void SocketClient::shutDownCurrent() {
@@ -218,46 +208,67 @@ bool SocketClient::flushWaiting(const std::shared_ptr<Connection>& c) {
 }
 
 void SocketClient::recvMessage(std::shared_ptr<Connection> c) {
+  StreamReceiver::End end = StreamReceiver::End::kFailed;
+  std::int32_t badLength = 0;
   if (connectWithRetries(c) && flushWaiting(c)) {
-    eng::Director::getInstance()->runOnEngineThread([] { eng::log("connected to the server"); });
-    unsigned char head[wire::kLengthSize];
-    while (!c->closing && readExact(c->fd, head, sizeof head)) {
-      wire::FrameHead frame =
-          wire::parseHead(std::span<const std::uint8_t, wire::kLengthSize>(head));
-      if (frame.kind == wire::FrameHead::Kind::kPing) continue;
-      if (frame.kind == wire::FrameHead::Kind::kBadLength) {
-        // Nothing after a bad length word can be trusted; the connection is given up.
-        break;
-      }
-      std::vector<unsigned char> body(static_cast<std::size_t>(frame.length) - wire::kLengthSize);
-      if (!readExact(c->fd, body.data(), body.size())) break;
-      std::lock_guard<std::mutex> lock(mutex);
-      inbox_.push_back(std::move(body));
-    }
+    postForCurrent(c, &SocketClient::connectionUp);
+    StreamReceiver receiver(inbox_);
+    end = receiver.run(c->fd, c->closing);
+    badLength = receiver.badLength();
   }
-  connectionLost(c);
+  connectionEnded(c, end, badLength);
   c->finished = true;
 }
 
-void SocketClient::connectionLost(const std::shared_ptr<Connection>& c) {
+void SocketClient::postForCurrent(const std::shared_ptr<Connection>& c,
+                                  void (SocketClient::*then)(const std::shared_ptr<Connection>&)) {
+  std::weak_ptr<Connection> weak = c;
+  eng::Director::getInstance()->runOnEngineThread([weak, then] {
+    std::shared_ptr<Connection> posted = weak.lock();
+    if (!gInstance || !posted || gInstance->current_ != posted || posted->closing) return;
+    (gInstance->*then)(posted);
+  });
+}
+
+void SocketClient::connectionUp(const std::shared_ptr<Connection>& c) {
+  eng::log("connected to the server");
+  if (c->reconnect && onResumed) onResumed(c->resent);
+}
+
+void SocketClient::connectionEnded(const std::shared_ptr<Connection>& c, StreamReceiver::End end,
+                                   std::int32_t badLength) {
   c->lost = true;
   if (c->closing) return;
-  // The player must learn about it even while a screen waits for an answer that will never
-  // come: the reconnect pop-up, on the engine thread.
-  std::weak_ptr<Connection> weak = c;
-  eng::Director::getInstance()->runOnEngineThread([weak] {
-    std::shared_ptr<Connection> lostOne = weak.lock();
-    if (!gInstance || !lostOne || gInstance->current_ != lostOne || lostOne->closing) return;
-    eng::log("the connection to the server was lost");
-    GameGlobal* g = GameGlobal::getInstance();
-    g->PopUpText(50, eng::Vec2(540, 960), eng::Color3B(255, 255, 255), "Reconnecting.....");
-    g->ShowReconnectButton();
-  });
+  if (end == StreamReceiver::End::kBadLength) {
+    eng::log("the server sent the length word %d; the connection is closed", badLength);
+  }
+  // Shut at once, so the server sees the end even while no frame runs (the app in the
+  // background). The descriptor itself is closed on the engine thread, which writes to it.
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (c->fd > 0) ::shutdown(c->fd, SHUT_RDWR);
+  }
+  postForCurrent(c, &SocketClient::connectionLost);
+}
+
+void SocketClient::connectionLost(const std::shared_ptr<Connection>& c) {
+  // What arrived before the end is handled first, in arrival order.
+  dispatchInbox();
+  if (c->closing || current_ != c) return;  // a handler closed it meanwhile
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    closeConnect(c->fd);
+    c->fd = -1;
+  }
+  sock = 0;
+  eng::log("the connection to the server was lost");
+  if (onConnectionLost) onConnectionLost();
 }
 
 int SocketClient::Reconnect() {
   closeSocket();
-  connectServer(address_.c_str(), port_);
+  if (!connectServer(address_.c_str(), port_)) return 1;
+  current_->reconnect = true;
   queueResume();
   return 1;
 }
@@ -280,31 +291,34 @@ bool SocketClient::isConnected() const {
   return current_ && current_->connected && !current_->lost;
 }
 
-bool SocketClient::writePacket(const unsigned char* bytes, std::size_t size) {
+SocketClient::Write SocketClient::writePacket(const unsigned char* bytes, std::size_t size) {
   std::shared_ptr<Connection> c;
   {
     std::lock_guard<std::mutex> lock(mutex);
     c = current_;
-    if (!c || sock == 0) return true;  // no connection: dropped
-    if (c->lost) return false;
+    if (!c) return Write::kDropped;
+    if (c->lost) return Write::kFailed;
     if (!c->connected) {
       c->waiting.emplace_back(bytes, bytes + size);
-      return true;
+      return Write::kQueued;
     }
   }
-  return sendAll(c->fd, bytes, size);
+  return sendAll(c->fd, bytes, size) ? Write::kSent : Write::kFailed;
 }
 
 void SocketClient::sendMessageToServer(CEncodeDecode* packet) {
   packet->CountPacketHead();
+  const auto size = static_cast<std::size_t>(packet->len);
   if (packet->buildFailed()) {
     eng::log("a request too large for one packet was not sent");
-  } else if (!writePacket(packet->data(), static_cast<std::size_t>(packet->len))) {
-    GameGlobal* g = GameGlobal::getInstance();
-    g->PopUpText(50, eng::Vec2(540, 960), eng::Color3B(255, 255, 255), "Reconnecting.....");
-    g->ShowReconnectButton();
-    std::memcpy(g->unsentPacket.data(), packet->data(), static_cast<std::size_t>(packet->len));
-    g->unsentLength = packet->len;
+  } else if (writePacket(packet->data(), size) == Write::kFailed) {
+    if (unsentSize_ > 0) {
+      eng::log("a request was dropped: the connection is down and one is kept already");
+    } else {
+      std::memcpy(unsent_.data(), packet->data(), size);
+      unsentSize_ = size;
+      if (onSendFailed) onSendFailed();
+    }
   }
   delete packet;
 }
@@ -320,11 +334,10 @@ void SocketClient::sendMessageToServer(std::string text, int length) {
 
 void SocketClient::resendUnsent() {
   Reconnect();
-  GameGlobal* g = GameGlobal::getInstance();
-  if (g->unsentLength > 0) {
-    writePacket(g->unsentPacket.data(), static_cast<std::size_t>(g->unsentLength));
-    g->unsentLength = 0;
-  }
+  if (unsentSize_ == 0) return;
+  if (current_) current_->resent = true;
+  writePacket(unsent_.data(), unsentSize_);
+  unsentSize_ = 0;
 }
 
 void SocketClient::SendToken() {
@@ -333,17 +346,19 @@ void SocketClient::SendToken() {
   auto* packet = new CEncodeDecode();
   packet->appendInt(wire::msg::out::kSendToken);
   packet->appendString(GameGlobal::getInstance()->sdkSid);
-  eng::log("Send Msg Type is %d", static_cast<int>(wire::msg::out::kSendToken));
+  ENG_LOG_DEBUG("Send Msg Type is %d", static_cast<int>(wire::msg::out::kSendToken));
   sendMessageToServer(packet);
 }
 
 void SocketClient::dispatchInbox() {
-  std::deque<std::vector<unsigned char>> batch;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    batch.swap(inbox_);
+  // A handler that ends up here again finds the batch it runs in still being walked.
+  if (inDispatch_) return;
+  inDispatch_ = true;
+  inbox_.takeAll(dispatching_);
+  for (const PacketInbox::Batch& batch : dispatching_) {
+    PacketInbox::forEach(batch, [](std::span<const std::uint8_t> packet) {
+      CEncodeDecode decoded(reinterpret_cast<const char*>(packet.data()), packet.size());
+    });
   }
-  for (const auto& body : batch) {
-    CEncodeDecode packet(reinterpret_cast<const char*>(body.data()), body.size());
-  }
+  inDispatch_ = false;
 }

@@ -1,18 +1,25 @@
 // The one connection to the game server. Connecting and receiving run on a thread per
 // connection; received packets wait in the inbox until the engine thread dispatches them,
-// once per frame, in arrival order. Sending happens on the engine thread.
+// once per frame (a frame hook of the director), in arrival order. Sending happens on the
+// engine thread. The connection knows no screen: what the player sees when it drops or a
+// send fails is up to the reports the app installs.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "net/PacketInbox.h"
 #include "net/SocketBase.h"
+#include "net/StreamReceiver.h"
+#include "wire/Limits.h"
 #include "wire/messages/Battle.h"
 
 class CEncodeDecode;
@@ -38,7 +45,7 @@ class SocketClient : public SocketBase {
   void closeSocket();
 
   // Sends a built packet and deletes it. Without a connection the packet is dropped; when
-  // writing fails the reconnect pop-up comes up and the packet is kept for re-sending.
+  // writing fails the packet is kept for re-sending and onSendFailed reports it.
   void sendMessageToServer(CEncodeDecode* packet);
   // A text command ("AllClan", "SetClanJob 3 2", ...) sent as one numbered message.
   void sendMessageToServer(std::string text, int length);
@@ -79,12 +86,26 @@ class SocketClient : public SocketBase {
   // Redeems a gift code as typed.
   void CDKEY(const std::string& code);
 
+  // --- Reports to the app (installed at start-up; each runs on the engine thread) ----------
+  // The connection ended without being closed from here: the server closed it, a read
+  // failed, or it sent a length word no packet can have (the socket is then closed at once).
+  // Once per connection, after everything received before the end was dispatched.
+  std::function<void()> onConnectionLost;
+  // A packet could not be written; it is kept and goes out again once on the reconnect.
+  // While one is kept, other packets that fail are dropped without a report.
+  std::function<void()> onSendFailed;
+  // A reconnect is up and its first packets went out: the resume (when logged in), then the
+  // kept packet when there was one (`resent`). Nothing else is sent again.
+  std::function<void(bool resent)> onResumed;
+
   // Runs the handlers of everything received so far (the engine thread, once per frame).
   void dispatchInbox();
   bool isConnected() const;
+  // The packet kept after a failed send; empty when there is none.
+  std::span<const unsigned char> unsentPacket() const { return {unsent_.data(), unsentSize_}; }
 
   // The descriptor the connection started with (its retries use fresh sockets internally);
-  // 0 means there is no connection. Read and written on the engine thread only.
+  // 0 means there is no connection (none made, closed, or lost). Engine thread only.
   int sock = 0;
   // The last status code read was 0.
   bool isSuccess = false;
@@ -93,17 +114,26 @@ class SocketClient : public SocketBase {
 
  private:
   struct Connection;
+  enum class Write { kSent, kQueued, kDropped, kFailed };
 
   SocketClient();
-  ~SocketClient() override;
+  ~SocketClient();
 
   // The receive thread's body for one connection: connect, flush what waited, receive.
   void recvMessage(std::shared_ptr<Connection> connection);
   bool connectWithRetries(const std::shared_ptr<Connection>& c);
   bool flushWaiting(const std::shared_ptr<Connection>& c);
+  // The receive thread, when its connection ended.
+  void connectionEnded(const std::shared_ptr<Connection>& c, StreamReceiver::End end,
+                       std::int32_t badLength);
+  // The engine thread, for the connection it posted.
+  void connectionUp(const std::shared_ptr<Connection>& c);
   void connectionLost(const std::shared_ptr<Connection>& c);
-  // Writes the packet bytes now, or queues them while connecting; false when writing failed.
-  bool writePacket(const unsigned char* bytes, std::size_t size);
+  // Runs `then` with the connection on the engine thread if it is still the current one.
+  void postForCurrent(const std::shared_ptr<Connection>& c,
+                      void (SocketClient::*then)(const std::shared_ptr<Connection>&));
+  // Writes the packet bytes now, or queues them while connecting.
+  Write writePacket(const unsigned char* bytes, std::size_t size);
   void shutDownCurrent();
   void joinFinishedThreads();
   void queueResume();
@@ -111,7 +141,12 @@ class SocketClient : public SocketBase {
   std::shared_ptr<Connection> current_;
   std::string address_;
   unsigned short port_ = 0;
-  std::deque<std::vector<unsigned char>> inbox_;  // guarded by mutex
+  PacketInbox inbox_;
+  std::vector<PacketInbox::Batch> dispatching_;  // being dispatched (engine thread)
+  bool inDispatch_ = false;
+  std::array<unsigned char, wire::kMaxPacketSize> unsent_{};
+  std::size_t unsentSize_ = 0;
+  int frameHook_ = 0;
   struct Worker {
     std::thread thread;
     std::shared_ptr<Connection> connection;

@@ -2,6 +2,7 @@
 
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
+#include "screens/LayerLoad.h"
 #include "app/MySound.h"
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
@@ -13,6 +14,21 @@
 #include "menus/LayerNickname.h"
 #include "net/SocketClient.h"
 
+namespace {
+
+constexpr int kReportFontSize = 50;
+const eng::Vec2 kReportAt(game::kCentreX, game::kCentreY);
+// What the player reads when a request of theirs was lost with the old connection.
+constexpr const char* kTryAgainText = "网络已恢复，请重新操作";
+
+void showReconnecting() {
+  GameGlobal* g = GameGlobal::getInstance();
+  g->PopUpText(kReportFontSize, kReportAt, eng::Color3B::WHITE, "Reconnecting.....");
+  g->ShowReconnectButton();
+}
+
+}  // namespace
+
 bool AppDelegate::applicationDidFinishLaunching() {
   // The host opens the window (titled "Korvel") before launching the app.
   eng::Director* director = eng::Director::getInstance();
@@ -21,6 +37,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director->setDesignResolutionSize(game::kDesignWidth, game::kDesignHeight,
                                     eng::ResolutionPolicy::SHOW_ALL);
   eng::ui::Widget::setDefaultFont(game::kFontTTF);
+  installConnectionReports();
   // The login, nickname and menu screens; a slot filled before the launch keeps its screen.
   if (!ScreenFactories::loginLayer()) {
     ScreenFactories::loginLayer() = [] { return LayerLogin::create(); };
@@ -39,6 +56,20 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
   director->runWithScene(first);
   return true;
+}
+
+void AppDelegate::installConnectionReports() {
+  SocketClient* client = SocketClient::getInstance();
+  client->onConnectionLost = showReconnecting;
+  client->onSendFailed = showReconnecting;
+  client->onResumed = [](bool resent) {
+    // A packet sent again has its answer coming, and its waiting layer waits for it.
+    if (resent) return;
+    if (LayerLoad::dismissWaiting(eng::Director::getInstance()->getRunningScene()) > 0) {
+      GameGlobal::getInstance()->PopUpText(kReportFontSize, kReportAt, eng::Color3B::WHITE,
+                                           kTryAgainText);
+    }
+  };
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "app/GameConstants.h"
 #include "app/GameGlobal.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
 #include "eng/Event.h"
 #include "eng/Log.h"
+#include "eng/SceneQuery.h"
 #include "eng/Sprite.h"
 #include "net/SocketClient.h"
 
@@ -14,6 +16,9 @@ namespace {
 
 constexpr uint8_t kDimAlpha = 125;
 constexpr float kSpinSeconds = 6;
+constexpr int kSlowFontSize = 50;
+// What the player reads when a waiting layer gives up.
+constexpr const char* kSlowNetworkText = "网络较慢，请稍后重试";
 
 std::vector<DataUser> copyOf(const std::vector<std::unique_ptr<DataUser>>& list) {
   std::vector<DataUser> copy;
@@ -74,9 +79,30 @@ bool LayerLoad::initLoad(int mode) {
   return true;
 }
 
-void LayerLoad::update(float /*dt*/) {
+int LayerLoad::dismissWaiting(eng::Node* root) {
+  if (!root) return 0;
+  std::vector<eng::Node*> waiting = eng::query::findAll(root, [](const eng::Node* n) {
+    const auto* layer = dynamic_cast<const LayerLoad*>(n);
+    return layer && layer->getMode() == kWaiting;
+  });
+  // Kept alive until all are off: one may hold another.
+  std::vector<eng::RefPtr<eng::Node>> keep(waiting.begin(), waiting.end());
+  for (eng::Node* layer : waiting) layer->removeFromParent();
+  return static_cast<int>(waiting.size());
+}
+
+void LayerLoad::update(float dt) {
   SocketClient* client = SocketClient::getInstance();
-  if (!client->hasResponse) return;
+  if (!client->hasResponse) {
+    waited_ += dt;
+    if (waited_ < kGiveUpSeconds) return;
+    eng::log("no answer after %.0f s; the waiting layer gave up", waited_);
+    unscheduleUpdate();
+    GameGlobal::getInstance()->PopUpText(kSlowFontSize, eng::Vec2(game::kCentreX, game::kCentreY),
+                                         eng::Color3B::WHITE, kSlowNetworkText);
+    removeFromParent();
+    return;
+  }
   client->hasResponse = false;
   unscheduleUpdate();
   GameGlobal* g = GameGlobal::getInstance();

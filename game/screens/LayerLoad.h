@@ -1,7 +1,8 @@
 // The layer that covers the screen while the server answers: it dims everything, turns a
 // spinner and swallows every touch. Mode 0 waits for SocketClient's response flag, runs its
-// callbacks once and removes itself; mode 1 is the battle-search layer, which its owner polls
-// for and removes.
+// callbacks once and removes itself; an answer that takes longer than kGiveUpSeconds is given
+// up (the layer goes, a short text says the network is slow). Mode 1 is the battle-search
+// layer, which its owner polls for and removes, however long the search takes.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,8 @@ class LayerLoad : public eng::Layer {
  public:
   static constexpr int kWaiting = 0;
   static constexpr int kSearching = 1;
+  // Frame time a waiting layer waits for its answer.
+  static constexpr double kGiveUpSeconds = 20;
 
   // A copy of one of GameGlobal's player lists and its number (0 friends, 1 waiting
   // requests, 2 search results).
@@ -24,8 +27,14 @@ class LayerLoad : public eng::Layer {
   static LayerLoad* createLoad(int mode);
   bool initLoad(int mode);
 
+  // Takes down every waiting layer (mode 0) under `root` without running its callbacks, for
+  // answers that will never come; the search layer stays. Returns how many went.
+  static int dismissWaiting(eng::Node* root);
+
   // Mode 0: once the response flag is raised, lowers it, runs onResponse, then onFriends,
-  // onWaiting and onFound, then leaves its parent.
+  // onWaiting and onFound, then leaves its parent. After kGiveUpSeconds without it, leaves
+  // its parent with the slow-network text and runs nothing; the flag is left alone, so a late
+  // answer is handled as any other.
   void update(float dt) override;
   int getMode() const { return mode_; }
   std::string getTypeName() const override { return "LayerLoad"; }
@@ -38,4 +47,5 @@ class LayerLoad : public eng::Layer {
  private:
   eng::Size visibleSize_;
   int mode_ = kWaiting;
+  double waited_ = 0;
 };

@@ -105,6 +105,16 @@ bool LoopbackPeer::quietFor(double seconds) {
   return ::poll(&p, 1, static_cast<int>(seconds * 1000)) == 0;
 }
 
+bool LoopbackPeer::clientClosed(double seconds) {
+  auto deadline = after(seconds);
+  for (;;) {
+    pollfd p{clientFd_, POLLIN, 0};
+    if (::poll(&p, 1, remainingMs(deadline)) != 1) return false;
+    char skipped[512];
+    if (::recv(clientFd_, skipped, sizeof skipped, 0) <= 0) return true;  // end or reset
+  }
+}
+
 std::vector<uint8_t> LoopbackPeer::packet(int32_t number, const std::vector<uint8_t>& body) {
   std::vector<uint8_t> out;
   putInt(out, static_cast<int32_t>(8 + body.size()));

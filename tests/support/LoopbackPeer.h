@@ -28,6 +28,8 @@ class LoopbackPeer {
   bool write(const std::vector<uint8_t>& bytes);
   // True when the client sends nothing more within `seconds`.
   bool quietFor(double seconds);
+  // True when the client closes its end within `seconds` (what it still sends is skipped).
+  bool clientClosed(double seconds = 5);
 
   // A packet: length, message number, then body bytes.
   static std::vector<uint8_t> packet(int32_t number, const std::vector<uint8_t>& body);

@@ -64,8 +64,14 @@ class Director {
   // Thread-safe: fn runs on the engine thread at the start of the next frame, in order.
   void runOnEngineThread(std::function<void()> fn);
 
-  // One frame of dt seconds: scene change, handed-over tasks, actions, scheduler, then the
-  // autorelease pool is drained.
+  // Engine thread: `hook` runs every frame, right after the handed-over tasks (also while
+  // paused), in the order added, until removed. A hook added by a hook first runs on the next
+  // frame; a removed one never runs again. Returns the id that removes it.
+  int addFrameHook(std::function<void()> hook);
+  void removeFrameHook(int id);
+
+  // One frame of dt seconds: scene change, handed-over tasks, frame hooks, actions, scheduler,
+  // then the autorelease pool is drained.
   void step(float dt);
   // The current frame's drawing, back to front.
   void render(RenderQueue& queue);
@@ -95,6 +101,12 @@ class Director {
   ResolutionPolicy policy_ = ResolutionPolicy::SHOW_ALL;
   std::mutex tasksMutex_;
   std::vector<std::function<void()>> tasks_;
+  struct FrameHook {
+    int id;
+    std::function<void()> fn;  // empty once removed, until the frame's hooks have run
+  };
+  std::vector<FrameHook> hooks_;
+  int nextHookId_ = 1;
   unsigned long long frames_ = 0;
   double time_ = 0;
 };

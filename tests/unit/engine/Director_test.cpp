@@ -244,6 +244,47 @@ TEST_F(DirectorTest, TasksSeeTheSceneOfTheirFrame) {
   EXPECT_EQ(seen, "A");
 }
 
+TEST_F(DirectorTest, FrameHooksRunEveryFrameAfterTheTasksEvenWhilePaused) {
+  std::vector<std::string> ran;
+  const int a = director()->addFrameHook([&] { ran.push_back("a"); });
+  director()->addFrameHook([&] { ran.push_back("b"); });
+  director()->runOnEngineThread([&] { ran.push_back("task"); });
+  director()->step(0);
+  EXPECT_EQ(ran, (std::vector<std::string>{"task", "a", "b"}));
+
+  ran.clear();
+  director()->pause();
+  director()->step(0);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+
+  ran.clear();
+  director()->removeFrameHook(a);
+  director()->step(0);
+  EXPECT_EQ(ran, std::vector<std::string>{"b"});
+}
+
+TEST_F(DirectorTest, AHookMayAddAndRemoveHooks) {
+  std::vector<std::string> ran;
+  int later = 0;
+  int self = 0;
+  self = director()->addFrameHook([&] {
+    ran.push_back("first");
+    director()->removeFrameHook(self);
+    director()->removeFrameHook(later);
+    // Enough new hooks to move the vector the running hook lives in.
+    for (int i = 0; i < 16; ++i)
+      director()->addFrameHook([&ran, i] {
+        if (i == 0) ran.push_back("added");
+      });
+  });
+  later = director()->addFrameHook([&] { ran.push_back("later"); });
+  director()->step(0);
+  EXPECT_EQ(ran, std::vector<std::string>{"first"});
+  ran.clear();
+  director()->step(0);
+  EXPECT_EQ(ran, std::vector<std::string>{"added"});
+}
+
 struct VisibleCase {
   ResolutionPolicy policy;
   Size frame;

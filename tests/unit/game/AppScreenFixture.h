@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "LoopbackPeer.h"
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
 #include "screens/ScreenFactories.h"
@@ -78,6 +79,24 @@ class AppScreenFixture : public testing::Test {
   static void loadMenuAtlas() {
     ASSERT_TRUE(
         eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Item/layermain.plist"));
+  }
+
+  // Connects the client to `peer` and waits until the connection is up.
+  static void connectTo(testsupport::LoopbackPeer& peer) {
+    SocketClient* client = SocketClient::getInstance();
+    ASSERT_EQ(client->connectServer("127.0.0.1", static_cast<unsigned short>(peer.port())), 1);
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(stepUntil([client] { return client->isConnected(); }));
+  }
+  // The peer leaves, and the game sends battle searches until one fails and is kept (the
+  // first writes after the peer left may still be taken by the kernel).
+  static void failASend(testsupport::LoopbackPeer& peer) {
+    SocketClient* client = SocketClient::getInstance();
+    peer.closeClient();
+    ASSERT_TRUE(stepUntil([client] {
+      client->onSearchBattle();
+      return !client->unsentPacket().empty();
+    }));
   }
 
   static bool logHas(const std::string& part) {

@@ -23,11 +23,6 @@ class GameGlobalScreensTest : public AppScreenFixture {
     loadMenuAtlas();
   }
   static SocketClient* client() { return SocketClient::getInstance(); }
-  void connectTo(LoopbackPeer& peer) {
-    ASSERT_EQ(client()->connectServer("127.0.0.1", static_cast<unsigned short>(peer.port())), 1);
-    ASSERT_TRUE(peer.accept());
-    ASSERT_TRUE(stepUntil([] { return client()->isConnected(); }));
-  }
   static eng::Node* findType(eng::Node* root, const std::string& type) {
     return eng::query::findFirst(root,
                                  [&](const eng::Node* n) { return n->getTypeName() == type; });

@@ -53,7 +53,6 @@ TEST_F(GameGlobalTest, StartsWithTheValuesTheScreensExpect) {
   EXPECT_EQ(g->inBattle, 2);
   EXPECT_EQ(g->roundNumber, 1);
   EXPECT_EQ(g->battleResult.getEndType(), 0);
-  EXPECT_EQ(g->unsentLength, 0);
   for (const auto& row : g->board) {
     for (const ItemBlock* block : row) EXPECT_EQ(block, nullptr);
   }
@@ -161,6 +160,18 @@ TEST_F(GameGlobalTest, ChangeMoneyPostsTheValueReadBackDuringTheDispatch) {
       "GoldChange", [&](eng::EventCustom*) { seenByListener = global()->selfUser->getGold(); });
   global()->changeMoney(2, 33);
   EXPECT_EQ(seenByListener, 33);
+}
+
+TEST_F(GameGlobalTest, RefreshGoldPostsTheDiamondsItIsGivenAndStoresNothing) {
+  listenToMoneyEvents();
+  global()->selfUser->setDiamond(40);
+  // Unlike changeMoney, the same value (or the stored one) posts again.
+  for (int value : {55, 55, 40, 0, -1}) global()->RefreshGold(value);
+  EXPECT_EQ(takeEvents(),
+            (std::vector<std::string>{"DiamondChange=55", "DiamondChange=55", "DiamondChange=40",
+                                      "DiamondChange=0", "DiamondChange=-1"}));
+  EXPECT_EQ(global()->selfUser->getDiamond(), 40);
+  EXPECT_EQ(global()->selfUser->getGold(), 0);
 }
 
 TEST_F(GameGlobalTest, DataResetClearsTheBattleOnly) {

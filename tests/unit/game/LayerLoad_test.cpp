@@ -1,5 +1,6 @@
-// The waiting layer: it consumes the response flag once and releases its screen, the search
-// layer leaves the flag to its owner, and both block every touch while they are up.
+// The waiting layer: it consumes the response flag once and releases its screen, or gives up
+// after 20 s; the search layer leaves the flag to its owner and stays; both block every touch
+// while they are up.
 #include "screens/LayerLoad.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "AppScreenFixture.h"
+#include "LoopbackPeer.h"
 #include "eng/Event.h"
 #include "eng/Input.h"
 #include "eng/SceneQuery.h"
@@ -38,6 +40,19 @@ class LayerLoadTest : public AppScreenFixture {
       return true;
     };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, below);
+  }
+
+  // A layer of `mode` on the scene that counts the answers it takes.
+  eng::RefPtr<LayerLoad> waitingLayer(int mode, int* answers) {
+    eng::RefPtr<LayerLoad> layer = LayerLoad::createLoad(mode);
+    if (layer) {
+      layer->onResponse = [answers] { ++*answers; };
+      scene_->addChild(layer.get(), 100);
+    }
+    return layer;
+  }
+  bool slowTextShown() const {
+    return eng::query::byText(scene_, "网络较慢，请稍后重试") != nullptr;
   }
 
   eng::Scene* scene_ = nullptr;
@@ -90,7 +105,7 @@ TEST_F(LayerLoadTest, AnAnswerThatCameFirstIsConsumedOnTheFirstFrame) {
   EXPECT_TRUE(client()->hasResponse);
 }
 
-TEST_F(LayerLoadTest, WaitsAsLongAsTheServerTakes) {
+TEST_F(LayerLoadTest, WaitsForASlowAnswer) {
   eng::RefPtr<LayerLoad> layer = LayerLoad::createLoad(0);
   ASSERT_TRUE(layer);
   int answers = 0;
@@ -103,6 +118,77 @@ TEST_F(LayerLoadTest, WaitsAsLongAsTheServerTakes) {
   step();
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(layer->getParent(), nullptr);
+}
+
+TEST_F(LayerLoadTest, OnlyTheWaitingLayerGivesUpAfterTwentySeconds) {
+  struct Case {
+    int mode;
+    bool givesUp;
+  };
+  for (Case c : {Case{LayerLoad::kWaiting, true}, Case{LayerLoad::kSearching, false}}) {
+    SCOPED_TRACE(c.mode);
+    scene_->removeAllChildren();
+    int answers = 0;
+    eng::RefPtr<LayerLoad> layer = waitingLayer(c.mode, &answers);
+    ASSERT_TRUE(layer);
+    steps(1194);  // 19.9 s
+    EXPECT_EQ(layer->getParent(), scene_);
+    EXPECT_FALSE(slowTextShown());
+    steps(12);  // 20.1 s
+    EXPECT_EQ(layer->getParent() == nullptr, c.givesUp);
+    EXPECT_EQ(slowTextShown(), c.givesUp);
+    steps(60 * 30, 1.0f / 60);  // half a minute more
+    EXPECT_EQ(layer->getParent() == nullptr, c.givesUp);
+    EXPECT_EQ(answers, 0);
+    EXPECT_FALSE(client()->hasResponse);
+  }
+}
+
+TEST_F(LayerLoadTest, AnAnswerAfterTheTimeOutIsHandledAndFindsNoWaitingLayer) {
+  testsupport::LoopbackPeer peer;
+  connectTo(peer);
+  int answers = 0;
+  eng::RefPtr<LayerLoad> layer = waitingLayer(LayerLoad::kWaiting, &answers);
+  ASSERT_TRUE(layer);
+  steps(20, 1.0f);
+  ASSERT_EQ(layer->getParent(), nullptr);
+  EXPECT_TRUE(slowTextShown());
+  steps(61);  // the text floats away within a second
+  EXPECT_FALSE(slowTextShown());
+
+  // A new player's token login: its handler stores the id and raises the flag.
+  std::vector<uint8_t> body;
+  testsupport::LoopbackPeer::putShort(body, 3);
+  testsupport::LoopbackPeer::putInt(body, 31);
+  testsupport::LoopbackPeer::putString(body, "acc-31");
+  ASSERT_TRUE(peer.write(testsupport::LoopbackPeer::packet(1010, body)));
+  ASSERT_TRUE(stepUntil([] { return global()->selfUser->getUserID() == 31; }));
+  steps(3);
+  EXPECT_EQ(answers, 0);
+  EXPECT_TRUE(client()->hasResponse);  // left for whoever waits next
+}
+
+TEST_F(LayerLoadTest, DismissWaitingTakesDownWaitingLayersOnlyAndRunsNothing) {
+  int answers = 0;
+  eng::RefPtr<LayerLoad> top = waitingLayer(LayerLoad::kWaiting, &answers);
+  eng::RefPtr<LayerLoad> search = waitingLayer(LayerLoad::kSearching, &answers);
+  eng::Node* panel = eng::Node::create();
+  scene_->addChild(panel, 5);
+  eng::RefPtr<LayerLoad> nested = LayerLoad::createLoad(LayerLoad::kWaiting);
+  ASSERT_TRUE(top && search && nested);
+  nested->onResponse = [&answers] { ++answers; };
+  panel->addChild(nested.get(), 100);
+  step();
+
+  EXPECT_EQ(LayerLoad::dismissWaiting(scene_), 2);
+  EXPECT_EQ(top->getParent(), nullptr);
+  EXPECT_EQ(nested->getParent(), nullptr);
+  EXPECT_EQ(search->getParent(), scene_);
+  client()->hasResponse = true;
+  steps(3);
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(LayerLoad::dismissWaiting(scene_), 0);
+  EXPECT_EQ(LayerLoad::dismissWaiting(nullptr), 0);
 }
 
 TEST_F(LayerLoadTest, TheSearchLayerLeavesTheFlagToItsOwner) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "AppScreenFixture.h"
@@ -85,15 +84,11 @@ TEST_F(LayerPopTest, SwallowsEveryTouchButTheButtons) {
 
 TEST_F(LayerPopTest, TheButtonResendsTheKeptPacketOnceOnANewConnectionAndLeaves) {
   LoopbackPeer peer;
-  ASSERT_EQ(client()->connectServer("127.0.0.1", static_cast<unsigned short>(peer.port())), 1);
-  ASSERT_TRUE(peer.accept());
-  ASSERT_TRUE(stepUntil([] { return client()->isConnected(); }));
-
+  connectTo(peer);
   // The packet whose send failed (a battle search by player 25).
+  global()->selfUser->setUserID(25);
+  failASend(peer);
   const std::vector<uint8_t> kept = {12, 0, 0, 0, 0x71, 0x17, 0, 0, 25, 0, 0, 0};
-  GameGlobal* g = global();
-  std::memcpy(g->unsentPacket.data(), kept.data(), kept.size());
-  g->unsentLength = static_cast<int>(kept.size());
 
   LayerPop* pop = showPopUp();
   ASSERT_NE(pop, nullptr);
@@ -107,7 +102,7 @@ TEST_F(LayerPopTest, TheButtonResendsTheKeptPacketOnceOnANewConnectionAndLeaves)
   ASSERT_TRUE(again);
   EXPECT_EQ(*again, kept);
   EXPECT_TRUE(peer.quietFor(0.2));
-  EXPECT_EQ(g->unsentLength, 0);
+  EXPECT_TRUE(client()->unsentPacket().empty());
 
   step();
   EXPECT_EQ(director()->getRunningScene(), game_);

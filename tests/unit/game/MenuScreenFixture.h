@@ -37,11 +37,7 @@ class MenuScreenFixture : public AppScreenFixture {
   }
 
   SocketClient* client() { return SocketClient::getInstance(); }
-  void connect() {
-    ASSERT_EQ(client()->connectServer("127.0.0.1", static_cast<unsigned short>(peer_.port())), 1);
-    ASSERT_TRUE(peer_.accept());
-    ASSERT_TRUE(stepUntil([this] { return client()->isConnected(); }));
-  }
+  void connect() { connectTo(peer_); }
 
   // The next request, with frames running meanwhile (answers are handled on frames, and
   // some send requests); its message number must be `number`.

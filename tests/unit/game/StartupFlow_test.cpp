@@ -206,6 +206,12 @@ TEST_F(StartupFlowTest, TheBackgroundPausesTheSoundAndSendsNothingOutsideABattle
   EXPECT_EQ(eng::AudioEngine::getInstance()->getState(music), eng::AudioEngine::State::PLAYING);
 }
 
+TEST_F(StartupFlowTest, ALostConnectionBringsUpTheReconnectPopUpFromLaunchOn) {
+  launchToTheEndOfLoading();
+  peer_.closeClient();
+  ASSERT_TRUE(stepUntil([] { return runningType() == "LayerPop"; }));
+}
+
 TEST_F(StartupFlowTest, ReturnToLoadingShowsTheLoginLayerAgainOnTheSameConnection) {
   launchToTheEndOfLoading();
   ASSERT_EQ(logins_, 1);
