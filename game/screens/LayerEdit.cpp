@@ -3,15 +3,15 @@
 #include <cstdio>
 
 #include "app/GameGlobal.h"
-#include "screens/LayerLoad.h"
 #include "app/MySound.h"
-#include "screens/SceneMenu.h"
-#include "screens/ScreenFactories.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Sprite.h"
 #include "eng/SpriteFrame.h"
 #include "net/SocketClient.h"
+#include "screens/LayerLoad.h"
+#include "screens/SceneMenu.h"
+#include "screens/ScreenFactories.h"
 
 namespace {
 
@@ -108,6 +108,10 @@ void LayerEdit::update(float /*dt*/) {
   std::weak_ptr<char> alive = alive_;
   waiting->onResponse = [this, alive] {
     if (!alive.expired()) loginContinuation();
+  };
+  // No answer: the login button again, so the player can try once more.
+  waiting->onGiveUp = [this, alive] {
+    if (!alive.expired()) showScreen(ScreenFactories::loginLayer(), "LayerLogin");
   };
   addChild(waiting, kWaitingZ);
 }

@@ -87,8 +87,16 @@ int LayerLoad::dismissWaiting(eng::Node* root) {
   });
   // Kept alive until all are off: one may hold another.
   std::vector<eng::RefPtr<eng::Node>> keep(waiting.begin(), waiting.end());
-  for (eng::Node* layer : waiting) layer->removeFromParent();
+  for (eng::Node* layer : waiting) static_cast<LayerLoad*>(layer)->giveUp();
   return static_cast<int>(waiting.size());
+}
+
+void LayerLoad::giveUp() {
+  unscheduleUpdate();
+  std::function<void()> then = std::move(onGiveUp);
+  onGiveUp = nullptr;
+  removeFromParent();
+  if (then) then();
 }
 
 void LayerLoad::update(float dt) {
@@ -100,7 +108,7 @@ void LayerLoad::update(float dt) {
     unscheduleUpdate();
     GameGlobal::getInstance()->PopUpText(kSlowFontSize, eng::Vec2(game::kCentreX, game::kCentreY),
                                          eng::Color3B::WHITE, kSlowNetworkText);
-    removeFromParent();
+    giveUp();
     return;
   }
   client->hasResponse = false;

@@ -27,14 +27,15 @@ class LayerLoad : public eng::Layer {
   static LayerLoad* createLoad(int mode);
   bool initLoad(int mode);
 
-  // Takes down every waiting layer (mode 0) under `root` without running its callbacks, for
-  // answers that will never come; the search layer stays. Returns how many went.
+  // Takes down every waiting layer (mode 0) under `root` without running its answer callbacks,
+  // for answers that will never come (each one's onGiveUp runs); the search layer stays.
+  // Returns how many went.
   static int dismissWaiting(eng::Node* root);
 
   // Mode 0: once the response flag is raised, lowers it, runs onResponse, then onFriends,
   // onWaiting and onFound, then leaves its parent. After kGiveUpSeconds without it, leaves
-  // its parent with the slow-network text and runs nothing; the flag is left alone, so a late
-  // answer is handled as any other.
+  // its parent with the slow-network text and runs only onGiveUp; the flag is left alone, so a
+  // late answer is handled as any other.
   void update(float dt) override;
   int getMode() const { return mode_; }
   std::string getTypeName() const override { return "LayerLoad"; }
@@ -43,9 +44,15 @@ class LayerLoad : public eng::Layer {
   ListCallback onFriends;
   ListCallback onWaiting;
   ListCallback onFound;
+  // Runs when the answer is given up (the time-out, or dismissWaiting): a screen that would
+  // otherwise have nothing left to tap puts its way forward back here.
+  std::function<void()> onGiveUp;
 
  private:
   eng::Size visibleSize_;
   int mode_ = kWaiting;
   double waited_ = 0;
+
+  // Leaves the parent; onGiveUp runs after, so it may add screens where this layer was.
+  void giveUp();
 };

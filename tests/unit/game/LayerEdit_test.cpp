@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "AppScreenFixture.h"
+#include "eng/SceneQuery.h"
+#include "screens/LayerLoad.h"
 #include "screens/SceneMenu.h"
 
 namespace {
@@ -82,6 +84,28 @@ TEST_F(LayerEditTest, TheBarFollowsTheLoadsThenRunsToTheEndAndHides) {
   EXPECT_NE(edit->getChildByName("login"), nullptr);
   steps(30);
   EXPECT_EQ(logins_, 1);
+}
+
+// A token login nobody answers (the server is gone, or refused it without a word): once the
+// waiting layer gives up, the login button is back, so the player is never left with nothing.
+TEST_F(LayerEditTest, AnUnansweredTokenLoginGivesTheLoginButtonBack) {
+  fillSlots();
+  global()->sdkSid = "dev.0123";
+  LayerEdit* edit = addEdit();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(stepUntil([&] { return !edit->getBar()->isVisible(); }));
+  ASSERT_NE(
+      eng::query::findFirst(
+          edit, [](const eng::Node* n) { return dynamic_cast<const LayerLoad*>(n) != nullptr; }),
+      nullptr);
+  EXPECT_EQ(logins_, 0);
+  steps(20 * 60 + 10);
+  EXPECT_EQ(
+      eng::query::findFirst(
+          edit, [](const eng::Node* n) { return dynamic_cast<const LayerLoad*>(n) != nullptr; }),
+      nullptr);
+  EXPECT_EQ(logins_, 1);
+  EXPECT_NE(edit->getChildByName("login"), nullptr);
 }
 
 TEST_F(LayerEditTest, TheLoginAnswerLeadsToTheScreenTheAccountNeeds) {

@@ -131,6 +131,8 @@ TEST_F(LayerLoadTest, OnlyTheWaitingLayerGivesUpAfterTwentySeconds) {
     int answers = 0;
     eng::RefPtr<LayerLoad> layer = waitingLayer(c.mode, &answers);
     ASSERT_TRUE(layer);
+    int givenUp = 0;
+    layer->onGiveUp = [&givenUp] { ++givenUp; };
     steps(1194);  // 19.9 s
     EXPECT_EQ(layer->getParent(), scene_);
     EXPECT_FALSE(slowTextShown());
@@ -139,6 +141,7 @@ TEST_F(LayerLoadTest, OnlyTheWaitingLayerGivesUpAfterTwentySeconds) {
     EXPECT_EQ(slowTextShown(), c.givesUp);
     steps(60 * 30, 1.0f / 60);  // half a minute more
     EXPECT_EQ(layer->getParent() == nullptr, c.givesUp);
+    EXPECT_EQ(givenUp, c.givesUp ? 1 : 0);
     EXPECT_EQ(answers, 0);
     EXPECT_FALSE(client()->hasResponse);
   }
@@ -177,6 +180,8 @@ TEST_F(LayerLoadTest, DismissWaitingTakesDownWaitingLayersOnlyAndRunsNothing) {
   eng::RefPtr<LayerLoad> nested = LayerLoad::createLoad(LayerLoad::kWaiting);
   ASSERT_TRUE(top && search && nested);
   nested->onResponse = [&answers] { ++answers; };
+  int givenUp = 0;
+  nested->onGiveUp = [&givenUp] { ++givenUp; };
   panel->addChild(nested.get(), 100);
   step();
 
@@ -184,6 +189,7 @@ TEST_F(LayerLoadTest, DismissWaitingTakesDownWaitingLayersOnlyAndRunsNothing) {
   EXPECT_EQ(top->getParent(), nullptr);
   EXPECT_EQ(nested->getParent(), nullptr);
   EXPECT_EQ(search->getParent(), scene_);
+  EXPECT_EQ(givenUp, 1);
   client()->hasResponse = true;
   steps(3);
   EXPECT_EQ(answers, 0);
