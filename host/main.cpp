@@ -13,13 +13,13 @@
 #include "DevSdk.h"
 #include "HostOptions.h"
 #include "PausedClock.h"
-#include "screens/AppDelegate.h"
 #include "app/Settings.h"
 #include "eng/Application.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
 #include "platform/SdkCallbacks.h"
+#include "screens/AppDelegate.h"
 
 namespace {
 

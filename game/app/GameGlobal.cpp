@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/CsvReader.h"
+#include "app/GameEvents.h"
 #include "battle/RulesBridge.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
@@ -48,13 +49,6 @@ bool isStageFormat(const std::string& text) {
     }
   }
   return numbers == 1;
-}
-
-// A change event carrying a count as its decimal text.
-void postCount(const char* event, int count) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", count);
-  eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, text);
 }
 
 }  // namespace

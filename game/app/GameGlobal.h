@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,8 +94,11 @@ class GameGlobal {
   // two above, change it and keep the battle members further down in step; screens read those.
   // Starts the model of a new battle, replacing a running one: against oppoUser, firstCamp
   // moving (and acting) first, with groundPower and battleDeck dealt as the hand. The local
-  // player's moves go to SocketClient unless isBotBattle.
+  // player's moves go to battleOutlet unless isBotBattle.
   const BattleSession& startBattle();
+  // Where the local player's moves go in an online battle (the app points it at the
+  // connection); nothing is sent while it is empty or the opponent is the bot.
+  std::function<void(const wire::msg::out::SendBattle&)> battleOutlet;
   // The running battle, or null.
   const BattleSession* battle() const { return battle_.get(); }
   // The slate joins the running battle's hand; false when none runs or it holds the slate.

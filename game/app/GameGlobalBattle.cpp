@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "app/GameEvents.h"
 #include "app/GameGlobal.h"
 #include "battle/ItemBlock.h"
 #include "battle/RulesBridge.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
-#include "net/SocketClient.h"
 #include "rules/Geometry.h"
 #include "rules/Score.h"
 
@@ -17,11 +17,6 @@ namespace {
 
 // battlePhase once the opponent's move is on the model, for the scene to show.
 constexpr int kPhaseMoveArrived = 6;
-
-void post(const char* event, int value) {
-  const std::string text = std::to_string(value);
-  eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, text.c_str());
-}
 
 eng::Vec2 toVec2(const rules::Vec2f& p) { return {p.x, p.y}; }
 
@@ -62,14 +57,14 @@ void GameGlobal::totalBlockNumber() {
   }
   const rules::CountChange change = battle_->recount();
   mirrorBattle();
-  if (change.oppo) post("OppoAdd", oppoBlocks);
-  if (change.self) post("SelfAdd", selfBlocks);
+  if (change.oppo) postCount("OppoAdd", oppoBlocks);
+  if (change.self) postCount("SelfAdd", selfBlocks);
 }
 
 void GameGlobal::GroundPower(int power) {
   if (battle_) battle_->setGroundPower(power);
   groundPower = power;
-  post("PowerChange", groundPower);
+  postCount("PowerChange", groundPower);
 }
 
 const BattleSession& GameGlobal::startBattle() {
@@ -82,11 +77,7 @@ const BattleSession& GameGlobal::startBattle() {
     if (!slate) return std::nullopt;
     return battle::cardOf(*slate);
   };
-  if (!isBotBattle) {
-    setup.outlet = [](const wire::msg::out::SendBattle& move) {
-      SocketClient::getInstance()->sendBattle(move);
-    };
-  }
+  if (!isBotBattle) setup.outlet = battleOutlet;
   battle::routeRulesLog();
   battle_ = std::make_unique<BattleSession>(std::move(setup));
   for (const DataSlate& slate : battleDeck) battle_->deal(battle::cardOf(slate));
@@ -113,7 +104,7 @@ BattleSession::Drop GameGlobal::dropSlate(int slateId, eng::Vec2 point) {
   claimPositions = battle::toPositions(answer.change.move.claims);
   recycledIds.clear();
   countsDirty = true;
-  post("PowerChange", groundPower);
+  postCount("PowerChange", groundPower);
   return answer;
 }
 

@@ -1,14 +1,14 @@
 #include "menus/LayerLogin.h"
 
 #include "app/GameGlobal.h"
-#include "screens/LayerLoad.h"
-#include "screens/SceneMenu.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Menu.h"
 #include "menus/LayerNickname.h"
 #include "net/SocketClient.h"
 #include "platform/CUCGameSDK.h"
+#include "screens/LayerLoad.h"
+#include "screens/SceneMenu.h"
 
 namespace {
 

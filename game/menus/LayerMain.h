@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "screens/LayerLoad.h"
 #include "eng/Label.h"
 #include "eng/MenuItemImage.h"
 #include "eng/MenuItemToggle.h"
@@ -15,6 +14,7 @@
 #include "eng/Sprite.h"
 #include "eng/Types.h"
 #include "eng/ui/Button.h"
+#include "screens/LayerLoad.h"
 
 class LayerMain : public eng::Layer {
  public:

@@ -2,7 +2,6 @@
 
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
-#include "screens/SceneMenu.h"
 #include "eng/Actions.h"
 #include "eng/Director.h"
 #include "eng/Label.h"
@@ -11,6 +10,7 @@
 #include "eng/Sprite.h"
 #include "menus/MenuKit.h"
 #include "net/SocketClient.h"
+#include "screens/SceneMenu.h"
 
 namespace {
 

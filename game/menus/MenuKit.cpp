@@ -4,10 +4,10 @@
 
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
-#include "screens/LayerLoad.h"
 #include "eng/ArmatureDataManager.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
+#include "screens/LayerLoad.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "screens/ScreenFactories.h"
 #include "eng/Scene.h"
+#include "screens/ScreenFactories.h"
 
 class MenuScreens {
  public:

@@ -2,10 +2,7 @@
 
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
-#include "screens/LayerLoad.h"
 #include "app/MySound.h"
-#include "screens/ScenePreLoading.h"
-#include "screens/ScreenFactories.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/ui/Widget.h"
@@ -13,6 +10,9 @@
 #include "menus/LayerMenuUI.h"
 #include "menus/LayerNickname.h"
 #include "net/SocketClient.h"
+#include "screens/LayerLoad.h"
+#include "screens/ScenePreLoading.h"
+#include "screens/ScreenFactories.h"
 
 namespace {
 
@@ -38,6 +38,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                     eng::ResolutionPolicy::SHOW_ALL);
   eng::ui::Widget::setDefaultFont(game::kFontTTF);
   installConnectionReports();
+  installBattleOutlet();
   // The login, nickname and menu screens; a slot filled before the launch keeps its screen.
   if (!ScreenFactories::loginLayer()) {
     ScreenFactories::loginLayer() = [] { return LayerLogin::create(); };
@@ -56,6 +57,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
   director->runWithScene(first);
   return true;
+}
+
+void AppDelegate::installBattleOutlet() {
+  GameGlobal::getInstance()->battleOutlet = [](const wire::msg::out::SendBattle& move) {
+    SocketClient::getInstance()->sendBattle(move);
+  };
 }
 
 void AppDelegate::installConnectionReports() {

@@ -14,6 +14,8 @@ class AppDelegate : public eng::Application {
   // reconnect is up with nothing sent again, the waiting layer of a request that was on its
   // way is taken down, so the player can ask again.
   static void installConnectionReports();
+  // Where the local player's moves of an online battle go: SocketClient (launch installs it).
+  static void installBattleOutlet();
   // Stops the frame loop and pauses all sound.
   void applicationDidEnterBackground() override;
   // Starts the frame loop again and resumes all sound.

@@ -1,12 +1,12 @@
 #include "screens/SceneLoading.h"
 
 #include "app/GameGlobal.h"
-#include "screens/LayerEdit.h"
 #include "app/Settings.h"
 #include "eng/Director.h"
 #include "eng/ParticleSystem.h"
 #include "eng/Sprite.h"
 #include "net/SocketClient.h"
+#include "screens/LayerEdit.h"
 
 SceneLoading::SceneLoading() {
   SocketClient* client = SocketClient::getInstance();

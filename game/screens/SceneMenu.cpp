@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "app/GameGlobal.h"
-#include "screens/ScreenFactories.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
+#include "screens/ScreenFactories.h"
 
 namespace {
 

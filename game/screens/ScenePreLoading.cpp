@@ -1,12 +1,12 @@
 #include "screens/ScenePreLoading.h"
 
-#include "screens/SceneLoading.h"
 #include "app/Settings.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Sprite.h"
 #include "eng/SpriteFrame.h"
 #include "platform/CUCGameSDK.h"
+#include "screens/SceneLoading.h"
 
 ScenePreLoading* ScenePreLoading::createLoading() {
   return eng::createAutoreleased<ScenePreLoading>();

@@ -12,7 +12,6 @@
 #include "LoopbackPeer.h"
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
-#include "screens/ScreenFactories.h"
 #include "eng/AudioEngine.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
@@ -21,6 +20,7 @@
 #include "eng/SpriteFrame.h"
 #include "eng/Texture.h"
 #include "net/SocketClient.h"
+#include "screens/ScreenFactories.h"
 
 class AppScreenFixture : public testing::Test {
  protected:

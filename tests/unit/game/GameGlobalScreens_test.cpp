@@ -6,11 +6,11 @@
 
 #include "AppScreenFixture.h"
 #include "LoopbackPeer.h"
+#include "eng/Label.h"
+#include "eng/SceneQuery.h"
 #include "screens/LayerLoad.h"
 #include "screens/LayerPop.h"
 #include "screens/SceneLoading.h"
-#include "eng/Label.h"
-#include "eng/SceneQuery.h"
 
 namespace {
 

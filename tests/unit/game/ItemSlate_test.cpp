@@ -21,6 +21,7 @@
 #include "eng/SceneQuery.h"
 #include "eng/Sprite.h"
 #include "rules/Score.h"
+#include "screens/AppDelegate.h"
 
 namespace {
 
@@ -413,6 +414,7 @@ class ItemSlateOnlineTest : public ItemSlateTest {
  protected:
   void SetUp() override {
     ItemSlateTest::SetUp();
+    AppDelegate::installBattleOutlet();
     ASSERT_EQ(SocketClient::getInstance()->connectServer("127.0.0.1",
                                                          static_cast<unsigned short>(peer_.port())),
               1);

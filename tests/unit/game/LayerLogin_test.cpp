@@ -7,9 +7,9 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
-#include "screens/LayerLoad.h"
 #include "menus/LayerMenuUI.h"
 #include "menus/LayerNickname.h"
+#include "screens/LayerLoad.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
-#include "screens/LayerLoad.h"
 #include "eng/Armature.h"
+#include "screens/LayerLoad.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
-#include "screens/SceneMenu.h"
 #include "menus/LayerMain.h"
 #include "menus/LayerSet.h"
+#include "screens/SceneMenu.h"
 
 namespace {
 

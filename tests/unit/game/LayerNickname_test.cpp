@@ -7,8 +7,8 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
-#include "screens/LayerLoad.h"
 #include "menus/LayerMenuUI.h"
+#include "screens/LayerLoad.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
-#include "screens/LayerLoad.h"
 #include "app/Settings.h"
 #include "menus/LayerLogin.h"
 #include "platform/SdkCallbacks.h"
+#include "screens/LayerLoad.h"
 
 namespace {
 

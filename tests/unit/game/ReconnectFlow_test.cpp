@@ -9,12 +9,12 @@
 
 #include "AppScreenFixture.h"
 #include "LoopbackPeer.h"
-#include "screens/AppDelegate.h"
-#include "screens/LayerLoad.h"
-#include "screens/LayerPop.h"
 #include "eng/Input.h"
 #include "eng/SceneQuery.h"
 #include "net/CEncodeDecode.h"
+#include "screens/AppDelegate.h"
+#include "screens/LayerLoad.h"
+#include "screens/LayerPop.h"
 
 namespace {
 

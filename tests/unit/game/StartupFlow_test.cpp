@@ -9,16 +9,16 @@
 
 #include "AppScreenFixture.h"
 #include "LoopbackPeer.h"
-#include "screens/AppDelegate.h"
-#include "screens/LayerEdit.h"
-#include "screens/LayerLoad.h"
-#include "screens/SceneMenu.h"
 #include "app/Settings.h"
 #include "eng/Jni.h"
 #include "eng/ParticleSystem.h"
 #include "eng/SceneQuery.h"
 #include "platform/CUCGameSDK.h"
 #include "platform/SDKParams.h"
+#include "screens/AppDelegate.h"
+#include "screens/LayerEdit.h"
+#include "screens/LayerLoad.h"
+#include "screens/SceneMenu.h"
 
 namespace {
 

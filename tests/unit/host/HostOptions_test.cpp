@@ -43,8 +43,8 @@ TEST(HostOptions, ValuesAreReadAndChecked) {
   std::string error;
   auto o = host::parseHostOptions(
       {"--frames", "120", "--screenshot", "s.png", "--scale", "0.25", "--automation", "40123",
-       "--resources", "/r", "--account", "alice_1", "--server", "10.1.2.3:4000",
-       "--screenshot-dir", "shots", "--paused", "--verbose"},
+       "--resources", "/r", "--account", "alice_1", "--server", "10.1.2.3:4000", "--screenshot-dir",
+       "shots", "--paused", "--verbose"},
       false, &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->frames, 120);
