@@ -17,11 +17,13 @@
 #include <string>
 #include <thread>
 
-#include "ClientMessages.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "wire/MsgNumbers.h"
+#include "wire/Sid.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Reward.h"
 
 namespace {
 
@@ -66,42 +68,40 @@ class BenchServer {
   }
 
  private:
-  probe::TempDir dir_;
-  probe::ServerProcess process_;
+  testsupport::TempDir dir_;
+  testsupport::ServerProcess process_;
 };
 
 // Logs in; the player id from 1010 and its code, or nothing.
-std::optional<probe::LoginAnswer> sendLogin(probe::WireClient& client, std::uint16_t port,
-                                            const std::string& sid) {
+std::optional<in::TokenLogin> sendLogin(testsupport::WireClient& client, std::uint16_t port,
+                                        const std::string& sid) {
   if (!client.connect(port)) return std::nullopt;
-  wire::Writer login = probe::tokenLogin(sid);
-  if (!client.send(login)) return std::nullopt;
-  std::optional<probe::Packet> answer = client.receive(kWait);
+  if (!client.send(out::SendToken{sid})) return std::nullopt;
+  std::optional<testsupport::Packet> answer = client.receive(kWait);
   if (!answer) return std::nullopt;
-  return probe::readTokenLogin(*answer);
+  return wire::msg::decode<in::TokenLogin>(*answer);
 }
 
 // What follows a login or a chosen name: 2002, 2004, 2006; then the client asks for its
 // chests (10001) and the answer (10002) ends its wait.
-bool finishLogin(probe::WireClient& client, std::int32_t playerId) {
+bool finishLogin(testsupport::WireClient& client, std::int32_t playerId) {
   for (std::int32_t number : {in::kUserInfo, in::kAllCard, in::kCardPacket}) {
-    std::optional<probe::Packet> packet = client.receive(kWait);
-    if (!packet || probe::numberOf(*packet) != number) return false;
+    std::optional<testsupport::Packet> packet = client.receive(kWait);
+    if (!packet || testsupport::numberOf(*packet) != number) return false;
   }
-  wire::Writer chests = probe::request(out::kGetTreasure, playerId);
-  return client.send(chests) && client.receiveNumber(in::kTreasure, kWait).has_value();
+  return client.send(out::GetTreasure{}, playerId) &&
+         client.receive<in::Treasure>(kWait).has_value();
 }
 
 // A new account through 1010 code 3, 1007 and 1008 to the end of the login.
-bool signUp(probe::WireClient& client, std::uint16_t port, const std::string& account) {
-  std::optional<probe::LoginAnswer> login =
-      sendLogin(client, port, probe::sidFor(account, kSecret));
+bool signUp(testsupport::WireClient& client, std::uint16_t port, const std::string& account) {
+  std::optional<in::TokenLogin> login = sendLogin(client, port, wire::makeSid(account, kSecret));
   if (!login || login->code != 3) return false;
-  wire::Writer name = probe::commitNickname(login->playerId, account);
-  if (!client.send(name)) return false;
-  std::optional<probe::Packet> answer = client.receive(kWait);
-  return answer && probe::readStatus(*answer, in::kNewPlayer) == 0 &&
-         finishLogin(client, login->playerId);
+  if (!client.send(out::CommitNickName{account}, login->playerId)) return false;
+  std::optional<testsupport::Packet> answer = client.receive(kWait);
+  if (!answer) return false;
+  std::optional<in::NewPlayer> named = wire::msg::decode<in::NewPlayer>(*answer);
+  return named && named->code == 0 && finishLogin(client, login->playerId);
 }
 
 // The login benchmark's server, with kKnownAccounts accounts that have names.
@@ -119,9 +119,9 @@ LoginFixture& loginFixture() {
     if (!fixture.server.start()) return;
     for (int i = 0; i < kKnownAccounts; ++i) {
       const std::string account = "known" + std::to_string(i);
-      probe::WireClient client;
+      testsupport::WireClient client;
       if (!signUp(client, fixture.server.port(), account)) return;
-      fixture.sids.push_back(probe::sidFor(account, kSecret));
+      fixture.sids.push_back(wire::makeSid(account, kSecret));
     }
     fixture.ready = true;
   });
@@ -140,8 +140,8 @@ void BM_LoginKnownAccount(benchmark::State& state) {
   const int threads = state.threads();
   int next = state.thread_index();
   for (auto _ : state) {
-    probe::WireClient client;
-    std::optional<probe::LoginAnswer> login =
+    testsupport::WireClient client;
+    std::optional<in::TokenLogin> login =
         sendLogin(client, fixture.server.port(), fixture.sids[static_cast<size_t>(next)]);
     if (!login || login->code != 0 || !finishLogin(client, login->playerId)) {
       state.SkipWithError("a login failed");
@@ -162,7 +162,7 @@ void BM_SignUpNewAccount(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    probe::WireClient client;
+    testsupport::WireClient client;
     if (!signUp(client, fixture.server.port(), "new" + std::to_string(fixture.fresh++))) {
       state.SkipWithError("a sign-up failed");
       return;
@@ -191,20 +191,20 @@ void BM_IdleConnections(benchmark::State& state) {
 
     // Warm up the store, the allocator and the event loop before the first measurement.
     for (int i = 0; i < 200; ++i) {
-      probe::WireClient client;
-      sendLogin(client, server.port(), probe::sidFor("warm" + std::to_string(i), kSecret));
+      testsupport::WireClient client;
+      sendLogin(client, server.port(), wire::makeSid("warm" + std::to_string(i), kSecret));
       client.reset();
     }
     std::this_thread::sleep_for(100ms);  // let the server reap the warm-up connections
     const long long before = server.residentBytes();
 
-    std::vector<std::unique_ptr<probe::WireClient>> clients;
+    std::vector<std::unique_ptr<testsupport::WireClient>> clients;
     std::vector<std::int32_t> ids;
     clients.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-      auto client = std::make_unique<probe::WireClient>();
-      std::optional<probe::LoginAnswer> login =
-          sendLogin(*client, server.port(), probe::sidFor("idle" + std::to_string(i), kSecret));
+      auto client = std::make_unique<testsupport::WireClient>();
+      std::optional<in::TokenLogin> login =
+          sendLogin(*client, server.port(), wire::makeSid("idle" + std::to_string(i), kSecret));
       if (!login || login->code != 3) {
         state.SkipWithError("an idle connection could not log in");
         return;
@@ -216,9 +216,8 @@ void BM_IdleConnections(benchmark::State& state) {
     const long long after = server.residentBytes();
     // They are still open: the first and the last are still answered.
     for (std::size_t which : {std::size_t{0}, count - 1}) {
-      wire::Writer ask = probe::request(out::kGetTreasure, ids[which]);
-      if (!clients[which]->send(ask) ||
-          !clients[which]->receiveNumber(in::kTreasure, kWait).has_value()) {
+      if (!clients[which]->send(out::GetTreasure{}, ids[which]) ||
+          !clients[which]->receive<in::Treasure>(kWait).has_value()) {
         state.SkipWithError("an idle connection is no longer served");
       }
     }

@@ -11,6 +11,10 @@ inline constexpr std::int16_t kLoginBadSid = 1;
 inline constexpr std::int16_t kLoginStoreFailed = 2;
 inline constexpr std::int16_t kLoginNeedsNickname = 3;  // a new account: 1007 comes next
 
+// 1012 resume refused (a resume that works is not answered).
+inline constexpr std::int16_t kResumeBadSid = 1;
+inline constexpr std::int16_t kResumeNotThatPlayer = 2;  // no such account, or not its id
+
 // 1008 nickname.
 inline constexpr std::int16_t kNameOk = 0;
 inline constexpr std::int16_t kNameTaken = 1;

@@ -1,30 +1,76 @@
 #include "Session.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "GroupRules.h"
 #include "Log.h"
 #include "NicknameRules.h"
-#include "PlayerMessages.h"
 #include "ResultCodes.h"
 #include "wire/MsgNumbers.h"
 #include "wire/Reader.h"
 #include "wire/Sid.h"
 #include "wire/Writer.h"
+#include "wire/messages/Battle.h"
+#include "wire/messages/Reward.h"
 
 namespace server {
 namespace {
 
+namespace msg = wire::msg;
 namespace out = wire::msg::out;
 namespace in = wire::msg::in;
 
 using ull = unsigned long long;
 
-// Bytes of one slate of a group save: id, row, column.
-constexpr size_t kPlaceSize = 6;
+// The store keeps every counter within int32; this guards the cast anyway.
+std::int32_t asInt(std::int64_t value) {
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t balance(const AccountRecord& account, Currency currency) {
+  return asInt(account.balances[static_cast<size_t>(currency)]);
+}
+
+in::UserInfo userInfoOf(const AccountRecord& account) {
+  return {.code = 0,
+          .diamond = balance(account, Currency::kDiamond),
+          .gold = balance(account, Currency::kGold),
+          .cups = account.cups,
+          .ranCount = balance(account, Currency::kRan),
+          .yinCount = balance(account, Currency::kYin),
+          .jinCount = balance(account, Currency::kJin),
+          .mofen = balance(account, Currency::kMofen),
+          .exp = account.exp,
+          .matchTime = account.matchTime,
+          .tutorialDone = account.tutorialDone ? 1 : 0,
+          .nickname = account.nickname};
+}
 
 }  // namespace
+
+template <wire::msg::Message M>
+bool Session::serve(std::span<const std::uint8_t> packet, void (Session::*handler)(const M&)) {
+  std::optional<M> request = msg::decode<M>(packet);
+  if (!request) return false;
+  (this->*handler)(*request);
+  return true;
+}
+
+template <wire::msg::Message M>
+void Session::answer(const M& message) {
+  wire::Writer packet = msg::encodeAnswer(message);
+  std::span<const std::uint8_t> bytes = packet.finish();
+  if (bytes.empty()) {
+    logLine("connection %llu: answer %d too large for one packet was dropped", ull(link_.linkId()),
+            M::kNumber);
+    return;
+  }
+  link_.send(bytes);
+}
 
 Session::Session(ServerContext& context, SessionLink& link) : context_(context), link_(link) {}
 
@@ -39,9 +85,15 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
   wire::Reader reader(packet);
   std::int32_t number = 0;
   if (!reader.readInt(number)) return false;
-  if (number == out::kSendToken) return tokenLogin(reader);
-  if (number == out::kResumeSession) return resume(reader);
-  if (!wire::msg::isOutgoing(number)) return true;
+  if (number == out::kSendToken) return serve(packet, &Session::tokenLogin);
+  if (number == out::kResumeSession) {
+    std::int32_t sender = 0;
+    std::optional<out::ResumeSession> request = msg::decode<out::ResumeSession>(packet, &sender);
+    if (!request) return false;
+    resume(*request, sender);
+    return true;
+  }
+  if (!msg::isOutgoing(number)) return true;
 
   std::int32_t sender = 0;
   if (!reader.readInt(sender)) return false;
@@ -56,35 +108,29 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
   }
   switch (number) {
     case out::kCommitNickName:
-      return commitNickname(reader);
+      return serve(packet, &Session::commitNickname);
     case out::kGuide:
       finishTutorial();
       return true;
     case out::kSendGroupSlate:
-      return saveGroup(reader);
+      return serve(packet, &Session::saveGroup);
     case out::kChangeGroup:
-      return changeGroup(reader);
-    case out::kGetTreasure: {
-      wire::Writer answer;
-      writeEmptyChestState(answer);
-      send(answer);
+      return serve(packet, &Session::changeGroup);
+    case out::kGetTreasure:
+      // Chests are not kept yet: three empty slots, both counters at zero.
+      answer(in::Treasure{});
       return true;
-    }
     case out::kTextCommand:
-      return textCommand(reader);
+      return serve(packet, &Session::textCommand);
     case out::kSearchBattle:
       // Matching (another searcher, or the bot after a wait) comes with the battles; until then
       // the search stands until the player cancels it.
       searching_ = true;
       return true;
-    case out::kCancelBattle: {
-      wire::Writer answer;
-      writeStatus(answer, in::kCancelSearching,
-                  searching_ ? code::kCancelOk : code::kCancelNotSearching);
+    case out::kCancelBattle:
+      answer(in::CancelSearching{{searching_ ? code::kCancelOk : code::kCancelNotSearching}});
       searching_ = false;
-      send(answer);
       return true;
-    }
     default:
       // A request this server does not serve yet.
       SERVER_LOG_DEBUG("connection %llu: message %d not served", ull(link_.linkId()), number);
@@ -92,66 +138,52 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
   }
 }
 
-bool Session::tokenLogin(wire::Reader& in) {
-  std::string sid;
-  if (!in.readString(sid)) return false;
-  std::optional<std::string> name = wire::verifySid(sid, context_.platformSecret);
+void Session::tokenLogin(const out::SendToken& request) {
+  std::optional<std::string> name = wire::verifySid(request.sid, context_.platformSecret);
   if (!name) {
     logLine("connection %llu: login refused: bad signature", ull(link_.linkId()));
-    wire::Writer answer;
-    writeTokenLogin(answer, code::kLoginBadSid, 0, {});
-    send(answer);
-    return true;
+    answer(in::TokenLogin{.code = code::kLoginBadSid});
+    return;
   }
   std::optional<OpenedAccount> opened = context_.store.openAccount(*name, context_.starter);
   if (!opened) {
     logLine("connection %llu: login of account %s failed in the store", ull(link_.linkId()),
             name->c_str());
-    wire::Writer answer;
-    writeTokenLogin(answer, code::kLoginStoreFailed, 0, {});
-    send(answer);
-    return true;
+    answer(in::TokenLogin{.code = code::kLoginStoreFailed});
+    return;
   }
   const AccountRecord& account = opened->account;
   bindTo(account.playerId);
   logLine("connection %llu: player %d logged in (account %s%s)", ull(link_.linkId()),
           account.playerId, account.accountName.c_str(), opened->created ? ", new" : "");
-  wire::Writer answer;
-  if (account.nickname.empty()) {
-    // The client shows the nickname layer; the player data follows the chosen name.
-    writeTokenLogin(answer, code::kLoginNeedsNickname, account.playerId, account.accountName);
-    send(answer);
-    return true;
-  }
-  writeTokenLogin(answer, code::kLoginOk, account.playerId, account.accountName);
-  send(answer);
-  pushPlayerData();
-  return true;
+  // A new player is shown the nickname layer; the player data follows the chosen name.
+  const bool named = !account.nickname.empty();
+  answer(in::TokenLogin{.code = named ? code::kLoginOk : code::kLoginNeedsNickname,
+                        .playerId = account.playerId,
+                        .accountId = account.accountName});
+  if (named) pushPlayerData();
 }
 
-bool Session::resume(wire::Reader& in) {
-  std::int32_t sender = 0;
-  std::string sid;
-  if (!in.readInt(sender) || !in.readString(sid)) return false;
-  std::optional<std::string> name = wire::verifySid(sid, context_.platformSecret);
+void Session::resume(const out::ResumeSession& request, std::int32_t sender) {
+  std::optional<std::string> name = wire::verifySid(request.sid, context_.platformSecret);
   if (!name) {
     logLine("connection %llu: resume refused: bad signature", ull(link_.linkId()));
-    return true;
+    answer(in::ResumeRefused{{code::kResumeBadSid}});
+    return;
   }
   std::optional<AccountRecord> account = context_.store.findAccount(*name);
   if (!account || account->playerId != sender) {
     logLine("connection %llu: resume refused: player %d is not account %s", ull(link_.linkId()),
             sender, name->c_str());
-    return true;
+    answer(in::ResumeRefused{{code::kResumeNotThatPlayer}});
+    return;
   }
   bindTo(account->playerId);
   logLine("connection %llu: player %d resumed", ull(link_.linkId()), account->playerId);
-  return true;
 }
 
-bool Session::commitNickname(wire::Reader& in) {
-  std::string name;
-  if (!in.readString(name)) return false;
+void Session::commitNickname(const out::CommitNickName& request) {
+  const std::string& name = request.nickname;
   std::int16_t code = checkNickname(name, context_.filter);
   if (code == code::kNameOk) {
     switch (context_.store.setNickname(playerId_, name)) {
@@ -169,38 +201,23 @@ bool Session::commitNickname(wire::Reader& in) {
         break;
     }
   }
-  wire::Writer answer;
-  writeStatus(answer, in::kNewPlayer, code);
-  send(answer);
+  answer(in::NewPlayer{{code}});
   if (code != code::kNameOk) {
     logLine("connection %llu: nickname of player %d refused (code %d)", ull(link_.linkId()),
             playerId_, code);
-    return true;
+    return;
   }
   logLine("connection %llu: player %d chose a nickname", ull(link_.linkId()), playerId_);
   pushPlayerData();
-  return true;
 }
 
-bool Session::saveGroup(wire::Reader& in) {
-  std::int16_t group = 0, count = 0;
-  if (!in.readShort(group) || !in.readShort(count) || count < 0) return false;
-  // Refuse a count the packet cannot hold before making room for it.
-  if (in.remaining() < static_cast<size_t>(count) * kPlaceSize) return false;
-  std::vector<wire::DeckPlace> slates(static_cast<size_t>(count));
-  for (wire::DeckPlace& place : slates) {
-    in.readShort(place.slateId);
-    in.readShort(place.row);
-    in.readShort(place.column);
-  }
-  std::string digest;
-  in.readString(digest);
-  if (in.failed()) return false;
-
+void Session::saveGroup(const out::SendGroupSlate& request) {
   std::int16_t code = code::kGroupStoreFailed;
   if (std::optional<std::vector<std::int16_t>> owned = context_.store.ownedSlates(playerId_)) {
-    code = checkGroupSave(GroupSave{playerId_, group, slates, digest}, *owned, context_.cards);
-    if (code == code::kGroupOk && !context_.store.saveGroup(playerId_, group, slates)) {
+    code = checkGroupSave(GroupSave{playerId_, request.group, request.slates, request.digest},
+                          *owned, context_.cards);
+    if (code == code::kGroupOk &&
+        !context_.store.saveGroup(playerId_, request.group, request.slates)) {
       code = code::kGroupStoreFailed;
     }
   }
@@ -208,15 +225,11 @@ bool Session::saveGroup(wire::Reader& in) {
     logLine("connection %llu: group save of player %d refused (code %d)", ull(link_.linkId()),
             playerId_, code);
   }
-  wire::Writer answer;
-  writeStatus(answer, in::kSendGroupSlate, code);
-  send(answer);
-  return true;
+  answer(in::SendGroupSlate{{code}});
 }
 
-bool Session::changeGroup(wire::Reader& in) {
-  std::int16_t group = 0;
-  if (!in.readShort(group)) return false;
+void Session::changeGroup(const out::ChangeGroup& request) {
+  const std::int16_t group = request.group;
   std::int16_t code = code::kActiveOk;
   if (group < 1 || group > kGroupCount) {
     code = code::kActiveBadNumber;
@@ -227,10 +240,7 @@ bool Session::changeGroup(wire::Reader& in) {
     logLine("connection %llu: group change of player %d refused (code %d)", ull(link_.linkId()),
             playerId_, code);
   }
-  wire::Writer answer;
-  writeStatus(answer, in::kActivePacket, code);
-  send(answer);
-  return true;
+  answer(in::ActivePacket{{code}});
 }
 
 void Session::finishTutorial() {
@@ -241,10 +251,8 @@ void Session::finishTutorial() {
   }
 }
 
-bool Session::textCommand(wire::Reader& in) {
+void Session::textCommand(const out::TextCommand&) {
   // The guild commands are not served yet; a well-formed one is ignored.
-  std::string command;
-  return in.readString(command);
 }
 
 void Session::bindTo(std::int32_t playerId) {
@@ -262,29 +270,19 @@ void Session::replaced() {
 
 void Session::pushPlayerData() {
   std::optional<PlayerData> data = context_.store.loadPlayer(playerId_);
-  const std::int16_t code = data ? std::int16_t{0} : std::int16_t{1};
   if (!data) {
     logLine("connection %llu: player data of %d cannot be read", ull(link_.linkId()), playerId_);
-    data.emplace();
-  }
-  wire::Writer info, cards, groups;
-  writeUserInfo(info, code, data->account);
-  writeAllCards(cards, code, data->owned);
-  writeCardPacket(groups, code, data->account.currentGroup, data->groups);
-  send(info);
-  send(cards);
-  // Sent even on failure: the client asks for the chests after it, and their answer releases
-  // its waiting screen.
-  send(groups);
-}
-
-void Session::send(wire::Writer& packet) {
-  std::span<const std::uint8_t> bytes = packet.finish();
-  if (bytes.empty()) {
-    logLine("connection %llu: an answer too large for one packet was dropped", ull(link_.linkId()));
+    answer(in::UserInfo{.code = 1});
+    answer(in::AllCard{.code = 1});
+    // Sent even on failure: the client asks for the chests after it, and their answer releases
+    // its waiting screen.
+    answer(in::CardPacket{.code = 1});
     return;
   }
-  link_.send(bytes);
+  answer(userInfoOf(data->account));
+  answer(in::AllCard{.code = 0, .slateIds = data->owned});
+  answer(in::CardPacket{
+      .code = 0, .currentGroup = data->account.currentGroup, .groups = data->groups});
 }
 
 }  // namespace server

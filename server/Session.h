@@ -8,11 +8,9 @@
 
 #include "ServerContext.h"
 #include "SessionLink.h"
-
-namespace wire {
-class Reader;
-class Writer;
-}  // namespace wire
+#include "wire/Message.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Social.h"
 
 namespace server {
 
@@ -26,7 +24,8 @@ class Session {
   // One whole packet as framed: the message number, then the body. False when a message the
   // server serves is malformed (shorter than its layout): the caller closes the connection.
   // Unknown numbers are ignored; before login only the token login and the resume are
-  // served; a packet whose player id is not the bound account's is refused.
+  // served (a refused resume is answered with 1012); a packet whose player id is not the bound
+  // account's is refused.
   bool onPacket(std::span<const std::uint8_t> packet);
 
   // The bound account, 0 before login.
@@ -35,13 +34,17 @@ class Session {
   void detach();
 
  private:
-  bool tokenLogin(wire::Reader& in);
-  bool resume(wire::Reader& in);
-  bool commitNickname(wire::Reader& in);
-  bool saveGroup(wire::Reader& in);
-  bool changeGroup(wire::Reader& in);
+  // Reads the packet as the request M and hands it to handler; false when it does not read.
+  template <wire::msg::Message M>
+  bool serve(std::span<const std::uint8_t> packet, void (Session::*handler)(const M&));
+
+  void tokenLogin(const wire::msg::out::SendToken& request);
+  void resume(const wire::msg::out::ResumeSession& request, std::int32_t sender);
+  void commitNickname(const wire::msg::out::CommitNickName& request);
+  void saveGroup(const wire::msg::out::SendGroupSlate& request);
+  void changeGroup(const wire::msg::out::ChangeGroup& request);
   void finishTutorial();
-  bool textCommand(wire::Reader& in);
+  void textCommand(const wire::msg::out::TextCommand& request);
 
   // Binds this connection to the account and closes the one bound to it before.
   void bindTo(std::int32_t playerId);
@@ -49,7 +52,8 @@ class Session {
   void replaced();
   // 2002, 2004 and 2006, unasked.
   void pushPlayerData();
-  void send(wire::Writer& packet);
+  template <wire::msg::Message M>
+  void answer(const M& message);
 
   ServerContext& context_;
   SessionLink& link_;

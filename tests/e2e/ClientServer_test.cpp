@@ -29,8 +29,8 @@ class ClientServerTest : public testing::Test {
                              dir.file("client.log")));
   }
 
-  probe::TempDir dir;
-  probe::ServerProcess server;
+  testsupport::TempDir dir;
+  testsupport::ServerProcess server;
 };
 
 TEST_F(ClientServerTest, ANewPlayerChoosesANameReachesTheMenuAndComesBackToIt) {

@@ -23,7 +23,7 @@ class HostAutomationTest : public testing::Test {
                              dir.file("client.log")));
   }
 
-  probe::TempDir dir;
+  testsupport::TempDir dir;
   const std::string shots = dir.file("shots");
   e2e::GameClientProcess client;
 };

@@ -2,11 +2,13 @@
 // fresh database, killed and started again on the same database.
 #include <gtest/gtest.h>
 
-#include "ClientMessages.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "wire/MsgNumbers.h"
+#include "wire/Sid.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Reward.h"
 
 namespace {
 
@@ -31,76 +33,72 @@ class KorvelServerTest : public testing::Test {
         << process.log();
   }
   // Logs in; the answers up to and including 1010.
-  std::optional<probe::LoginAnswer> logIn(probe::WireClient& client, const char* account) {
+  std::optional<in::TokenLogin> logIn(testsupport::WireClient& client, const char* account) {
     if (!client.connect(process.port())) return std::nullopt;
-    wire::Writer login = probe::tokenLogin(probe::sidFor(account, kSecret));
-    if (!client.send(login)) return std::nullopt;
-    std::optional<probe::Packet> answer = client.receiveNumber(in::kTokenLogin, kWait);
-    if (!answer) return std::nullopt;
-    return probe::readTokenLogin(*answer);
+    if (!client.send(out::SendToken{wire::makeSid(account, kSecret)})) return std::nullopt;
+    return client.receive<in::TokenLogin>(kWait);
   }
-  // The three player-data packets that follow a login or a chosen name.
+  // The three player-data packets that follow a login or a chosen name, in this order.
   struct PlayerData {
-    probe::UserInfo info;
-    std::vector<std::int16_t> owned;
-    probe::CardPacket groups;
+    in::UserInfo info;
+    in::AllCard owned;
+    in::CardPacket groups;
   };
-  std::optional<PlayerData> receivePlayerData(probe::WireClient& client) {
-    std::optional<probe::Packet> info = client.receive(kWait);
-    std::optional<probe::Packet> owned = client.receive(kWait);
-    std::optional<probe::Packet> groups = client.receive(kWait);
+  std::optional<PlayerData> receivePlayerData(testsupport::WireClient& client) {
+    std::optional<testsupport::Packet> info = client.receive(kWait);
+    std::optional<testsupport::Packet> owned = client.receive(kWait);
+    std::optional<testsupport::Packet> groups = client.receive(kWait);
     if (!info || !owned || !groups) return std::nullopt;
-    std::optional<probe::UserInfo> i = probe::readUserInfo(*info);
-    std::optional<std::vector<std::int16_t>> o = probe::readAllCards(*owned);
-    std::optional<probe::CardPacket> g = probe::readCardPacket(*groups);
-    if (!i || !o || !g) return std::nullopt;
+    std::optional<in::UserInfo> i = wire::msg::decode<in::UserInfo>(*info);
+    std::optional<in::AllCard> o = wire::msg::decode<in::AllCard>(*owned);
+    std::optional<in::CardPacket> g = wire::msg::decode<in::CardPacket>(*groups);
+    if (!i || !o || !g || i->code != 0 || o->code != 0 || g->code != 0) return std::nullopt;
     return PlayerData{*i, *o, *g};
   }
   // A new account that has chosen its name; its player id.
-  std::int32_t signUp(probe::WireClient& client, const char* account, const char* name) {
-    std::optional<probe::LoginAnswer> login = logIn(client, account);
+  std::int32_t signUp(testsupport::WireClient& client, const char* account, const char* name) {
+    std::optional<in::TokenLogin> login = logIn(client, account);
     if (!login || login->code != 3) return 0;
-    wire::Writer nickname = probe::commitNickname(login->playerId, name);
-    client.send(nickname);
-    std::optional<probe::Packet> answer = client.receiveNumber(in::kNewPlayer, kWait);
-    if (!answer || probe::readStatus(*answer, in::kNewPlayer) != 0) return 0;
+    client.send(out::CommitNickName{name}, login->playerId);
+    std::optional<in::NewPlayer> answer = client.receive<in::NewPlayer>(kWait);
+    if (!answer || answer->code != 0) return 0;
     return receivePlayerData(client) ? login->playerId : 0;
   }
-  static bool served(probe::WireClient& client, std::int32_t id) {
-    wire::Writer ask = probe::request(out::kGetTreasure, id);
-    return client.send(ask) && client.receiveNumber(in::kTreasure, kWait).has_value();
+  static bool served(testsupport::WireClient& client, std::int32_t id) {
+    return client.send(out::GetTreasure{}, id) && client.receive<in::Treasure>(kWait).has_value();
   }
 
-  probe::TempDir dir;
-  probe::ServerProcess process;
+  testsupport::TempDir dir;
+  testsupport::ServerProcess process;
 };
 
 TEST_F(KorvelServerTest, ANewPlayerChoosesANameAndIsKnownAfterAKill) {
   startServer();
-  probe::WireClient client;
-  std::optional<probe::LoginAnswer> login = logIn(client, "alice");
+  testsupport::WireClient client;
+  std::optional<in::TokenLogin> login = logIn(client, "alice");
   ASSERT_TRUE(login);
   EXPECT_EQ(login->code, 3);
   EXPECT_EQ(login->accountId, "alice");
   // Nothing follows until the name.
   EXPECT_FALSE(client.receive(100ms));
 
-  wire::Writer nickname = probe::commitNickname(login->playerId, "Alice");
-  ASSERT_TRUE(client.send(nickname));
-  std::optional<probe::Packet> answer = client.receive(kWait);
+  ASSERT_TRUE(client.send(out::CommitNickName{"Alice"}, login->playerId));
+  std::optional<testsupport::Packet> answer = client.receive(kWait);
   ASSERT_TRUE(answer);
-  EXPECT_EQ(probe::readStatus(*answer, in::kNewPlayer), 0);
+  std::optional<in::NewPlayer> named = wire::msg::decode<in::NewPlayer>(*answer);
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->code, 0);
   std::optional<PlayerData> data = receivePlayerData(client);
   ASSERT_TRUE(data);
   EXPECT_EQ(data->info.nickname, "Alice");
   EXPECT_GT(data->info.gold, 0);
-  EXPECT_FALSE(data->owned.empty());
+  EXPECT_FALSE(data->owned.slateIds.empty());
   EXPECT_EQ(data->groups.currentGroup, 2);
 
   // Killed without a chance to flush anything: the answered name is on disk.
   process.kill();
   startServer();
-  probe::WireClient again;
+  testsupport::WireClient again;
   login = logIn(again, "alice");
   ASSERT_TRUE(login);
   EXPECT_EQ(login->code, 0);
@@ -110,7 +108,7 @@ TEST_F(KorvelServerTest, ANewPlayerChoosesANameAndIsKnownAfterAKill) {
 
   // The log names accounts but never a login id or the secret.
   const std::string log = process.log();
-  const std::string sid = probe::sidFor("alice", kSecret);
+  const std::string sid = wire::makeSid("alice", kSecret);
   EXPECT_EQ(log.find(sid.substr(sid.find('.') + 1)), std::string::npos);
   EXPECT_EQ(log.find(kSecret), std::string::npos);
   EXPECT_NE(log.find("logged in"), std::string::npos);
@@ -118,19 +116,18 @@ TEST_F(KorvelServerTest, ANewPlayerChoosesANameAndIsKnownAfterAKill) {
 
 TEST_F(KorvelServerTest, AGroupSwitchSurvivesARestart) {
   startServer();
-  probe::WireClient client;
+  testsupport::WireClient client;
   const std::int32_t id = signUp(client, "alice", "Alice");
   ASSERT_GE(id, 1);
-  wire::Writer change = probe::changeGroup(id, 3);
-  ASSERT_TRUE(client.send(change));
-  std::optional<probe::Packet> answer = client.receiveNumber(in::kActivePacket, kWait);
+  ASSERT_TRUE(client.send(out::ChangeGroup{3}, id));
+  std::optional<in::ActivePacket> answer = client.receive<in::ActivePacket>(kWait);
   ASSERT_TRUE(answer);
-  EXPECT_EQ(probe::readStatus(*answer, in::kActivePacket), 0);
+  EXPECT_EQ(answer->code, 0);
 
   process.kill();
   startServer();
-  probe::WireClient again;
-  std::optional<probe::LoginAnswer> login = logIn(again, "alice");
+  testsupport::WireClient again;
+  std::optional<in::TokenLogin> login = logIn(again, "alice");
   ASSERT_TRUE(login);
   EXPECT_EQ(login->playerId, id);
   std::optional<PlayerData> data = receivePlayerData(again);
@@ -143,11 +140,11 @@ TEST_F(KorvelServerTest, AGroupSwitchSurvivesARestart) {
 
 TEST_F(KorvelServerTest, ASecondLoginOfTheSameAccountReplacesTheFirst) {
   startServer();
-  probe::WireClient first;
+  testsupport::WireClient first;
   const std::int32_t id = signUp(first, "alice", "Alice");
   ASSERT_GE(id, 1);
-  probe::WireClient second;
-  std::optional<probe::LoginAnswer> login = logIn(second, "alice");
+  testsupport::WireClient second;
+  std::optional<in::TokenLogin> login = logIn(second, "alice");
   ASSERT_TRUE(login);
   EXPECT_EQ(login->code, 0);
   ASSERT_TRUE(receivePlayerData(second));
@@ -157,12 +154,12 @@ TEST_F(KorvelServerTest, ASecondLoginOfTheSameAccountReplacesTheFirst) {
 
 TEST_F(KorvelServerTest, AMalformedPacketClosesOnlyItsConnection) {
   startServer();
-  probe::WireClient good;
+  testsupport::WireClient good;
   const std::int32_t id = signUp(good, "alice", "Alice");
   ASSERT_GE(id, 1);
 
   // A length word below the smallest packet.
-  probe::WireClient badLength;
+  testsupport::WireClient badLength;
   ASSERT_TRUE(badLength.connect(process.port()));
   const std::uint8_t three[] = {3, 0, 0, 0, 0, 0, 0, 0};
   ASSERT_TRUE(badLength.sendBytes(three));
@@ -170,7 +167,7 @@ TEST_F(KorvelServerTest, AMalformedPacketClosesOnlyItsConnection) {
   EXPECT_TRUE(served(good, id));
 
   // A well-framed login whose body is shorter than its layout.
-  probe::WireClient shortBody;
+  testsupport::WireClient shortBody;
   ASSERT_TRUE(shortBody.connect(process.port()));
   wire::Writer login(out::kSendToken);
   login.writeShort(100);
@@ -179,7 +176,8 @@ TEST_F(KorvelServerTest, AMalformedPacketClosesOnlyItsConnection) {
   EXPECT_TRUE(served(good, id));
 
   // An unknown message number is ignored without closing.
-  wire::Writer unknown = probe::request(4242, id);
+  wire::Writer unknown(4242);
+  unknown.writeInt(id);
   ASSERT_TRUE(good.send(unknown));
   EXPECT_TRUE(served(good, id));
 }

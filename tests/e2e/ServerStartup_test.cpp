@@ -15,11 +15,13 @@
 #include <sstream>
 #include <thread>
 
-#include "ClientMessages.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "wire/MsgNumbers.h"
+#include "wire/Sid.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Reward.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ class ServerStartupTest : public testing::Test {
     return args;
   }
 
-  probe::TempDir dir;
+  testsupport::TempDir dir;
   const std::string db = dir.file("korvel.db");
 };
 
@@ -115,14 +117,14 @@ TEST_F(ServerStartupTest, TheDevelopmentSecretIsNamedAndKeptToLoopback) {
   EXPECT_NE(refused.output.find("loopback only"), std::string::npos) << refused.output;
   EXPECT_FALSE(std::filesystem::exists(db));
 
-  probe::ServerProcess server;
+  testsupport::ServerProcess server;
   ASSERT_TRUE(server.start(KORVEL_SERVER_BIN, withData({}), dir.file("server.log")))
       << server.log();
   EXPECT_NE(server.log().find("the development platform secret is in use"), std::string::npos);
   EXPECT_EQ(server.terminate(), 0);
 
   ::setenv("KORVEL_PLATFORM_SECRET", "a-real-secret", 1);
-  probe::ServerProcess secret;
+  testsupport::ServerProcess secret;
   ASSERT_TRUE(secret.start(KORVEL_SERVER_BIN, withData({}), dir.file("secret.log")))
       << secret.log();
   EXPECT_EQ(secret.log().find("development platform secret"), std::string::npos);
@@ -133,24 +135,20 @@ TEST_F(ServerStartupTest, VerboseLogsEveryMessageNotServed) {
   // 9007 (a daily task claimed) is one the server does not serve yet.
   const std::string notServed = "message " + std::to_string(out::kFinishDay) + " not served";
   for (bool verbose : {false, true}) {
-    probe::ServerProcess server;
+    testsupport::ServerProcess server;
     std::vector<std::string> args = withData({"--platform-secret", kSecret});
     if (verbose) args.push_back("--verbose");
     const std::string log = dir.file(verbose ? "verbose.log" : "quiet.log");
     ASSERT_TRUE(server.start(KORVEL_SERVER_BIN, args, log)) << server.log();
-    probe::WireClient client;
+    testsupport::WireClient client;
     ASSERT_TRUE(client.connect(server.port()));
-    wire::Writer login = probe::tokenLogin(probe::sidFor("alice", kSecret));
-    ASSERT_TRUE(client.send(login));
-    std::optional<probe::Packet> answer = client.receiveNumber(in::kTokenLogin, kWait);
+    ASSERT_TRUE(client.send(out::SendToken{wire::makeSid("alice", kSecret)}));
+    std::optional<in::TokenLogin> answer = client.receive<in::TokenLogin>(kWait);
     ASSERT_TRUE(answer);
-    const std::int32_t id = probe::readTokenLogin(*answer)->playerId;
-    wire::Writer task = probe::request(out::kFinishDay, id);
-    ASSERT_TRUE(client.send(task));
+    ASSERT_TRUE(client.send(out::FinishDay{3}, answer->playerId));
     // A served request after it: once its answer is here, the line before it is written.
-    wire::Writer chest = probe::request(out::kGetTreasure, id);
-    ASSERT_TRUE(client.send(chest));
-    ASSERT_TRUE(client.receiveNumber(in::kTreasure, kWait));
+    ASSERT_TRUE(client.send(out::GetTreasure{}, answer->playerId));
+    ASSERT_TRUE(client.receive<in::Treasure>(kWait));
     EXPECT_EQ(server.log().find(notServed) != std::string::npos, verbose) << server.log();
   }
 }

@@ -5,13 +5,15 @@
 
 #include <thread>
 
-#include "ClientMessages.h"
 #include "Economy.h"
 #include "Log.h"
 #include "SqliteStore.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "wire/MsgNumbers.h"
+#include "wire/Sid.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Reward.h"
 
 namespace {
 
@@ -46,25 +48,22 @@ class ServerTest : public testing::Test {
     loop = std::thread([this] { io.run(); });
   }
   // Connects and logs in as account (a new one gets 1010 code 3); the player id or 0.
-  std::int32_t logIn(probe::WireClient& client, const char* account) {
+  std::int32_t logIn(testsupport::WireClient& client, const char* account) {
     if (!client.connect(listener->port())) return 0;
     return logInConnected(client, account);
   }
   // Logs in on a connection made before.
-  std::int32_t logInConnected(probe::WireClient& client, const char* account) {
-    wire::Writer login = probe::tokenLogin(probe::sidFor(account, kSecret));
-    if (!client.send(login)) return 0;
-    std::optional<probe::Packet> answer = client.receiveNumber(in::kTokenLogin, kWait);
-    if (!answer) return 0;
-    return probe::readTokenLogin(*answer)->playerId;
+  std::int32_t logInConnected(testsupport::WireClient& client, const char* account) {
+    if (!client.send(out::SendToken{wire::makeSid(account, kSecret)})) return 0;
+    std::optional<in::TokenLogin> answer = client.receive<in::TokenLogin>(kWait);
+    return answer ? answer->playerId : 0;
   }
   // Whether the client is still served: a chest request gets its answer.
-  static bool served(probe::WireClient& client, std::int32_t id) {
-    wire::Writer ask = probe::request(out::kGetTreasure, id);
-    return client.send(ask) && client.receiveNumber(in::kTreasure, kWait).has_value();
+  static bool served(testsupport::WireClient& client, std::int32_t id) {
+    return client.send(out::GetTreasure{}, id) && client.receive<in::Treasure>(kWait).has_value();
   }
 
-  probe::TempDir dir;
+  testsupport::TempDir dir;
   server::CardTable cards;
   server::WordFilter filter;
   std::unique_ptr<server::SqliteStore> store;
@@ -76,33 +75,34 @@ class ServerTest : public testing::Test {
 
 TEST_F(ServerTest, PacketsAreFramedWhateverChunksTheyArriveIn) {
   start({});
-  probe::WireClient client;
+  testsupport::WireClient client;
   ASSERT_TRUE(client.connect(listener->port()));
-  wire::Writer login = probe::tokenLogin(probe::sidFor("alice", kSecret));
+  wire::Writer login = wire::msg::encodeAnswer(out::SendToken{wire::makeSid("alice", kSecret)});
   std::span<const std::uint8_t> bytes = login.finish();
   for (std::uint8_t byte : bytes) {
     ASSERT_TRUE(client.sendBytes({&byte, 1}));
     std::this_thread::sleep_for(1ms);
   }
-  std::optional<probe::Packet> answer = client.receiveNumber(in::kTokenLogin, kWait);
+  std::optional<in::TokenLogin> answer = client.receive<in::TokenLogin>(kWait);
   ASSERT_TRUE(answer);
-  const std::int32_t id = probe::readTokenLogin(*answer)->playerId;
+  const std::int32_t id = answer->playerId;
   ASSERT_GE(id, 1);
 
   // Two requests in one write get two answers.
-  wire::Writer first = probe::changeGroup(id, 1), second = probe::changeGroup(id, 3);
+  wire::Writer first = wire::msg::encodeRequest(out::ChangeGroup{1}, id);
+  wire::Writer second = wire::msg::encodeRequest(out::ChangeGroup{3}, id);
   std::vector<std::uint8_t> both(first.finish().begin(), first.finish().end());
   both.insert(both.end(), second.finish().begin(), second.finish().end());
   ASSERT_TRUE(client.sendBytes(both));
-  EXPECT_TRUE(client.receiveNumber(in::kActivePacket, kWait));
-  EXPECT_TRUE(client.receiveNumber(in::kActivePacket, kWait));
+  EXPECT_TRUE(client.receive<in::ActivePacket>(kWait));
+  EXPECT_TRUE(client.receive<in::ActivePacket>(kWait));
 }
 
 TEST_F(ServerTest, KeepAlivePingsArriveBetweenPackets) {
   server::ServerLimits limits;
   limits.pingInterval = 20ms;
   start(limits);
-  probe::WireClient client;
+  testsupport::WireClient client;
   const std::int32_t id = logIn(client, "alice");
   ASSERT_GE(id, 1);
   const auto deadline = std::chrono::steady_clock::now() + kWait;
@@ -116,11 +116,11 @@ TEST_F(ServerTest, ConnectionsThatDoNotLogInOrFallSilentAreClosed) {
   limits.loginTimeout = 50ms;
   limits.idleTimeout = 200ms;
   start(limits);
-  probe::WireClient anonymous;
+  testsupport::WireClient anonymous;
   ASSERT_TRUE(anonymous.connect(listener->port()));
   EXPECT_TRUE(anonymous.waitClosed(kWait));
 
-  probe::WireClient silent;
+  testsupport::WireClient silent;
   ASSERT_GE(logIn(silent, "alice"), 1);
   EXPECT_TRUE(silent.waitClosed(kWait));
 }
@@ -129,13 +129,13 @@ TEST_F(ServerTest, AFloodOfPacketsClosesOnlyThatConnection) {
   server::ServerLimits limits;
   limits.maxPacketsPerSecond = 5;
   start(limits);
-  probe::WireClient calm, flood;
+  testsupport::WireClient calm, flood;
   const std::int32_t calmId = logIn(calm, "alice");
   const std::int32_t floodId = logIn(flood, "bob");
   ASSERT_TRUE(calmId >= 1 && floodId >= 1);
   std::vector<std::uint8_t> burst;
   for (int i = 0; i < 10; ++i) {
-    wire::Writer ask = probe::request(out::kGetTreasure, floodId);
+    wire::Writer ask = wire::msg::encodeRequest(out::GetTreasure{}, floodId);
     std::span<const std::uint8_t> bytes = ask.finish();
     burst.insert(burst.end(), bytes.begin(), bytes.end());
   }
@@ -148,7 +148,7 @@ TEST_F(ServerTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
   server::ServerLimits limits;
   limits.maxConnections = 2;
   start(limits);
-  probe::WireClient a, b, c;
+  testsupport::WireClient a, b, c;
   const std::int32_t aId = logIn(a, "alice");
   const std::int32_t bId = logIn(b, "bob");
   ASSERT_TRUE(aId >= 1 && bId >= 1);
@@ -162,7 +162,7 @@ TEST_F(ServerTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
   const auto deadline = std::chrono::steady_clock::now() + kWait;
   std::int32_t again = 0;
   while (again == 0 && std::chrono::steady_clock::now() < deadline) {
-    probe::WireClient next;
+    testsupport::WireClient next;
     again = logIn(next, "carol");
     if (again != 0) {
       EXPECT_TRUE(served(next, again));
@@ -175,14 +175,14 @@ TEST_F(ServerTest, AtTheCapTheOldestConnectionNotLoggedInMakesRoom) {
   server::ServerLimits limits;
   limits.maxConnections = 3;
   start(limits);
-  probe::WireClient player, idleFirst, idleSecond;
+  testsupport::WireClient player, idleFirst, idleSecond;
   const std::int32_t playerId = logIn(player, "alice");
   ASSERT_GE(playerId, 1);
   ASSERT_TRUE(idleFirst.connect(listener->port()));
   ASSERT_TRUE(idleSecond.connect(listener->port()));
 
   // A newcomer at the cap gets in and logs in; the older idle socket went for it.
-  probe::WireClient newcomer;
+  testsupport::WireClient newcomer;
   const std::int32_t newcomerId = logIn(newcomer, "bob");
   EXPECT_GE(newcomerId, 1);
   EXPECT_TRUE(idleFirst.waitClosed(kWait));
@@ -192,7 +192,7 @@ TEST_F(ServerTest, AtTheCapTheOldestConnectionNotLoggedInMakesRoom) {
   // The younger idle one is still there and may log in; then every place is a player's.
   const std::int32_t lateId = logInConnected(idleSecond, "carol");
   ASSERT_GE(lateId, 1);
-  probe::WireClient refused;
+  testsupport::WireClient refused;
   ASSERT_TRUE(refused.connect(listener->port()));
   EXPECT_TRUE(refused.waitClosed(kWait));
   for (auto [client, id] : {std::pair{&player, playerId}, std::pair{&newcomer, newcomerId},
@@ -206,12 +206,12 @@ TEST_F(ServerTest, IdleSocketsCannotKeepAPlayerOut) {
   limits.maxConnections = 4;
   start(limits);
   // A flood of sockets that never log in, many more than the cap.
-  std::vector<std::unique_ptr<probe::WireClient>> flood;
+  std::vector<std::unique_ptr<testsupport::WireClient>> flood;
   for (int i = 0; i < 12; ++i) {
-    flood.push_back(std::make_unique<probe::WireClient>());
+    flood.push_back(std::make_unique<testsupport::WireClient>());
     ASSERT_TRUE(flood.back()->connect(listener->port()));
   }
-  probe::WireClient player;
+  testsupport::WireClient player;
   const std::int32_t id = logIn(player, "alice");
   ASSERT_GE(id, 1);
   EXPECT_TRUE(served(player, id));

@@ -4,25 +4,62 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
-#include "ClientMessages.h"
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
 #include "SqliteStore.h"
 #include "TempDir.h"
+#include "WireClient.h"
 #include "wire/Md5.h"
 #include "wire/MsgNumbers.h"
 #include "wire/Sid.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Battle.h"
+#include "wire/messages/Reward.h"
+#include "wire/messages/Social.h"
+
+namespace wire {
+
+// Failures show deck slates as "id@row,column".
+void PrintTo(const DeckPlace& place, std::ostream* os) {
+  *os << place.slateId << "@" << place.row << "," << place.column;
+}
+
+}  // namespace wire
 
 namespace {
 
 namespace code = server::code;
 namespace in = wire::msg::in;
 namespace out = wire::msg::out;
-using probe::Packet;
+using testsupport::Packet;
+using Slates = std::vector<wire::DeckPlace>;
 
 constexpr const char* kSecret = "test-secret";
+
+// A request with only its number and a player id, whatever the number's layout.
+wire::Writer bareRequest(std::int32_t number, std::int32_t playerId) {
+  wire::Writer packet(number);
+  packet.writeInt(playerId);
+  return packet;
+}
+
+// A group save signed as the game signs it for playerId.
+out::SendGroupSlate groupSave(std::int32_t playerId, std::int16_t group, Slates slates) {
+  out::SendGroupSlate save{.group = group, .slates = std::move(slates)};
+  save.digest = save.expectedDigest(playerId);
+  return save;
+}
+
+// The code of a bare status answer M, or nothing when the packet is not one.
+template <wire::msg::Message M>
+std::optional<std::int16_t> statusOf(const Packet& packet) {
+  std::optional<M> answer = wire::msg::decode<M>(packet);
+  if (!answer) return std::nullopt;
+  return answer->code;
+}
 
 class RecordingLink : public server::SessionLink {
  public:
@@ -45,7 +82,7 @@ class RecordingLink : public server::SessionLink {
   std::vector<Packet> take() { return std::exchange(sent_, {}); }
   std::vector<std::int32_t> takeNumbers() {
     std::vector<std::int32_t> numbers;
-    for (const Packet& p : take()) numbers.push_back(probe::numberOf(p));
+    for (const Packet& p : take()) numbers.push_back(testsupport::numberOf(p));
     return numbers;
   }
   bool closed() const { return closed_; }
@@ -60,11 +97,17 @@ class RecordingLink : public server::SessionLink {
 // One connection: what it sent and the session behind it.
 struct Client {
   Client(server::ServerContext& context, std::uint64_t id) : link(id), session(context, link) {}
-  // Feeds one request as the framing would hand it over (without the length word).
+  // Feeds one packet as the framing would hand it over (without the length word).
   bool feed(wire::Writer packet) {
     std::span<const std::uint8_t> bytes = packet.finish();
     return session.onPacket(bytes.subspan(4));
   }
+  // A request from playerId.
+  template <wire::msg::Message M>
+  requires(M::kRequest) bool feed(const M& request, std::int32_t playerId) {
+    return feed(wire::msg::encodeRequest(request, playerId));
+  }
+  bool logIn(const std::string& sid) { return feed(wire::msg::encodeAnswer(out::SendToken{sid})); }
   RecordingLink link;
   server::Session session;
 };
@@ -87,17 +130,17 @@ class SessionTest : public testing::Test {
 
   // Logs a new account in and gives it a name; the player id, 0 on failure.
   std::int32_t signUp(Client& client, const char* account, const char* nickname) {
-    EXPECT_TRUE(client.feed(probe::tokenLogin(sid(account))));
+    EXPECT_TRUE(client.logIn(sid(account)));
     std::vector<Packet> sent = client.link.take();
     if (sent.size() != 1) return 0;
-    std::optional<probe::LoginAnswer> login = probe::readTokenLogin(sent[0]);
+    std::optional<in::TokenLogin> login = wire::msg::decode<in::TokenLogin>(sent[0]);
     if (!login || login->code != code::kLoginNeedsNickname) return 0;
-    EXPECT_TRUE(client.feed(probe::commitNickname(login->playerId, nickname)));
+    EXPECT_TRUE(client.feed(out::CommitNickName{nickname}, login->playerId));
     client.link.take();
     return login->playerId;
   }
 
-  probe::TempDir dir;
+  testsupport::TempDir dir;
   server::CardTable cards;
   server::WordFilter filter;
   std::unique_ptr<server::SqliteStore> store;
@@ -107,40 +150,43 @@ class SessionTest : public testing::Test {
 
 TEST_F(SessionTest, ANewAccountWaitsForItsNicknameAndThenGetsItsData) {
   auto client = connect();
-  ASSERT_TRUE(client->feed(probe::tokenLogin(sid("alice"))));
+  ASSERT_TRUE(client->logIn(sid("alice")));
   std::vector<Packet> sent = client->link.take();
   ASSERT_EQ(sent.size(), 1u);  // nothing more until the name
-  std::optional<probe::LoginAnswer> login = probe::readTokenLogin(sent[0]);
+  std::optional<in::TokenLogin> login = wire::msg::decode<in::TokenLogin>(sent[0]);
   ASSERT_TRUE(login);
   EXPECT_EQ(login->code, code::kLoginNeedsNickname);
   EXPECT_GE(login->playerId, 1);
   EXPECT_EQ(login->accountId, "alice");
   EXPECT_EQ(client->session.playerId(), login->playerId);
 
-  ASSERT_TRUE(client->feed(probe::commitNickname(login->playerId, "Alice")));
+  ASSERT_TRUE(client->feed(out::CommitNickName{"Alice"}, login->playerId));
   sent = client->link.take();
   ASSERT_EQ(sent.size(), 4u);
-  EXPECT_EQ(probe::readStatus(sent[0], in::kNewPlayer), code::kNameOk);
+  EXPECT_EQ(statusOf<in::NewPlayer>(sent[0]), code::kNameOk);
 
-  std::optional<probe::UserInfo> info = probe::readUserInfo(sent[1]);
+  std::optional<in::UserInfo> info = wire::msg::decode<in::UserInfo>(sent[1]);
   ASSERT_TRUE(info);
+  EXPECT_EQ(info->code, 0);
   EXPECT_EQ(info->nickname, "Alice");
   EXPECT_EQ(info->gold, server::economy::kStartGold);
   EXPECT_EQ(info->diamond, server::economy::kStartDiamond);
-  EXPECT_EQ(info->ran, server::economy::kStartRanTickets);
-  EXPECT_EQ(info->yin, server::economy::kStartYinTickets);
-  EXPECT_EQ(info->jin, server::economy::kStartJinTickets);
+  EXPECT_EQ(info->ranCount, server::economy::kStartRanTickets);
+  EXPECT_EQ(info->yinCount, server::economy::kStartYinTickets);
+  EXPECT_EQ(info->jinCount, server::economy::kStartJinTickets);
   EXPECT_EQ(info->tutorialDone, 0);
 
-  std::optional<std::vector<std::int16_t>> owned = probe::readAllCards(sent[2]);
+  std::optional<in::AllCard> owned = wire::msg::decode<in::AllCard>(sent[2]);
   ASSERT_TRUE(owned);
-  EXPECT_EQ(*owned, server::starterKit().collection);
+  EXPECT_EQ(owned->slateIds, server::starterKit().collection);
 
-  std::optional<probe::CardPacket> groups = probe::readCardPacket(sent[3]);
+  std::optional<in::CardPacket> groups = wire::msg::decode<in::CardPacket>(sent[3]);
   ASSERT_TRUE(groups);
+  EXPECT_EQ(groups->code, 0);
   EXPECT_EQ(groups->currentGroup, 2);
   EXPECT_TRUE(groups->groups[0].empty());
-  EXPECT_EQ(probe::describe(groups->groups[1]), probe::describe(server::economy::kStarterDeck));
+  EXPECT_EQ(groups->groups[1],
+            Slates(server::economy::kStarterDeck.begin(), server::economy::kStarterDeck.end()));
   EXPECT_TRUE(groups->groups[2].empty());
 }
 
@@ -151,17 +197,17 @@ TEST_F(SessionTest, AKnownAccountGetsCodeZeroAndItsDataUnasked) {
   first.reset();
 
   auto again = connect();
-  ASSERT_TRUE(again->feed(probe::tokenLogin(sid("alice"))));
+  ASSERT_TRUE(again->logIn(sid("alice")));
   std::vector<Packet> sent = again->link.take();
   ASSERT_EQ(sent.size(), 4u);
-  std::optional<probe::LoginAnswer> login = probe::readTokenLogin(sent[0]);
+  std::optional<in::TokenLogin> login = wire::msg::decode<in::TokenLogin>(sent[0]);
   ASSERT_TRUE(login);
   EXPECT_EQ(login->code, code::kLoginOk);
   EXPECT_EQ(login->playerId, id);
-  EXPECT_EQ(probe::numberOf(sent[1]), in::kUserInfo);
-  EXPECT_EQ(probe::readUserInfo(sent[1])->nickname, "Alice");
-  EXPECT_EQ(probe::numberOf(sent[2]), in::kAllCard);
-  EXPECT_EQ(probe::numberOf(sent[3]), in::kCardPacket);
+  EXPECT_EQ(testsupport::numberOf(sent[1]), in::kUserInfo);
+  EXPECT_EQ(wire::msg::decode<in::UserInfo>(sent[1])->nickname, "Alice");
+  EXPECT_EQ(testsupport::numberOf(sent[2]), in::kAllCard);
+  EXPECT_EQ(testsupport::numberOf(sent[3]), in::kCardPacket);
 }
 
 TEST_F(SessionTest, LoginRefusals) {
@@ -170,10 +216,12 @@ TEST_F(SessionTest, LoginRefusals) {
   const std::string alice = sid("alice");
   for (const std::string& bad : {wire::makeSid("alice", "other"), "bob" + alice.substr(5),
                                  std::string("alice"), std::string()}) {
-    ASSERT_TRUE(client->feed(probe::tokenLogin(bad)));
+    ASSERT_TRUE(client->logIn(bad));
     std::vector<Packet> sent = client->link.take();
     ASSERT_EQ(sent.size(), 1u) << bad;
-    EXPECT_EQ(probe::readTokenLogin(sent[0])->code, code::kLoginBadSid) << bad;
+    std::optional<in::TokenLogin> login = wire::msg::decode<in::TokenLogin>(sent[0]);
+    ASSERT_TRUE(login) << bad;
+    EXPECT_EQ(login->code, code::kLoginBadSid) << bad;
     EXPECT_EQ(client->session.playerId(), 0);
   }
   EXPECT_FALSE(store->findAccount("alice"));  // a refused login creates nothing
@@ -187,12 +235,11 @@ TEST_F(SessionTest, BeforeLoginOnlyTheLoginIsServed) {
 
   // A second connection that never logged in sends requests naming alice.
   auto stranger = connect();
-  const wire::DeckPlace slate[] = {{5, 0, 0}};
-  EXPECT_TRUE(stranger->feed(probe::changeGroup(id, 1)));
-  EXPECT_TRUE(stranger->feed(probe::groupSave(id, 1, slate)));
-  EXPECT_TRUE(stranger->feed(probe::request(out::kGuide, id)));
-  EXPECT_TRUE(stranger->feed(probe::request(out::kGetTreasure, id)));
-  EXPECT_TRUE(stranger->feed(probe::commitNickname(0, "Eve")));
+  EXPECT_TRUE(stranger->feed(out::ChangeGroup{1}, id));
+  EXPECT_TRUE(stranger->feed(groupSave(id, 1, {{5, 0, 0}}), id));
+  EXPECT_TRUE(stranger->feed(out::Guide{}, id));
+  EXPECT_TRUE(stranger->feed(out::GetTreasure{}, id));
+  EXPECT_TRUE(stranger->feed(out::CommitNickName{"Eve"}, 0));
   EXPECT_TRUE(stranger->link.take().empty());
   EXPECT_FALSE(stranger->link.closed());
 
@@ -210,10 +257,9 @@ TEST_F(SessionTest, APacketNamingAnotherPlayerIsRefused) {
   ASSERT_TRUE(aliceId >= 1 && bobId >= 1);
 
   // Bob's connection sends requests carrying alice's id.
-  const wire::DeckPlace slate[] = {{5, 0, 0}};
-  EXPECT_TRUE(bob->feed(probe::changeGroup(aliceId, 1)));
-  EXPECT_TRUE(bob->feed(probe::groupSave(aliceId, 1, slate)));
-  EXPECT_TRUE(bob->feed(probe::request(out::kGuide, aliceId)));
+  EXPECT_TRUE(bob->feed(out::ChangeGroup{1}, aliceId));
+  EXPECT_TRUE(bob->feed(groupSave(aliceId, 1, {{5, 0, 0}}), aliceId));
+  EXPECT_TRUE(bob->feed(out::Guide{}, aliceId));
   EXPECT_TRUE(bob->link.take().empty());
   const server::PlayerData data = *store->loadPlayer(aliceId);
   EXPECT_EQ(data.account.currentGroup, 2);
@@ -221,7 +267,7 @@ TEST_F(SessionTest, APacketNamingAnotherPlayerIsRefused) {
   EXPECT_FALSE(data.account.tutorialDone);
 
   // With his own id the same request is served.
-  EXPECT_TRUE(bob->feed(probe::changeGroup(bobId, 1)));
+  EXPECT_TRUE(bob->feed(out::ChangeGroup{1}, bobId));
   EXPECT_EQ(bob->link.takeNumbers(), std::vector<std::int32_t>{in::kActivePacket});
 }
 
@@ -230,19 +276,18 @@ TEST_F(SessionTest, MalformedPacketsAreReportedAndUnknownNumbersIgnored) {
   const std::int32_t id = signUp(*client, "alice", "Alice");
   ASSERT_GE(id, 1);
 
-  EXPECT_TRUE(client->feed(probe::request(4242, id)));                // no such message
-  EXPECT_TRUE(client->feed(wire::Writer(4242)));                      // not even a player id
-  EXPECT_TRUE(client->feed(probe::request(out::kSearchBattle, id)));  // not served yet
+  EXPECT_TRUE(client->feed(bareRequest(4242, id)));    // no such message
+  EXPECT_TRUE(client->feed(wire::Writer(4242)));       // not even a player id
+  EXPECT_TRUE(client->feed(out::SearchBattle{}, id));  // not served yet
   EXPECT_TRUE(client->link.take().empty());
 
-  wire::Writer noGroup = probe::request(out::kChangeGroup, id);
-  EXPECT_FALSE(client->feed(std::move(noGroup)));
-  EXPECT_FALSE(client->feed(wire::Writer(out::kChangeGroup)));  // no player id
-  wire::Writer negativeCount = probe::request(out::kSendGroupSlate, id);
+  EXPECT_FALSE(client->feed(bareRequest(out::kChangeGroup, id)));  // no group
+  EXPECT_FALSE(client->feed(wire::Writer(out::kChangeGroup)));     // no player id
+  wire::Writer negativeCount = bareRequest(out::kSendGroupSlate, id);
   negativeCount.writeShort(1);
   negativeCount.writeShort(-1);
   EXPECT_FALSE(client->feed(std::move(negativeCount)));
-  wire::Writer countPastTheEnd = probe::request(out::kSendGroupSlate, id);
+  wire::Writer countPastTheEnd = bareRequest(out::kSendGroupSlate, id);
   countPastTheEnd.writeShort(1);
   countPastTheEnd.writeShort(300);
   countPastTheEnd.writeShort(5);
@@ -250,6 +295,7 @@ TEST_F(SessionTest, MalformedPacketsAreReportedAndUnknownNumbersIgnored) {
   wire::Writer shortSid(out::kSendToken);
   shortSid.writeShort(40);
   EXPECT_FALSE(client->feed(std::move(shortSid)));
+  EXPECT_FALSE(client->feed(wire::Writer(out::kResumeSession)));  // no player id
   EXPECT_TRUE(client->link.take().empty());
 }
 
@@ -258,7 +304,7 @@ TEST_F(SessionTest, ASecondLoginOfTheSameAccountClosesTheOlderConnection) {
   const std::int32_t id = signUp(*older, "alice", "Alice");
   ASSERT_GE(id, 1);
   auto newer = connect();
-  ASSERT_TRUE(newer->feed(probe::tokenLogin(sid("alice"))));
+  ASSERT_TRUE(newer->logIn(sid("alice")));
   EXPECT_TRUE(older->link.closed());
   EXPECT_FALSE(newer->link.closed());
   EXPECT_EQ(older->session.playerId(), 0);
@@ -268,29 +314,41 @@ TEST_F(SessionTest, ASecondLoginOfTheSameAccountClosesTheOlderConnection) {
   older.reset();
   EXPECT_EQ(context->directory.find(id), &newer->session);
   newer->link.take();
-  EXPECT_TRUE(newer->feed(probe::changeGroup(id, 3)));
+  EXPECT_TRUE(newer->feed(out::ChangeGroup{3}, id));
   EXPECT_EQ(newer->link.takeNumbers(), std::vector<std::int32_t>{in::kActivePacket});
 }
 
-TEST_F(SessionTest, AResumeBindsSilentlyAndIsVerifiedLikeALogin) {
+TEST_F(SessionTest, AResumeBindsSilentlyAndARefusedOneIsAnswered) {
   auto first = connect();
   const std::int32_t id = signUp(*first, "alice", "Alice");
   ASSERT_GE(id, 1);
 
   auto refused = connect();
-  EXPECT_TRUE(refused->feed(probe::resume(id, wire::makeSid("alice", "other"))));
-  EXPECT_TRUE(refused->feed(probe::resume(id + 1, sid("alice"))));  // not alice's id
-  EXPECT_TRUE(refused->feed(probe::resume(id, sid("nobody"))));     // no such account
-  EXPECT_EQ(refused->session.playerId(), 0);
-  EXPECT_TRUE(refused->link.take().empty());
+  struct Case {
+    const char* what;
+    std::int32_t playerId;
+    std::string sid;
+    std::int16_t code;
+  };
+  for (const Case& c : {Case{"signed under another secret", id, wire::makeSid("alice", "other"),
+                             code::kResumeBadSid},
+                        Case{"not alice's id", id + 1, sid("alice"), code::kResumeNotThatPlayer},
+                        Case{"no such account", id, sid("nobody"), code::kResumeNotThatPlayer}}) {
+    EXPECT_TRUE(refused->feed(out::ResumeSession{c.sid}, c.playerId)) << c.what;
+    std::vector<Packet> sent = refused->link.take();
+    ASSERT_EQ(sent.size(), 1u) << c.what;
+    EXPECT_EQ(statusOf<in::ResumeRefused>(sent[0]), c.code) << c.what;
+    EXPECT_EQ(refused->session.playerId(), 0) << c.what;
+  }
+  EXPECT_FALSE(refused->link.closed());
   EXPECT_FALSE(first->link.closed());
 
   auto resumed = connect();
-  EXPECT_TRUE(resumed->feed(probe::resume(id, sid("alice"))));
+  EXPECT_TRUE(resumed->feed(out::ResumeSession{sid("alice")}, id));
   EXPECT_TRUE(resumed->link.take().empty());  // no answer, no pushes
   EXPECT_EQ(resumed->session.playerId(), id);
   EXPECT_TRUE(first->link.closed());
-  EXPECT_TRUE(resumed->feed(probe::changeGroup(id, 1)));
+  EXPECT_TRUE(resumed->feed(out::ChangeGroup{1}, id));
   EXPECT_EQ(resumed->link.takeNumbers(), std::vector<std::int32_t>{in::kActivePacket});
 }
 
@@ -299,24 +357,24 @@ TEST_F(SessionTest, NicknamesAreCheckedAndUnique) {
   ASSERT_GE(signUp(*taker, "alice", "Alice"), 1);
 
   auto client = connect();
-  ASSERT_TRUE(client->feed(probe::tokenLogin(sid("bob"))));
-  const std::int32_t id = probe::readTokenLogin(client->link.take()[0])->playerId;
+  ASSERT_TRUE(client->logIn(sid("bob")));
+  const std::int32_t id = wire::msg::decode<in::TokenLogin>(client->link.take()[0])->playerId;
   struct Case {
     const char* name;
     std::int16_t expected;
   };
   for (Case c : {Case{"", code::kNameEmpty}, Case{"我是管理员", code::kNameForbiddenWord},
                  Case{"龙龙龙龙龙龙a", code::kNameTooLong}, Case{"Alice", code::kNameTaken}}) {
-    ASSERT_TRUE(client->feed(probe::commitNickname(id, c.name)));
+    ASSERT_TRUE(client->feed(out::CommitNickName{c.name}, id));
     std::vector<Packet> sent = client->link.take();
     ASSERT_EQ(sent.size(), 1u) << c.name;  // a refusal pushes nothing
-    EXPECT_EQ(probe::readStatus(sent[0], in::kNewPlayer), c.expected) << c.name;
+    EXPECT_EQ(statusOf<in::NewPlayer>(sent[0]), c.expected) << c.name;
   }
-  ASSERT_TRUE(client->feed(probe::commitNickname(id, "龙龙龙龙龙龙")));  // 18 bytes
+  ASSERT_TRUE(client->feed(out::CommitNickName{"龙龙龙龙龙龙"}, id));  // 18 bytes
   EXPECT_EQ(client->link.takeNumbers(), (std::vector<std::int32_t>{in::kNewPlayer, in::kUserInfo,
                                                                    in::kAllCard, in::kCardPacket}));
-  ASSERT_TRUE(client->feed(probe::commitNickname(id, "Again")));
-  EXPECT_EQ(probe::readStatus(client->link.take()[0], in::kNewPlayer), code::kNameAlreadyChosen);
+  ASSERT_TRUE(client->feed(out::CommitNickName{"Again"}, id));
+  EXPECT_EQ(statusOf<in::NewPlayer>(client->link.take()[0]), code::kNameAlreadyChosen);
   EXPECT_EQ(store->findAccount("bob")->nickname, "龙龙龙龙龙龙");
 }
 
@@ -326,23 +384,23 @@ TEST_F(SessionTest, GroupSavesAreStoredOnlyWhenTheyPass) {
   ASSERT_GE(id, 1);
 
   // The tutorial's group: the five slates it hands over.
-  const wire::DeckPlace tutorial[] = {{5, 0, 0}, {75, 0, 1}, {66, 1, 0}, {104, 2, 1}, {107, 2, 3}};
-  ASSERT_TRUE(client->feed(probe::groupSave(id, 1, tutorial)));
-  EXPECT_EQ(probe::readStatus(client->link.take().at(0), in::kSendGroupSlate), code::kGroupOk);
-  EXPECT_EQ(probe::describe(store->loadPlayer(id)->groups[0]), probe::describe(tutorial));
+  const Slates tutorial = {{5, 0, 0}, {75, 0, 1}, {66, 1, 0}, {104, 2, 1}, {107, 2, 3}};
+  ASSERT_TRUE(client->feed(groupSave(id, 1, tutorial), id));
+  EXPECT_EQ(statusOf<in::SendGroupSlate>(client->link.take().at(0)), code::kGroupOk);
+  EXPECT_EQ(store->loadPlayer(id)->groups[0], tutorial);
 
   // Refused saves leave the stored group as it was: overlapping, unowned, bad digest.
-  const wire::DeckPlace overlapping[] = {{104, 0, 0}, {107, 1, 1}};
-  const wire::DeckPlace unowned[] = {{57, 0, 0}};
-  ASSERT_TRUE(client->feed(probe::groupSave(id, 1, overlapping)));
-  ASSERT_TRUE(client->feed(probe::groupSave(id, 1, unowned)));
-  ASSERT_TRUE(client->feed(probe::groupSave(id, 1, tutorial, wire::md5Hex("forged"))));
+  out::SendGroupSlate forged = groupSave(id, 1, tutorial);
+  forged.digest = wire::md5Hex("forged");
+  ASSERT_TRUE(client->feed(groupSave(id, 1, {{104, 0, 0}, {107, 1, 1}}), id));
+  ASSERT_TRUE(client->feed(groupSave(id, 1, {{57, 0, 0}}), id));
+  ASSERT_TRUE(client->feed(forged, id));
   std::vector<Packet> sent = client->link.take();
   ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ(probe::readStatus(sent[0], in::kSendGroupSlate), code::kGroupOverlap);
-  EXPECT_EQ(probe::readStatus(sent[1], in::kSendGroupSlate), code::kGroupNotOwned);
-  EXPECT_EQ(probe::readStatus(sent[2], in::kSendGroupSlate), code::kGroupBadDigest);
-  EXPECT_EQ(probe::describe(store->loadPlayer(id)->groups[0]), probe::describe(tutorial));
+  EXPECT_EQ(statusOf<in::SendGroupSlate>(sent[0]), code::kGroupOverlap);
+  EXPECT_EQ(statusOf<in::SendGroupSlate>(sent[1]), code::kGroupNotOwned);
+  EXPECT_EQ(statusOf<in::SendGroupSlate>(sent[2]), code::kGroupBadDigest);
+  EXPECT_EQ(store->loadPlayer(id)->groups[0], tutorial);
 }
 
 TEST_F(SessionTest, GroupChoiceTutorialFlagAndChestState) {
@@ -351,17 +409,16 @@ TEST_F(SessionTest, GroupChoiceTutorialFlagAndChestState) {
   ASSERT_GE(id, 1);
 
   for (std::int16_t group : {0, 4}) {
-    ASSERT_TRUE(client->feed(probe::changeGroup(id, group)));
-    EXPECT_EQ(probe::readStatus(client->link.take().at(0), in::kActivePacket),
-              code::kActiveBadNumber);
+    ASSERT_TRUE(client->feed(out::ChangeGroup{group}, id));
+    EXPECT_EQ(statusOf<in::ActivePacket>(client->link.take().at(0)), code::kActiveBadNumber);
   }
-  ASSERT_TRUE(client->feed(probe::changeGroup(id, 3)));
-  EXPECT_EQ(probe::readStatus(client->link.take().at(0), in::kActivePacket), code::kActiveOk);
+  ASSERT_TRUE(client->feed(out::ChangeGroup{3}, id));
+  EXPECT_EQ(statusOf<in::ActivePacket>(client->link.take().at(0)), code::kActiveOk);
 
-  ASSERT_TRUE(client->feed(probe::request(out::kGuide, id)));
+  ASSERT_TRUE(client->feed(out::Guide{}, id));
   EXPECT_TRUE(client->link.take().empty());  // the tutorial's end has no answer
 
-  ASSERT_TRUE(client->feed(probe::request(out::kGetTreasure, id)));
+  ASSERT_TRUE(client->feed(out::GetTreasure{}, id));
   std::vector<Packet> sent = client->link.take();
   ASSERT_EQ(sent.size(), 1u);
   // Number 10002, result 0, both counters 0, three empty slots (type, unlock end, unused).
@@ -371,21 +428,19 @@ TEST_F(SessionTest, GroupChoiceTutorialFlagAndChestState) {
 
   // A later login shows the chosen group and the finished tutorial.
   auto again = connect();
-  ASSERT_TRUE(again->feed(probe::tokenLogin(sid("alice"))));
+  ASSERT_TRUE(again->logIn(sid("alice")));
   sent = again->link.take();
   ASSERT_EQ(sent.size(), 4u);
-  EXPECT_EQ(probe::readUserInfo(sent[1])->tutorialDone, 1);
-  EXPECT_EQ(probe::readCardPacket(sent[3])->currentGroup, 3);
+  EXPECT_EQ(wire::msg::decode<in::UserInfo>(sent[1])->tutorialDone, 1);
+  EXPECT_EQ(wire::msg::decode<in::CardPacket>(sent[3])->currentGroup, 3);
 }
 
 TEST_F(SessionTest, TextCommandsAreReadAndIgnored) {
   auto client = connect();
   const std::int32_t id = signUp(*client, "alice", "Alice");
-  wire::Writer command = probe::request(out::kTextCommand, id);
-  command.writeString("AllClan");
-  EXPECT_TRUE(client->feed(std::move(command)));
+  EXPECT_TRUE(client->feed(out::TextCommand{"AllClan"}, id));
   EXPECT_TRUE(client->link.take().empty());
-  EXPECT_FALSE(client->feed(probe::request(out::kTextCommand, id)));  // no command text
+  EXPECT_FALSE(client->feed(bareRequest(out::kTextCommand, id)));  // no command text
 }
 
 }  // namespace

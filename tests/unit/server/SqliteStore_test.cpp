@@ -62,7 +62,7 @@ class SqliteStoreTest : public testing::Test {
     return opened ? opened->account.playerId : 0;
   }
 
-  probe::TempDir dir;
+  testsupport::TempDir dir;
   std::unique_ptr<SqliteStore> store;
 };
 
@@ -74,7 +74,7 @@ constexpr server::Migration kTwoSteps[] = {
 };
 
 TEST(SchemaMigrator, RunsEachMigrationOnceInOrderAndKeepsData) {
-  probe::TempDir dir;
+  testsupport::TempDir dir;
   RawDb db(dir.file("m.db"));
   EXPECT_EQ(server::schemaVersion(db.get()), 0);
   ASSERT_TRUE(server::migrateSchema(db.get(), std::span(kTwoSteps).first(1)));
@@ -91,7 +91,7 @@ TEST(SchemaMigrator, RunsEachMigrationOnceInOrderAndKeepsData) {
 }
 
 TEST(SchemaMigrator, AFailingMigrationLeavesTheDatabaseAtTheVersionBefore) {
-  probe::TempDir dir;
+  testsupport::TempDir dir;
   RawDb db(dir.file("m.db"));
   const server::Migration broken[] = {
       kTwoSteps[0],
@@ -103,7 +103,7 @@ TEST(SchemaMigrator, AFailingMigrationLeavesTheDatabaseAtTheVersionBefore) {
 }
 
 TEST(SchemaMigrator, RefusesNewerDatabasesAndMisnumberedLists) {
-  probe::TempDir dir;
+  testsupport::TempDir dir;
   RawDb db(dir.file("m.db"));
   ASSERT_TRUE(server::migrateSchema(db.get(), kTwoSteps));
   EXPECT_FALSE(server::migrateSchema(db.get(), std::span(kTwoSteps).first(1)));

@@ -4,7 +4,7 @@
 //
 //   offset 0  int32  length of the whole packet in bytes, this word included (8 .. 2048)
 //   offset 4  int32  message number (wire/MsgNumbers.h)
-//   offset 8  ...    body
+//   offset 8  ...    body (each message's struct in wire/messages/, wire/Message.h)
 //
 // Every request body starts with the sender's int32 player id (0 before login); only the token
 // login 1009 has none. Between packets the server may send the four bytes "ping" where a

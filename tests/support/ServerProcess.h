@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace probe {
+namespace testsupport {
 
 class ServerProcess {
  public:
@@ -41,4 +41,4 @@ class ServerProcess {
   std::string logPath_;
 };
 
-}  // namespace probe
+}  // namespace testsupport

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-namespace probe {
+namespace testsupport {
 namespace {
 
 constexpr const char* kListening = "listening on ";
@@ -110,4 +110,4 @@ std::string ServerProcess::log() const {
   return text.str();
 }
 
-}  // namespace probe
+}  // namespace testsupport

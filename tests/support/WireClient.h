@@ -1,5 +1,6 @@
 // A blocking loopback client that speaks the wire framing with raw sockets: what a test or
-// a benchmark uses to play a game client against the real server.
+// a benchmark uses to play a game client against the real server. Messages go and come as the
+// structs of wire/messages/.
 #pragma once
 
 #include <chrono>
@@ -9,16 +10,20 @@
 #include <span>
 #include <vector>
 
-#include "ClientMessages.h"
 #include "wire/FrameAssembler.h"
+#include "wire/Message.h"
 #include "wire/Writer.h"
 
-namespace probe {
+namespace testsupport {
+
+// A received packet: the message number first, then the body.
+using Packet = std::vector<std::uint8_t>;
+
+// The message number of a packet (0 when it is too short to have one).
+std::int32_t numberOf(std::span<const std::uint8_t> packet);
 
 class WireClient {
  public:
-  using Packet = probe::Packet;
-
   WireClient() = default;
   ~WireClient();
   WireClient(const WireClient&) = delete;
@@ -36,12 +41,32 @@ class WireClient {
   bool sendBytes(std::span<const std::uint8_t> bytes);
   // Finishes the packet and writes it.
   bool send(wire::Writer& packet);
+  // A request from playerId (which the test may choose to be someone else's).
+  template <wire::msg::Message M>
+  requires(M::kRequest) bool send(const M& message, std::int32_t playerId) {
+    wire::Writer packet = wire::msg::encodeRequest(message, playerId);
+    return send(packet);
+  }
+  // A message without a player id (the token login).
+  template <wire::msg::Message M>
+  requires(!M::kRequest) bool send(const M& message) {
+    wire::Writer packet = wire::msg::encodeAnswer(message);
+    return send(packet);
+  }
 
   // The next packet within timeout, keep-alives skipped; nothing on timeout or when the
   // connection ends.
   std::optional<Packet> receive(std::chrono::milliseconds timeout);
   // Skips packets until one with that number arrives within timeout.
   std::optional<Packet> receiveNumber(std::int32_t number, std::chrono::milliseconds timeout);
+  // Skips packets until one of M's number arrives within timeout; nothing also when its body
+  // does not read as M.
+  template <wire::msg::Message M>
+  std::optional<M> receive(std::chrono::milliseconds timeout) {
+    std::optional<Packet> packet = receiveNumber(M::kNumber, timeout);
+    if (!packet) return std::nullopt;
+    return wire::msg::decode<M>(*packet);
+  }
   // Whether the server ends the connection within timeout (packets before that are dropped).
   bool waitClosed(std::chrono::milliseconds timeout);
   bool peerClosed() const { return peerClosed_; }
@@ -57,4 +82,4 @@ class WireClient {
   std::deque<Packet> inbox_;
 };
 
-}  // namespace probe
+}  // namespace testsupport

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace probe {
+namespace testsupport {
 
 TempDir::TempDir() {
   std::error_code error;
@@ -20,4 +20,4 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace probe
+}  // namespace testsupport

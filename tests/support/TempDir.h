@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace probe {
+namespace testsupport {
 
 class TempDir {
  public:
@@ -21,4 +21,4 @@ class TempDir {
   std::string path_;
 };
 
-}  // namespace probe
+}  // namespace testsupport

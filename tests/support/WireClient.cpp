@@ -10,7 +10,16 @@
 #include <cerrno>
 #include <cstring>
 
-namespace probe {
+#include "wire/Reader.h"
+
+namespace testsupport {
+
+std::int32_t numberOf(std::span<const std::uint8_t> packet) {
+  wire::Reader reader(packet);
+  std::int32_t number = 0;
+  reader.readInt(number);
+  return number;
+}
 
 WireClient::~WireClient() { close(); }
 
@@ -83,7 +92,7 @@ bool WireClient::pump(std::chrono::milliseconds timeout) {
   return framed;
 }
 
-std::optional<WireClient::Packet> WireClient::receive(std::chrono::milliseconds timeout) {
+std::optional<Packet> WireClient::receive(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (inbox_.empty()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -96,8 +105,8 @@ std::optional<WireClient::Packet> WireClient::receive(std::chrono::milliseconds 
   return packet;
 }
 
-std::optional<WireClient::Packet> WireClient::receiveNumber(std::int32_t number,
-                                                            std::chrono::milliseconds timeout) {
+std::optional<Packet> WireClient::receiveNumber(std::int32_t number,
+                                                std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -121,4 +130,4 @@ bool WireClient::waitClosed(std::chrono::milliseconds timeout) {
   return true;
 }
 
-}  // namespace probe
+}  // namespace testsupport
