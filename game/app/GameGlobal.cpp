@@ -139,6 +139,7 @@ std::string GameGlobal::int_To_string(const int& value) { return std::to_string(
 
 void GameGlobal::DataReset() {
   battle_.reset();
+  arrivedMoves.clear();
   handSlates.clear();
   selfPlacedSlates.clear();
   oppoPlacedSlates.clear();

@@ -113,6 +113,31 @@ class GameGlobal {
   std::optional<BattleSession::Change> receiveBattle(const wire::msg::in::Battle& message);
   // camp (1 the local player, 2 the opponent) acts now; a new round when it moved first.
   void beginTurn(int camp);
+  // The bot lays card at move's anchor with move's claims, as the opponent: the same mirrors
+  // as a received move. Nothing changes when no battle runs or the model refuses it.
+  std::optional<BattleSession::Change> receiveBotMove(const DataSlate& card,
+                                                      const rules::Move& move);
+  // The opponent's recycle (6012) on the running battle, its blocks redrawn; false when none
+  // runs or the model refuses the positions.
+  bool receiveRecycle(const std::vector<rules::Cell>& positions);
+  // The local player's recycle: half of the free blocks out of play and redrawn; the
+  // positions to send (none when no battle runs or the local player moved first).
+  std::vector<rules::Cell> recycleBlocks();
+  // Draws the oldest move of arrivedMoves and takes it off the list: the opponent's sprite of
+  // the slate at its anchor (not yet added anywhere), the changed blocks redrawn, the own
+  // slates it covered taken off the board, the counts recounted. Null when no move waits or
+  // the slate has no picture.
+  ItemSlate* getOppoSlate();
+  // Replaces battleDeck with the group taken into battle.
+  void setBattleGroup(std::vector<DataSlate> group);
+
+  // --- The bot ----------------------------------------------------------------------------
+  // A new deck for the bot in botSlates: one building for each footprint of its layout.
+  void intialBotCard();
+  // One building of the card table with footprint (PosRow, PosColumn, Row, Column), not yet
+  // in botSlates while another of that size is left; an entry with SlateID 0 when the table
+  // has no building of that size.
+  DataSlate initialSingleBotCard(eng::Vec4 footprint);
 
   // --- Tables -----------------------------------------------------------------------------
   // "data/blocks.csv" into allSlates and categoryLists.
@@ -178,6 +203,8 @@ class GameGlobal {
   // 0 in the menu scene, 1 while a battle scene runs.
   int inBattle = 2;
   int searchCancelled = 0;
+  // A match answer (6002 code 0 or 3) stored an opponent that no battle scene has taken yet.
+  bool matchReady = false;
   bool isBotBattle = false;
   int battlePhase = 0;
   // The turn, the counts and the power: what the match stored until startBattle, then the
@@ -191,6 +218,8 @@ class GameGlobal {
   bool countsDirty = false;
   int groundPower = 0;
   DataBattle lastMove;
+  // Moves on the model that the scene has not drawn yet, oldest first.
+  std::vector<BattleSession::Change> arrivedMoves;
   std::vector<DataSlate> botSlates;
   std::vector<DataSlate> battleDeck;
   // The sprites that draw the running battle's hand and both sides' laid slates, owned by the
@@ -213,6 +242,9 @@ class GameGlobal {
 
   // Copies the running battle's power, turn and counts into the members above.
   void mirrorBattle();
+  // The mirrors of an opponent's move the model took: lastMove, claimPositions, recycledIds,
+  // battlePhase 6, countsDirty, and the move queued for the scene to draw.
+  void takeOppoMove(int moverId, const BattleSession::Change& change);
 
   std::unique_ptr<BattleSession> battle_;
 };

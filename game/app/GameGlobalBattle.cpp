@@ -1,5 +1,6 @@
 // GameGlobal's battle operations: the two grids' geometry, and the calls that change the
 // running battle's model and keep GameGlobal's battle members in step with it.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "app/GameEvents.h"
 #include "app/GameGlobal.h"
 #include "battle/ItemBlock.h"
+#include "battle/ItemSlate.h"
 #include "battle/RulesBridge.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
@@ -115,19 +117,91 @@ std::optional<BattleSession::Change> GameGlobal::receiveBattle(
     return std::nullopt;
   }
   std::optional<BattleSession::Change> change = battle_->applyOppoMove(message);
-  if (!change) return std::nullopt;
-  const rules::Move& move = change->move;
+  if (change) takeOppoMove(message.moverId, *change);
+  return change;
+}
+
+std::optional<BattleSession::Change> GameGlobal::receiveBotMove(const DataSlate& card,
+                                                                const rules::Move& move) {
+  if (!battle_) {
+    eng::log("the bot moved with no battle running; dropped");
+    return std::nullopt;
+  }
+  std::optional<BattleSession::Change> change = battle_->applyOppoMove(battle::cardOf(card), move);
+  if (change) takeOppoMove(battle_->opponentId(), *change);
+  return change;
+}
+
+void GameGlobal::takeOppoMove(int moverId, const BattleSession::Change& change) {
+  const rules::Move& move = change.move;
   battlePhase = kPhaseMoveArrived;
-  lastMove.setUserID(message.moverId);
+  lastMove.setUserID(moverId);
   lastMove.setSlateID(move.slateId);
   lastMove.setSlateRow(move.anchor.row);
   lastMove.setSlateColumn(move.anchor.column);
   claimPositions = battle::toPositions(move.claims);
   recycledIds.insert(recycledIds.end(), move.recycledIds.begin(), move.recycledIds.end());
   countsDirty = true;
+  arrivedMoves.push_back(change);
   mirrorBattle();
-  return change;
 }
+
+bool GameGlobal::receiveRecycle(const std::vector<rules::Cell>& positions) {
+  if (!battle_) {
+    eng::log("a recycle arrived with no battle running; dropped");
+    return false;
+  }
+  if (!battle_->applyOppoRecycle(positions)) return false;
+  ItemBlock::showBoard(battle_->view().board, positions);
+  return true;
+}
+
+std::vector<rules::Cell> GameGlobal::recycleBlocks() {
+  if (!battle_) {
+    eng::log("recycleBlocks: no battle runs");
+    return {};
+  }
+  std::optional<std::vector<rules::Cell>> positions = battle_->recycle();
+  if (!positions) return {};
+  ItemBlock::showBoard(battle_->view().board, *positions);
+  return *positions;
+}
+
+ItemSlate* GameGlobal::getOppoSlate() {
+  if (arrivedMoves.empty() || !battle_) return nullptr;
+  const BattleSession::Change change = std::move(arrivedMoves.front());
+  arrivedMoves.erase(arrivedMoves.begin());
+  ItemBlock::showBoard(battle_->view().board, change.cells);
+  for (const rules::PlacedSlate& covered : change.removed) {
+    ItemSlate::removeFromBoard(selfPlacedSlates, covered);
+  }
+  recycledIds.clear();
+  claimPositions.clear();
+  totalBlockNumber();
+
+  // The model refuses a slate id the card table does not hold; one that is gone from the
+  // table since is drawn by nobody rather than read past the table's end.
+  const DataSlate* card = getSlateById(change.move.slateId);
+  if (!card) {
+    eng::log("getOppoSlate: slate %d is not in the card table", change.move.slateId);
+    return nullptr;
+  }
+  ItemSlate* sprite = ItemSlate::createSlate(*card, CAMP_OPPO);
+  if (!sprite) return nullptr;
+  sprite->slate.setPosRow(change.move.anchor.row);
+  sprite->slate.setPosColumn(change.move.anchor.column);
+  sprite->setPosition(
+      getPositionByIndexInBattle(change.move.anchor.row, change.move.anchor.column));
+  const bool stays =
+      std::any_of(battle_->view().oppoPlaced.begin(), battle_->view().oppoPlaced.end(),
+                  [&](const rules::PlacedSlate& p) {
+                    return p.card.slateId == change.move.slateId && p.anchor == change.move.anchor;
+                  });
+  if (stays) oppoPlacedSlates.push_back(sprite);
+  return sprite;
+}
+
+void GameGlobal::setBattleGroup(std::vector<DataSlate> group) { battleDeck = std::move(group); }
 
 void GameGlobal::beginTurn(int camp) {
   if (!battle_ || (camp != CAMP_SELF && camp != CAMP_OPPO)) {

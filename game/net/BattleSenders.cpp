@@ -1,8 +1,11 @@
-// Requests of the running battle: a laid slate and the end of the battle.
+// Requests of the running battle: a laid slate, the end of a turn, the recycle, the end of
+// the battle and the bot's deck, each written by its message struct.
 #include <cstdint>
 
 #include "app/DataSlate.h"
+#include "app/GameEnums.h"
 #include "app/GameGlobal.h"
+#include "app/Settings.h"
 #include "battle/MoveWire.h"
 #include "battle/RulesBridge.h"
 #include "net/CEncodeDecode.h"
@@ -10,7 +13,21 @@
 #include "rules/Score.h"
 #include "wire/messages/Battle.h"
 
-using Out = wire::msg::out::MsgType;
+namespace {
+
+// battlePhase when a turn starts; currentCamp then names the side.
+constexpr int kPhaseTurnStarts = 7;
+
+std::int16_t toShort(int value) { return static_cast<std::int16_t>(value); }
+
+template <typename M>
+void sendRequest(SocketClient* client, const M& message) {
+  auto* p = new CEncodeDecode(static_cast<MsgType>(M::kNumber));
+  p->appendBody(message);
+  client->sendMessageToServer(p);
+}
+
+}  // namespace
 
 void SocketClient::sendBattle(int /*userId*/, DataSlate slate) {
   GameGlobal* g = GameGlobal::getInstance();
@@ -22,29 +39,54 @@ void SocketClient::sendBattle(int /*userId*/, DataSlate slate) {
   sendBattle(battle::toSendBattle(move, g->oppoUser.getUserID()));
 }
 
-void SocketClient::sendBattle(const wire::msg::out::SendBattle& move) {
-  auto* p = new CEncodeDecode(Out::kSendBattle);
-  p->appendInt(move.opponentId);
-  p->appendShort(move.slateId);
-  p->appendShort(move.anchor.row);
-  p->appendShort(move.anchor.column);
-  p->appendShort(static_cast<short>(move.claims.size()));
-  for (const wire::msg::GridCell& cell : move.claims) {
-    p->appendShort(cell.row);
-    p->appendShort(cell.column);
+void SocketClient::sendBattle(const wire::msg::out::SendBattle& move) { sendRequest(this, move); }
+
+void SocketClient::turnOver() {
+  GameGlobal* g = GameGlobal::getInstance();
+  wire::msg::out::TurnOver message;
+  message.opponentId = g->oppoUser.getUserID();
+  message.room = g->oppoUser.getRoomNum();
+  message.groundPower = toShort(g->groundPower);
+  message.selfBlocks = toShort(g->selfBlocks);
+  message.oppoBlocks = toShort(g->oppoBlocks);
+  message.digest = message.expectedDigest(g->selfUser->getUserID(), toShort(g->roundNumber),
+                                          settings().turnWord);
+  sendRequest(this, message);
+  g->beginTurn(CAMP_OPPO);
+  g->battlePhase = kPhaseTurnStarts;
+  hasResponse = true;
+}
+
+void SocketClient::Recovery(int /*userId*/) {
+  GameGlobal* g = GameGlobal::getInstance();
+  wire::msg::out::Recovery message;
+  message.opponentId = g->oppoUser.getUserID();
+  message.room = g->oppoUser.getRoomNum();
+  for (const rules::Cell& cell : g->recycleBlocks()) {
+    message.blocks.push_back({toShort(cell.row), toShort(cell.column)});
   }
-  p->appendShort(static_cast<short>(move.recycledIds.size()));
-  for (std::int16_t id : move.recycledIds) p->appendShort(id);
-  sendMessageToServer(p);
+  sendRequest(this, message);
 }
 
 void SocketClient::battleLose(bool surrender) {
   GameGlobal* g = GameGlobal::getInstance();
   const rules::Outcome outcome =
       rules::battleOutcome(rules::Counts{g->selfBlocks, g->oppoBlocks}, surrender);
-  auto* p = new CEncodeDecode(Out::kBattleLose);
-  p->appendInt(g->oppoUser.getUserID());
-  p->appendInt(g->oppoUser.getRoomNum());
-  p->appendShort(static_cast<short>(outcome));
-  sendMessageToServer(p);
+  wire::msg::out::BattleLose message;
+  message.opponentId = g->oppoUser.getUserID();
+  message.room = g->oppoUser.getRoomNum();
+  message.outcome = static_cast<std::int16_t>(outcome);
+  sendRequest(this, message);
+}
+
+void SocketClient::BotCardPacket() {
+  GameGlobal* g = GameGlobal::getInstance();
+  wire::msg::out::BotCardPacket message;
+  message.room = g->oppoUser.getRoomNum();
+  message.round = toShort(g->roundNumber);
+  for (const DataSlate& s : g->botSlates) {
+    message.slates.push_back(
+        {toShort(s.getSlateID()), toShort(s.getPosRow()), toShort(s.getPosColumn())});
+  }
+  sendRequest(this, message);
 }

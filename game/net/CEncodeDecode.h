@@ -32,6 +32,12 @@ class CEncodeDecode {
   void appendString(const std::string& text);
   // The lowercase hex MD5 of `text`, as a string.
   void appendMd5(const std::string& text);
+  // The fields of a message struct of wire/messages/ after the number and the player id.
+  template <typename M>
+  void appendBody(const M& message) {
+    message.writeBody(writer_);
+    len = static_cast<int>(writer_.size());
+  }
   // Fixes the length word; the packet is then the first `len` bytes of data().
   void CountPacketHead();
   const unsigned char* data() const { return packet_; }
@@ -103,6 +109,13 @@ class CEncodeDecode {
   void dispatch();
   // Logs that the body of this packet was shorter than its layout.
   void refuseShort();
+  // Reads the body into a message struct of wire/messages/; false (logged) when it is short.
+  template <typename M>
+  bool readMessage(M& message) {
+    if (message.readBody(reader_)) return true;
+    refuseShort();
+    return false;
+  }
 
   wire::Writer writer_;
   wire::Reader reader_{nullptr, 0};

@@ -70,6 +70,12 @@ class SocketClient : public SocketBase {
   // The end of the battle as the local player sees it (6013): a loss when surrendering,
   // otherwise from the counts (1 win, 2 loss, 3 draw).
   void battleLose(bool surrender);
+  // The end of the local turn (6009) with its digest; the opposing turn starts at once.
+  void turnOver();
+  // The local side's recycle (6011): half of the free blocks out of play. The int is not sent.
+  void Recovery(int);
+  // After a bot battle, the deck the bot played (6015).
+  void BotCardPacket();
   // What the menu bars, the home page and the settings screen ask for.
   // Looks for an opponent (6001) / stops looking (6005).
   void onSearchBattle();

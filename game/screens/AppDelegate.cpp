@@ -3,12 +3,14 @@
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
+#include "battle/SceneGame.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/ui/Widget.h"
 #include "menus/LayerLogin.h"
 #include "menus/LayerMenuUI.h"
 #include "menus/LayerNickname.h"
+#include "menus/MenuScreens.h"
 #include "net/SocketClient.h"
 #include "screens/LayerLoad.h"
 #include "screens/ScenePreLoading.h"
@@ -48,6 +50,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
   if (!ScreenFactories::menuBars()) {
     ScreenFactories::menuBars() = [] { return LayerMenuUI::create(); };
+  }
+  if (!MenuScreens::battleScene()) {
+    MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
   }
 
   ScenePreLoading* first = ScenePreLoading::createLoading();

@@ -99,3 +99,55 @@ TEST_F(BattleHandlersTest, APacketThatCannotBeAMoveChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+Bytes numbered(std::int32_t number, const Bytes& body) {
+  Bytes out;
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(number >> (8 * i)));
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+TEST_F(BattleHandlersTest, EveryShortBodyOfTheTurnMatchAndResultAnswersIsRefused) {
+  using Peer = testsupport::LoopbackPeer;
+  Bytes results;
+  Peer::putShort(results, 0);
+  for (int v : {12, 30, 50}) Peer::putInt(results, v);
+  Peer::putShort(results, 3);
+  Bytes turn;
+  Peer::putShort(turn, 0);
+  Peer::putShort(turn, 6);
+  Bytes bot;
+  Peer::putShort(bot, 3);
+  Peer::putInt(bot, 7);
+  Peer::putInt(bot, 1200);
+  Peer::putString(bot, "bot");
+  struct Case {
+    std::int32_t number;
+    Bytes body;
+  };
+  for (const Case& c : {Case{6014, results}, Case{6010, turn}, Case{6002, bot}}) {
+    for (std::size_t n = 0; n < c.body.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << c.number << " cut to " << n);
+      GameGlobal* g = global();
+      g->battlePhase = 0;
+      SocketClient::getInstance()->hasResponse = false;
+      receive(numbered(c.number, Bytes(c.body.begin(), c.body.begin() + static_cast<long>(n))));
+      EXPECT_FALSE(SocketClient::getInstance()->hasResponse);
+      EXPECT_EQ(g->battlePhase, 0);
+      EXPECT_FALSE(g->isBotBattle);
+    }
+  }
+  // Whole, they are taken; a drawn battle reads as "draw".
+  receive(numbered(6014, results));
+  EXPECT_EQ(global()->battlePhase, 10);
+  EXPECT_EQ(global()->battleResult.getResult(), "draw");
+  EXPECT_EQ(global()->battleResult.getCups(), 12);
+  receive(numbered(6002, bot));
+  EXPECT_TRUE(global()->isBotBattle);
+  EXPECT_TRUE(global()->matchReady);
+  EXPECT_EQ(global()->botSlates.size(), 14u);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The scene of one battle: background and ground effect, the board and the hand (LayerGame),
+// both players' names, cups and counts, the ground power, the turn timer, the end-turn and
+// exit buttons, and the turn state machine. The battle's truth is the model GameGlobal runs:
+// handlers and the bot put moves and turns on it and raise SocketClient::hasResponse with
+// battlePhase 6 (moves to show), 7 (a turn starts) or 10 (the results); this scene shows them
+// on its next frame. In a bot battle it also plays the bot's turns.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/DataSlate.h"
+#include "eng/Event.h"
+#include "eng/Label.h"
+#include "eng/Scene.h"
+#include "eng/Sprite.h"
+#include "eng/ui/Button.h"
+
+class LayerGame;
+
+class SceneGame : public eng::Scene {
+ public:
+  // Seconds of every turn.
+  static constexpr int kTurnSeconds = 30;
+  // The end-turn button's tag.
+  static constexpr int kTurnEndTag = 104;
+  // Seconds the bot thinks before it moves.
+  static constexpr int kBotThinkSeconds = 8;
+
+  SceneGame();
+  // Null (logged) when no match is stored or a picture is missing.
+  static SceneGame* createGame();
+  bool init() override;
+  void onEnter() override;
+  void onExit() override;
+  std::string getTypeName() const override { return "SceneGame"; }
+
+  // The turn state machine, every frame.
+  void update(float dt) override;
+  // One second of the local turn / of the opposing turn.
+  void updatePlayer(float dt);
+  void updateAI(float dt);
+  // The end-turn button (the timer calls it with ENDED).
+  void overMyTurn(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+  // The local turn starts on the display.
+  void overOppositeTurn();
+  // Opens the result screen.
+  void GameOverUpdate(float dt);
+  // The ground effect of kind 1 … 4.
+  void addEffect(int kind);
+  // The exit button: the leave dialog.
+  void back2Menu(eng::Ref* sender, eng::ui::Widget::TouchEventType type);
+  // The bot's turn starts: BotDelayUpdate every second.
+  void botPutCard();
+  void BotDelayUpdate(float dt);
+  // The per-frame recount: labels, and the end of the battle at 50 own blocks.
+  void totalBlockNumber();
+
+  int countdown = kTurnSeconds;
+  int botTimer = 0;
+  std::vector<DataSlate> botCards;
+  eng::ui::Button* turnEndButton = nullptr;
+  eng::Sprite* controlShadow = nullptr;
+  eng::Sprite* selfTurnFlag = nullptr;
+  eng::Sprite* oppoTurnFlag = nullptr;
+  eng::Label* powerLabel = nullptr;
+  eng::Label* countdownLabel = nullptr;
+  eng::Label* selfCountLabel = nullptr;
+  eng::Label* oppoCountLabel = nullptr;
+  eng::Label* selfNameLabel = nullptr;
+  eng::Label* oppoNameLabel = nullptr;
+  eng::Label* selfCupsLabel = nullptr;
+  eng::Label* oppoCupsLabel = nullptr;
+  LayerGame* gameLayer = nullptr;
+
+ private:
+  bool initUI();
+  bool addHelpButton();
+  void showHelp();
+  bool addPlayers();
+  // The banner of who moves first.
+  void showBanner(const char* picture);
+  void showCountdown();
+  // Draws every move the model took since the last frame.
+  void showArrivedMoves();
+  // The bot moved (or passed): the turn goes back to the player unless the bot has won.
+  void afterBotMove();
+  // The turn timer, flags and end-turn button of the local turn (local) or the opposing one.
+  void showTurnOf(bool local);
+
+  eng::Size visible_;
+  eng::EventListenerCustom* powerListener_ = nullptr;
+};
