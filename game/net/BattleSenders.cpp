@@ -10,8 +10,6 @@
 #include "rules/Score.h"
 #include "wire/messages/Battle.h"
 
-using Out = wire::msg::out::MsgType;
-
 void SocketClient::sendBattle(int /*userId*/, DataSlate slate) {
   GameGlobal* g = GameGlobal::getInstance();
   rules::Move move;
@@ -23,28 +21,16 @@ void SocketClient::sendBattle(int /*userId*/, DataSlate slate) {
 }
 
 void SocketClient::sendBattle(const wire::msg::out::SendBattle& move) {
-  auto* p = new CEncodeDecode(Out::kSendBattle);
-  p->appendInt(move.opponentId);
-  p->appendShort(move.slateId);
-  p->appendShort(move.anchor.row);
-  p->appendShort(move.anchor.column);
-  p->appendShort(static_cast<short>(move.claims.size()));
-  for (const wire::msg::GridCell& cell : move.claims) {
-    p->appendShort(cell.row);
-    p->appendShort(cell.column);
-  }
-  p->appendShort(static_cast<short>(move.recycledIds.size()));
-  for (std::int16_t id : move.recycledIds) p->appendShort(id);
-  sendMessageToServer(p);
+  sendMessageToServer(new CEncodeDecode(move));
 }
 
 void SocketClient::battleLose(bool surrender) {
   GameGlobal* g = GameGlobal::getInstance();
   const rules::Outcome outcome =
       rules::battleOutcome(rules::Counts{g->selfBlocks, g->oppoBlocks}, surrender);
-  auto* p = new CEncodeDecode(Out::kBattleLose);
-  p->appendInt(g->oppoUser.getUserID());
-  p->appendInt(g->oppoUser.getRoomNum());
-  p->appendShort(static_cast<short>(outcome));
-  sendMessageToServer(p);
+  sendMessageToServer(new CEncodeDecode(wire::msg::out::BattleLose{
+      .opponentId = g->oppoUser.getUserID(),
+      .room = g->oppoUser.getRoomNum(),
+      .outcome = static_cast<std::int16_t>(outcome),
+  }));
 }

@@ -1,12 +1,14 @@
-// One packet of the game's protocol: the builder of a request, and the decoder of an answer,
-// which reads the message number and runs its handler. Built on wire::Writer and
-// wire::Reader, so a request never grows past 2048 bytes and a short or hostile answer is
-// refused instead of read past its end (wire/Wire.h describes the format).
+// One packet of the game's protocol: a request built from its message struct
+// (wire/messages/), and the decoder of an answer, which reads the message number and runs its
+// handler. Built on wire::Writer and wire::Reader, so a request never grows past 2048 bytes
+// and a short or hostile answer is refused instead of read past its end (wire/Wire.h
+// describes the format).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "wire/Message.h"
 #include "wire/MsgNumbers.h"
 #include "wire/Reader.h"
 #include "wire/Writer.h"
@@ -19,6 +21,14 @@ class CEncodeDecode {
   CEncodeDecode();
   // An empty packet with the message number and the sender's player id.
   explicit CEncodeDecode(MsgType type);
+  // A whole request from the local player: the bytes of wire::msg::encodeRequest(message,
+  // the player id).
+  template <wire::msg::Message M>
+  requires(M::kRequest) explicit CEncodeDecode(const M& message)
+      : CEncodeDecode(static_cast<MsgType>(M::kNumber)) {
+    message.writeBody(writer_);
+    len = static_cast<int>(writer_.size());
+  }
   // Decodes a received packet: `body` is what follows the length word (the message number
   // first), `size` its length. Runs the handler of that number; unknown numbers are ignored.
   CEncodeDecode(const char* body, std::size_t size);
