@@ -1,11 +1,12 @@
 // One packet of the game's protocol: a request built from its message struct
 // (wire/messages/), and the decoder of an answer, which reads the message number and runs its
-// handler. Built on wire::Writer and wire::Reader, so a request never grows past 2048 bytes
-// and a short or hostile answer is refused instead of read past its end (wire/Wire.h
-// describes the format).
+// handler; the handler decodes its struct and turns it into GameGlobal state. Built on
+// wire::Writer and wire::Reader, so a request never grows past 2048 bytes and a short or
+// hostile answer is refused instead of read past its end (wire/Wire.h describes the format).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "wire/Message.h"
@@ -38,10 +39,7 @@ class CEncodeDecode {
 
   // --- Building -------------------------------------------------------------------------
   void appendInt(int value);
-  void appendShort(short value);
   void appendString(const std::string& text);
-  // The lowercase hex MD5 of `text`, as a string.
-  void appendMd5(const std::string& text);
   // Fixes the length word; the packet is then the first `len` bytes of data().
   void CountPacketHead();
   const unsigned char* data() const { return packet_; }
@@ -50,14 +48,10 @@ class CEncodeDecode {
   // A request that could not be built whole (it would pass 2048 bytes) is never sent.
   bool buildFailed() const { return writer_.failed(); }
 
-  // --- Reading (handlers) ---------------------------------------------------------------
-  // Each reads one primitive at the cursor; past the received bytes it returns 0 / "" and
-  // the packet counts as short from then on.
-  int getIntFromMsg();
+  // --- Reading --------------------------------------------------------------------------
+  // A short at the cursor after the message number; past the received bytes it returns 0
+  // and the packet counts as short from then on.
   short getShortFromMsg();
-  std::string getStringFromMsg();
-  // Reads the status code and sets SocketClient's success flag (true for 0).
-  short codeCheck();
   // True while everything read so far was really there.
   bool bodyComplete() const { return !reader_.failed(); }
   static std::string timeToString(int seconds);
@@ -111,11 +105,31 @@ class CEncodeDecode {
 
  private:
   void dispatch();
+
+  // The body after the message number as Body; nothing (and a log line) when it is shorter
+  // than Body's layout or a count in it is hostile.
+  template <typename Body>
+  std::optional<Body> decodeBody() {
+    Body message;
+    if (message.readBody(reader_)) return message;
+    refuseShort();
+    return std::nullopt;
+  }
+  // For an answer that starts with a status code: the body only when it decoded and its code
+  // is 0. Sets SocketClient's success flag to match (false for a refused body too).
+  template <typename Body>
+  std::optional<Body> codeCheck() {
+    std::optional<Body> message = decodeBody<Body>();
+    if (message && message->code != 0) message.reset();
+    setSuccess(message.has_value());
+    return message;
+  }
+  static void setSuccess(bool success);
   // Logs that the body of this packet was shorter than its layout.
   void refuseShort();
 
   wire::Writer writer_;
   wire::Reader reader_{nullptr, 0};
   const unsigned char* packet_ = nullptr;
-  int number_ = 0;
+  std::int32_t number_ = 0;
 };
