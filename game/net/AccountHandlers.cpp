@@ -1,5 +1,9 @@
 // Answers about the account and the player's record.
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "app/GameGlobal.h"
 #include "eng/Director.h"
@@ -8,8 +12,11 @@
 #include "eng/SceneQuery.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
+#include "wire/messages/Account.h"
 
 namespace {
+
+namespace In = wire::msg::in;
 
 SocketClient* client() { return SocketClient::getInstance(); }
 GameGlobal* global() { return GameGlobal::getInstance(); }
@@ -22,127 +29,99 @@ bool owns(const DataUser& user, int slateId) {
 }  // namespace
 
 void CEncodeDecode::TokenLogin() {
-  short code = codeCheck();
-  if (code == 0 || code == 3) {
-    int id = getIntFromMsg();
-    std::string account = getStringFromMsg();
-    if (!bodyComplete()) {
-      refuseShort();
-      client()->isSuccess = false;
-      client()->hasResponse = true;
-      return;
-    }
-    global()->selfUser->setUserID(id);
-    global()->sdkAccountId = account;
+  const std::optional<In::TokenLogin> login = decodeBody<In::TokenLogin>();
+  setSuccess(login && login->code == 0);
+  if (login && login->loggedIn()) {
+    global()->selfUser->setUserID(login->playerId);
+    global()->sdkAccountId = login->accountId;
     // A known player waits for the player data that follows; a new one chooses a name now.
-    if (code == 3) client()->hasResponse = true;
-    return;
+    if (login->code == In::TokenLogin::kKnownPlayer) return;
   }
   client()->hasResponse = true;
 }
 
 void CEncodeDecode::NewPlayer() {
   // A refused name is reported at once; an accepted one waits for the player data.
-  if (codeCheck() != 0) client()->hasResponse = true;
+  if (!codeCheck<In::NewPlayer>()) client()->hasResponse = true;
 }
 
 void CEncodeDecode::UserInfo() {
-  if (codeCheck() != 0) return;
-  int values[10];
-  for (int& v : values) v = getIntFromMsg();
-  std::string name = getStringFromMsg();
-  if (!bodyComplete()) return refuseShort();
+  const std::optional<In::UserInfo> info = codeCheck<In::UserInfo>();
+  if (!info) return;
   DataUser& u = *global()->selfUser;
-  u.setDiamond(values[0]);
-  u.setGold(values[1]);
-  u.setHornor(values[2]);
-  u.setRanCount(values[3]);
-  u.setYinCount(values[4]);
-  u.setJinCount(values[5]);
-  u.setMofen(values[6]);
-  u.setLevel(GameGlobal::ExpToLevel(values[7]));
-  u.setCurrentExp(GameGlobal::ExpToLeftExp(values[7]));
-  u.setMatchTime(values[8]);
-  global()->needGuide = values[9] == 0;
-  u.setUserName(name);
+  u.setDiamond(info->diamond);
+  u.setGold(info->gold);
+  u.setHornor(info->cups);
+  u.setRanCount(info->ranCount);
+  u.setYinCount(info->yinCount);
+  u.setJinCount(info->jinCount);
+  u.setMofen(info->mofen);
+  u.setLevel(GameGlobal::ExpToLevel(info->exp));
+  u.setCurrentExp(GameGlobal::ExpToLeftExp(info->exp));
+  u.setMatchTime(info->matchTime);
+  global()->needGuide = info->tutorialDone == 0;
+  u.setUserName(info->nickname);
 }
 
 void CEncodeDecode::AllCard() {
-  if (codeCheck() != 0) return;
-  int count = getIntFromMsg();
-  if (!bodyComplete() || count < 0) return refuseShort();
+  const std::optional<In::AllCard> cards = codeCheck<In::AllCard>();
+  if (!cards) return;
   std::vector<DataSlate> owned;
-  for (int i = 0; i < count; ++i) {
-    short id = getShortFromMsg();
-    if (!bodyComplete()) return refuseShort();
+  for (std::int16_t id : cards->slateIds) {
     if (const DataSlate* row = global()->getSlateById(id)) owned.push_back(*row);
   }
   global()->selfUser->ownedSlates = std::move(owned);
 }
 
 void CEncodeDecode::CardPacket() {
-  if (codeCheck() == 0) {
-    short current = getShortFromMsg();
+  const std::optional<In::CardPacket> packet = codeCheck<In::CardPacket>();
+  if (packet) {
     std::array<std::vector<DataSlate>, 3> groups;
-    bool complete = bodyComplete();
-    for (auto& group : groups) {
-      short count = complete ? getShortFromMsg() : 0;
-      for (short i = 0; complete && i < count; ++i) {
-        short id = getShortFromMsg();
-        short row = getShortFromMsg();
-        short column = getShortFromMsg();
-        complete = bodyComplete();
-        const DataSlate* slate = complete ? global()->getSlateById(id) : nullptr;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      for (const wire::DeckPlace& place : packet->groups[g]) {
+        const DataSlate* slate = global()->getSlateById(place.slateId);
         if (!slate) continue;
         DataSlate copy = *slate;
-        copy.setPosRow(row);
-        copy.setPosColumn(column);
-        group.push_back(copy);
+        copy.setPosRow(place.row);
+        copy.setPosColumn(place.column);
+        groups[g].push_back(copy);
       }
-      complete = complete && bodyComplete();
     }
-    if (complete) {
-      global()->selfUser->setCurIdx(current);
-      global()->selfUser->groups = std::move(groups);
-    } else {
-      refuseShort();
-    }
+    global()->selfUser->setCurIdx(packet->currentGroup);
+    global()->selfUser->groups = std::move(groups);
   }
   // Whatever the answer, the chests come next: their answer releases the waiting screen.
   client()->getTreasure();
 }
 
 void CEncodeDecode::MoneyRefresh() {
-  if (codeCheck() != 0) return;
-  int values[6];
-  for (int& v : values) v = getIntFromMsg();
-  if (!bodyComplete()) return refuseShort();
+  const std::optional<In::MoneyRefresh> money = codeCheck<In::MoneyRefresh>();
+  if (!money) return;
+  // changeMoney's types 1 … 6, so that each changed counter posts its event.
+  const int values[] = {money->diamond,  money->gold,     money->jinCount,
+                        money->yinCount, money->ranCount, money->mofen};
   for (int type = 1; type <= 6; ++type) global()->changeMoney(type, values[type - 1]);
 }
 
 void CEncodeDecode::ExpRefresh() {
-  getShortFromMsg();
-  int cups = getIntFromMsg();
-  int gold = getIntFromMsg();
-  int exp = getIntFromMsg();
-  if (!bodyComplete()) return refuseShort();
+  const std::optional<In::ExpRefresh> refresh = decodeBody<In::ExpRefresh>();
+  if (!refresh) return;
   DataUser& u = *global()->selfUser;
-  u.setHornor(cups);
-  u.setGold(gold);
-  u.setLevel(GameGlobal::ExpToLevel(exp));
-  u.setCurrentExp(GameGlobal::ExpToLeftExp(exp));
+  u.setHornor(refresh->cups);
+  u.setGold(refresh->gold);
+  u.setLevel(GameGlobal::ExpToLevel(refresh->exp));
+  u.setCurrentExp(GameGlobal::ExpToLeftExp(refresh->exp));
 }
 
 void CEncodeDecode::AddNewCard() {
   GameGlobal* g = global();
   g->newSlates.clear();
-  if (codeCheck() != 0) return;
-  short id = getShortFromMsg();
-  if (!bodyComplete()) return refuseShort();
-  const DataSlate* row = g->getSlateById(id);
+  const std::optional<In::AddNewCard> card = codeCheck<In::AddNewCard>();
+  if (!card) return;
+  const DataSlate* row = g->getSlateById(card->slateId);
   if (!row) return;
   DataSlate copy = *row;
-  bool isNew = !owns(*g->selfUser, id);
+  bool isNew = !owns(*g->selfUser, card->slateId);
   copy.setIsNew(isNew);
   if (isNew) copy.setIsRedBoundingBox(true);
   g->newSlates.push_back(copy);
@@ -160,11 +139,11 @@ void CEncodeDecode::MailDotOnMenu() {
 }
 
 void CEncodeDecode::SendGroupSlate() {
-  codeCheck();
+  codeCheck<In::SendGroupSlate>();
   client()->hasResponse = true;
 }
 
 void CEncodeDecode::ActivePacket() {
-  codeCheck();
+  codeCheck<In::ActivePacket>();
   client()->hasResponse = true;
 }

@@ -1,41 +1,35 @@
 // Requests about the account, the player's deck groups and chests.
+#include <cstdint>
+#include <vector>
+
 #include "app/GameGlobal.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
-#include "wire/DigestText.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Reward.h"
 
-using Out = wire::msg::out::MsgType;
+namespace Out = wire::msg::out;
 
 void SocketClient::CommitNickName(const std::string& name) {
-  auto* p = new CEncodeDecode(Out::kCommitNickName);
-  p->appendString(name);
-  sendMessageToServer(p);
+  sendMessageToServer(new CEncodeDecode(Out::CommitNickName{.nickname = name}));
 }
 
-void SocketClient::Guide() { sendMessageToServer(new CEncodeDecode(Out::kGuide)); }
+void SocketClient::Guide() { sendMessageToServer(new CEncodeDecode(Out::Guide{})); }
 
 void SocketClient::sendGroupSlate(int group, const std::vector<DataSlate>& slates) {
-  auto* p = new CEncodeDecode(Out::kSendGroupSlate);
-  p->appendShort(static_cast<short>(group));
-  p->appendShort(static_cast<short>(slates.size()));
-  std::vector<wire::DeckPlace> places;
+  Out::SendGroupSlate save{.group = static_cast<std::int16_t>(group)};
   for (const DataSlate& s : slates) {
-    p->appendShort(static_cast<short>(s.getSlateID()));
-    p->appendShort(static_cast<short>(s.getPosRow()));
-    p->appendShort(static_cast<short>(s.getPosColumn()));
-    places.push_back(wire::DeckPlace{static_cast<int16_t>(s.getSlateID()),
-                                     static_cast<int16_t>(s.getPosRow()),
-                                     static_cast<int16_t>(s.getPosColumn())});
+    save.slates.push_back(wire::DeckPlace{static_cast<std::int16_t>(s.getSlateID()),
+                                          static_cast<std::int16_t>(s.getPosRow()),
+                                          static_cast<std::int16_t>(s.getPosColumn())});
   }
-  int uid = GameGlobal::getInstance()->selfUser->getUserID();
-  p->appendMd5(wire::groupSaveDigestText(uid, static_cast<int16_t>(group), places));
-  sendMessageToServer(p);
+  save.digest = save.expectedDigest(GameGlobal::getInstance()->selfUser->getUserID());
+  sendMessageToServer(new CEncodeDecode(save));
 }
 
 void SocketClient::changeGroup(int group) {
-  auto* p = new CEncodeDecode(Out::kChangeGroup);
-  p->appendShort(static_cast<short>(group));
-  sendMessageToServer(p);
+  sendMessageToServer(
+      new CEncodeDecode(Out::ChangeGroup{.group = static_cast<std::int16_t>(group)}));
 }
 
-void SocketClient::getTreasure() { sendMessageToServer(new CEncodeDecode(Out::kGetTreasure)); }
+void SocketClient::getTreasure() { sendMessageToServer(new CEncodeDecode(Out::GetTreasure{})); }

@@ -1,6 +1,7 @@
 // Answers about matchmaking and the running battle, each read by its message struct: a body
 // shorter than its layout is refused before anything is stored.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,36 +25,30 @@ constexpr int kPopUpFontSize = 50;
 // What the player reads when the server answers the search with something that is no match.
 constexpr const char* kNoMatchText = "匹配失败，请重新开始";
 
-// Sets the success flag from a status code; true for 0.
-bool succeeded(std::int16_t code) {
-  SocketClient::getInstance()->isSuccess = code == 0;
-  return code == 0;
-}
-
 }  // namespace
 
 void CEncodeDecode::Searching() {
-  wire::msg::in::Searching message;
-  if (!readMessage(message)) return;
+  const std::optional<wire::msg::in::Searching> message = decodeBody<wire::msg::in::Searching>();
+  if (!message) return;
   GameGlobal* g = GameGlobal::getInstance();
-  switch (message.code) {
+  switch (message->code) {
     case wire::msg::in::Searching::kPlayer:
       g->isBotBattle = false;
-      g->oppoUser.setUserID(message.opponentId);
-      g->oppoUser.setRoomNum(message.room);
-      g->oppoUser.setHornor(message.cups);
-      g->oppoUser.setFirst(message.first);
-      g->GroundPower(message.groundPower);
-      g->oppoUser.setUserName(message.name);
-      g->currentCamp = message.first == 1 ? CAMP_SELF : CAMP_OPPO;
+      g->oppoUser.setUserID(message->opponentId);
+      g->oppoUser.setRoomNum(message->room);
+      g->oppoUser.setHornor(message->cups);
+      g->oppoUser.setFirst(message->first);
+      g->GroundPower(message->groundPower);
+      g->oppoUser.setUserName(message->name);
+      g->currentCamp = message->first == 1 ? CAMP_SELF : CAMP_OPPO;
       g->firstCamp = g->currentCamp;
       g->matchReady = true;
       break;
     case wire::msg::in::Searching::kBot:
       g->isBotBattle = true;
-      g->oppoUser.setRoomNum(message.room);
-      g->oppoUser.setHornor(message.cups);
-      g->oppoUser.setUserName(message.name);
+      g->oppoUser.setRoomNum(message->room);
+      g->oppoUser.setHornor(message->cups);
+      g->oppoUser.setUserName(message->name);
       g->oppoUser.setUserID(0);
       g->oppoUser.setFirst(0);
       g->currentCamp = CAMP_OPPO;
@@ -65,7 +60,7 @@ void CEncodeDecode::Searching() {
     default:
       // Any other code is no match: the search ends on the home page with a word to the
       // player, and no battle opens on the opponent of an earlier match.
-      eng::log("the search was answered with code %d; no battle", message.code);
+      eng::log("the search was answered with code %d; no battle", message->code);
       g->matchReady = false;
       g->PopUpText(kPopUpFontSize, {game::kCentreX, game::kCentreY}, eng::Color3B::WHITE,
                    kNoMatchText);
@@ -76,57 +71,54 @@ void CEncodeDecode::Searching() {
 }
 
 void CEncodeDecode::CancelSearching() {
-  wire::msg::in::CancelSearching message;
-  if (!readMessage(message)) return;
   // Only a confirmed cancel releases the search screen.
-  if (!succeeded(message.code)) return;
+  if (!codeCheck<wire::msg::in::CancelSearching>()) return;
   GameGlobal::getInstance()->searchCancelled = 1;
   SocketClient::getInstance()->hasResponse = true;
 }
 
 void CEncodeDecode::Battle() {
-  wire::msg::in::Battle message;
-  if (!readMessage(message)) return;
+  const std::optional<wire::msg::in::Battle> message = decodeBody<wire::msg::in::Battle>();
+  if (!message) return;
   // The move goes on the running battle's model at once; the scene shows it on its next frame.
-  if (!GameGlobal::getInstance()->receiveBattle(message)) return;
+  if (!GameGlobal::getInstance()->receiveBattle(*message)) return;
   SocketClient::getInstance()->hasResponse = true;
 }
 
 void CEncodeDecode::ChangeTurn() {
-  wire::msg::in::ChangeTurn message;
-  if (!readMessage(message)) return;
-  if (!succeeded(message.code)) return;
+  const std::optional<wire::msg::in::ChangeTurn> message = codeCheck<wire::msg::in::ChangeTurn>();
+  if (!message) return;
   GameGlobal* g = GameGlobal::getInstance();
-  g->GroundPower(message.groundPower);
+  g->GroundPower(message->groundPower);
   g->beginTurn(CAMP_SELF);
   g->battlePhase = kPhaseTurnStarts;
   SocketClient::getInstance()->hasResponse = true;
 }
 
 void CEncodeDecode::Recycle() {
-  wire::msg::in::Recycle message;
-  if (!readMessage(message)) return;
+  const std::optional<wire::msg::in::Recycle> message = decodeBody<wire::msg::in::Recycle>();
+  if (!message) return;
   std::vector<rules::Cell> positions;
-  positions.reserve(message.recycle.blocks.size());
-  for (const wire::msg::GridCell& cell : message.recycle.blocks) {
+  positions.reserve(message->recycle.blocks.size());
+  for (const wire::msg::GridCell& cell : message->recycle.blocks) {
     positions.push_back({cell.row, cell.column});
   }
   GameGlobal::getInstance()->receiveRecycle(positions);
 }
 
 void CEncodeDecode::BattleResults() {
-  wire::msg::in::BattleResults message;
-  if (!readMessage(message)) return;
-  if (!succeeded(message.code)) return;
+  const std::optional<wire::msg::in::BattleResults> message =
+      codeCheck<wire::msg::in::BattleResults>();
+  if (!message) return;
   GameGlobal* g = GameGlobal::getInstance();
   g->selfUser->setMatchTime(g->selfUser->getMatchTime() + 1);
   g->battlePhase = kPhaseResults;
   DataOver& result = g->battleResult;
-  result.setCups(message.cups);
-  result.setExp(message.exp);
-  result.setGolds(message.gold);
+  result.setCups(message->cups);
+  result.setExp(message->exp);
+  result.setGolds(message->gold);
   // A draw (3) has its own art; any other outcome leaves the result as it was.
-  switch (message.outcome) {
+  switch (message->outcome) {
     case 1:
       result.setResult("win");
       break;
@@ -137,7 +129,7 @@ void CEncodeDecode::BattleResults() {
       result.setResult("draw");
       break;
     default:
-      eng::log("the results carry outcome %d; the result stays \"%s\"", message.outcome,
+      eng::log("the results carry outcome %d; the result stays \"%s\"", message->outcome,
                result.getResult().c_str());
       break;
   }

@@ -20,13 +20,6 @@ constexpr int kPhaseTurnStarts = 7;
 
 std::int16_t toShort(int value) { return static_cast<std::int16_t>(value); }
 
-template <typename M>
-void sendRequest(SocketClient* client, const M& message) {
-  auto* p = new CEncodeDecode(static_cast<MsgType>(M::kNumber));
-  p->appendBody(message);
-  client->sendMessageToServer(p);
-}
-
 }  // namespace
 
 void SocketClient::sendBattle(int /*userId*/, DataSlate slate) {
@@ -39,7 +32,9 @@ void SocketClient::sendBattle(int /*userId*/, DataSlate slate) {
   sendBattle(battle::toSendBattle(move, g->oppoUser.getUserID()));
 }
 
-void SocketClient::sendBattle(const wire::msg::out::SendBattle& move) { sendRequest(this, move); }
+void SocketClient::sendBattle(const wire::msg::out::SendBattle& move) {
+  sendMessageToServer(new CEncodeDecode(move));
+}
 
 void SocketClient::turnOver() {
   GameGlobal* g = GameGlobal::getInstance();
@@ -51,7 +46,7 @@ void SocketClient::turnOver() {
   message.oppoBlocks = toShort(g->oppoBlocks);
   message.digest = message.expectedDigest(g->selfUser->getUserID(), toShort(g->roundNumber),
                                           settings().turnWord);
-  sendRequest(this, message);
+  sendMessageToServer(new CEncodeDecode(message));
   g->beginTurn(CAMP_OPPO);
   g->battlePhase = kPhaseTurnStarts;
   hasResponse = true;
@@ -65,7 +60,7 @@ void SocketClient::Recovery(int /*userId*/) {
   for (const rules::Cell& cell : g->recycleBlocks()) {
     message.blocks.push_back({toShort(cell.row), toShort(cell.column)});
   }
-  sendRequest(this, message);
+  sendMessageToServer(new CEncodeDecode(message));
 }
 
 void SocketClient::battleLose(bool surrender) {
@@ -76,7 +71,7 @@ void SocketClient::battleLose(bool surrender) {
   message.opponentId = g->oppoUser.getUserID();
   message.room = g->oppoUser.getRoomNum();
   message.outcome = static_cast<std::int16_t>(outcome);
-  sendRequest(this, message);
+  sendMessageToServer(new CEncodeDecode(message));
 }
 
 void SocketClient::BotCardPacket() {
@@ -88,5 +83,5 @@ void SocketClient::BotCardPacket() {
     message.slates.push_back(
         {toShort(s.getSlateID()), toShort(s.getPosRow()), toShort(s.getPosColumn())});
   }
-  sendRequest(this, message);
+  sendMessageToServer(new CEncodeDecode(message));
 }

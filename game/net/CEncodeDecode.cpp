@@ -23,7 +23,7 @@ CEncodeDecode::CEncodeDecode(MsgType type) {
 }
 
 CEncodeDecode::CEncodeDecode(const char* body, std::size_t size) : reader_(body, size) {
-  number_ = getIntFromMsg();
+  reader_.readInt(number_);
   if (!bodyComplete()) {
     eng::log("a packet too short to hold its message number was dropped");
     return;
@@ -37,18 +37,8 @@ void CEncodeDecode::appendInt(int value) {
   len = static_cast<int>(writer_.size());
 }
 
-void CEncodeDecode::appendShort(short value) {
-  writer_.writeShort(value);
-  len = static_cast<int>(writer_.size());
-}
-
 void CEncodeDecode::appendString(const std::string& text) {
   writer_.writeString(text);
-  len = static_cast<int>(writer_.size());
-}
-
-void CEncodeDecode::appendMd5(const std::string& text) {
-  writer_.writeMd5(text);
   len = static_cast<int>(writer_.size());
 }
 
@@ -58,29 +48,12 @@ void CEncodeDecode::CountPacketHead() {
   len = static_cast<int>(packet.size());
 }
 
-int CEncodeDecode::getIntFromMsg() {
-  std::int32_t v = 0;
-  return reader_.readInt(v) ? v : 0;
-}
-
 short CEncodeDecode::getShortFromMsg() {
   std::int16_t v = 0;
   return reader_.readShort(v) ? v : 0;
 }
 
-std::string CEncodeDecode::getStringFromMsg() {
-  std::string s;
-  return reader_.readString(s) ? s : std::string();
-}
-
-short CEncodeDecode::codeCheck() {
-  std::int16_t code = 0;
-  bool read = reader_.readShort(code);
-  // A status code that is not there is no success.
-  if (!read) code = -1;
-  SocketClient::getInstance()->isSuccess = code == 0;
-  return code;
-}
+void CEncodeDecode::setSuccess(bool success) { SocketClient::getInstance()->isSuccess = success; }
 
 std::string CEncodeDecode::timeToString(int seconds) { return wire::timeToString(seconds); }
 

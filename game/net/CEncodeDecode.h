@@ -1,12 +1,15 @@
-// One packet of the game's protocol: the builder of a request, and the decoder of an answer,
-// which reads the message number and runs its handler. Built on wire::Writer and
-// wire::Reader, so a request never grows past 2048 bytes and a short or hostile answer is
-// refused instead of read past its end (wire/Wire.h describes the format).
+// One packet of the game's protocol: a request built from its message struct
+// (wire/messages/), and the decoder of an answer, which reads the message number and runs its
+// handler; the handler decodes its struct and turns it into GameGlobal state. Built on
+// wire::Writer and wire::Reader, so a request never grows past 2048 bytes and a short or
+// hostile answer is refused instead of read past its end (wire/Wire.h describes the format).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "wire/Message.h"
 #include "wire/MsgNumbers.h"
 #include "wire/Reader.h"
 #include "wire/Writer.h"
@@ -19,6 +22,14 @@ class CEncodeDecode {
   CEncodeDecode();
   // An empty packet with the message number and the sender's player id.
   explicit CEncodeDecode(MsgType type);
+  // A whole request from the local player: the bytes of wire::msg::encodeRequest(message,
+  // the player id).
+  template <wire::msg::Message M>
+  requires(M::kRequest) explicit CEncodeDecode(const M& message)
+      : CEncodeDecode(static_cast<MsgType>(M::kNumber)) {
+    message.writeBody(writer_);
+    len = static_cast<int>(writer_.size());
+  }
   // Decodes a received packet: `body` is what follows the length word (the message number
   // first), `size` its length. Runs the handler of that number; unknown numbers are ignored.
   CEncodeDecode(const char* body, std::size_t size);
@@ -28,16 +39,7 @@ class CEncodeDecode {
 
   // --- Building -------------------------------------------------------------------------
   void appendInt(int value);
-  void appendShort(short value);
   void appendString(const std::string& text);
-  // The lowercase hex MD5 of `text`, as a string.
-  void appendMd5(const std::string& text);
-  // The fields of a message struct of wire/messages/ after the number and the player id.
-  template <typename M>
-  void appendBody(const M& message) {
-    message.writeBody(writer_);
-    len = static_cast<int>(writer_.size());
-  }
   // Fixes the length word; the packet is then the first `len` bytes of data().
   void CountPacketHead();
   const unsigned char* data() const { return packet_; }
@@ -46,14 +48,10 @@ class CEncodeDecode {
   // A request that could not be built whole (it would pass 2048 bytes) is never sent.
   bool buildFailed() const { return writer_.failed(); }
 
-  // --- Reading (handlers) ---------------------------------------------------------------
-  // Each reads one primitive at the cursor; past the received bytes it returns 0 / "" and
-  // the packet counts as short from then on.
-  int getIntFromMsg();
+  // --- Reading --------------------------------------------------------------------------
+  // A short at the cursor after the message number; past the received bytes it returns 0
+  // and the packet counts as short from then on.
   short getShortFromMsg();
-  std::string getStringFromMsg();
-  // Reads the status code and sets SocketClient's success flag (true for 0).
-  short codeCheck();
   // True while everything read so far was really there.
   bool bodyComplete() const { return !reader_.failed(); }
   static std::string timeToString(int seconds);
@@ -107,18 +105,31 @@ class CEncodeDecode {
 
  private:
   void dispatch();
+
+  // The body after the message number as Body; nothing (and a log line) when it is shorter
+  // than Body's layout or a count in it is hostile.
+  template <typename Body>
+  std::optional<Body> decodeBody() {
+    Body message;
+    if (message.readBody(reader_)) return message;
+    refuseShort();
+    return std::nullopt;
+  }
+  // For an answer that starts with a status code: the body only when it decoded and its code
+  // is 0. Sets SocketClient's success flag to match (false for a refused body too).
+  template <typename Body>
+  std::optional<Body> codeCheck() {
+    std::optional<Body> message = decodeBody<Body>();
+    if (message && message->code != 0) message.reset();
+    setSuccess(message.has_value());
+    return message;
+  }
+  static void setSuccess(bool success);
   // Logs that the body of this packet was shorter than its layout.
   void refuseShort();
-  // Reads the body into a message struct of wire/messages/; false (logged) when it is short.
-  template <typename M>
-  bool readMessage(M& message) {
-    if (message.readBody(reader_)) return true;
-    refuseShort();
-    return false;
-  }
 
   wire::Writer writer_;
   wire::Reader reader_{nullptr, 0};
   const unsigned char* packet_ = nullptr;
-  int number_ = 0;
+  std::int32_t number_ = 0;
 };

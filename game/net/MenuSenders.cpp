@@ -1,43 +1,36 @@
 // Requests of the menu bars, the home page and the settings screen.
+#include <cstdint>
+
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
+#include "wire/messages/Battle.h"
+#include "wire/messages/Reward.h"
+#include "wire/messages/Shop.h"
+#include "wire/messages/Social.h"
 
-using Out = wire::msg::out::MsgType;
+namespace Out = wire::msg::out;
 
-namespace {
+void SocketClient::onSearchBattle() { sendMessageToServer(new CEncodeDecode(Out::SearchBattle{})); }
 
-// The 5005 list kind of the friend list (2 is the waiting requests).
-constexpr short kFriendListKind = 1;
+void SocketClient::cancelBattle() { sendMessageToServer(new CEncodeDecode(Out::CancelBattle{})); }
 
-}  // namespace
+void SocketClient::GiftBag() { sendMessageToServer(new CEncodeDecode(Out::GiftBag{})); }
 
-void SocketClient::onSearchBattle() { sendMessageToServer(new CEncodeDecode(Out::kSearchBattle)); }
+void SocketClient::getEmail() { sendMessageToServer(new CEncodeDecode(Out::GetEmail{})); }
 
-void SocketClient::cancelBattle() { sendMessageToServer(new CEncodeDecode(Out::kCancelBattle)); }
+void SocketClient::getDayData() { sendMessageToServer(new CEncodeDecode(Out::GetDayData{})); }
 
-void SocketClient::GiftBag() { sendMessageToServer(new CEncodeDecode(Out::kGiftBag)); }
-
-void SocketClient::getEmail() { sendMessageToServer(new CEncodeDecode(Out::kGetEmail)); }
-
-void SocketClient::getDayData() { sendMessageToServer(new CEncodeDecode(Out::kGetDayData)); }
-
-void SocketClient::getReplay() { sendMessageToServer(new CEncodeDecode(Out::kGetReplay)); }
+void SocketClient::getReplay() { sendMessageToServer(new CEncodeDecode(Out::GetReplay{})); }
 
 void SocketClient::getFriendDatas(int) {
-  auto* p = new CEncodeDecode(Out::kGetFriendDatas);
-  p->appendShort(kFriendListKind);
-  p->appendShort(0);
-  sendMessageToServer(p);
+  sendMessageToServer(
+      new CEncodeDecode(Out::GetFriendDatas{.kind = Out::GetFriendDatas::kFriends}));
 }
 
 void SocketClient::GetRank(int page) {
-  auto* p = new CEncodeDecode(Out::kGetRank);
-  p->appendShort(static_cast<short>(page));
-  sendMessageToServer(p);
+  sendMessageToServer(new CEncodeDecode(Out::GetRank{.page = static_cast<std::int16_t>(page)}));
 }
 
 void SocketClient::CDKEY(const std::string& code) {
-  auto* p = new CEncodeDecode(Out::kCDKEY);
-  p->appendString(code);
-  sendMessageToServer(p);
+  sendMessageToServer(new CEncodeDecode(Out::CDKEY{.giftCode = code}));
 }

@@ -1,38 +1,37 @@
 // Answers about chests, draws, achievements, activities and the shop.
+#include <cstddef>
+#include <optional>
+#include <vector>
+
 #include "app/GameGlobal.h"
 #include "eng/Clock.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
+#include "wire/messages/Reward.h"
 
 void CEncodeDecode::getTreasure() {
   GameGlobal* g = GameGlobal::getInstance();
   g->newSlates.clear();
-  if (codeCheck() == 0) {
-    short small = getShortFromMsg();
-    short gold = getShortFromMsg();
+  // The five chest answers share one layout.
+  const std::optional<wire::msg::ChestState> state = codeCheck<wire::msg::ChestState>();
+  if (state) {
     std::vector<DataBox> boxes;
-    for (int slot = 1; slot <= 3; ++slot) {
-      short type = getShortFromMsg();
-      int unlockEnd = getIntFromMsg();
-      getShortFromMsg();
+    for (std::size_t i = 0; i < state->slots.size(); ++i) {
+      const wire::msg::ChestSlot& slot = state->slots[i];
       DataBox box;
-      if (type != 0) {
-        box.setIndex(slot);
-        box.setType(type);
-        if (unlockEnd != 0) {
-          box.setTime(static_cast<float>(unlockEnd - eng::Clock::now()));
+      if (slot.type != 0) {
+        box.setIndex(static_cast<int>(i) + 1);
+        box.setType(slot.type);
+        if (slot.unlockEnd != 0) {
+          box.setTime(static_cast<float>(slot.unlockEnd - eng::Clock::now()));
           box.setActive(1);
         }
       }
       boxes.push_back(box);
     }
-    if (bodyComplete()) {
-      g->boxList = std::move(boxes);
-      g->smallChestProgress = small;
-      g->goldChestProgress = gold;
-    } else {
-      refuseShort();
-    }
+    g->boxList = std::move(boxes);
+    g->smallChestProgress = state->smallProgress;
+    g->goldChestProgress = state->goldProgress;
   }
   SocketClient::getInstance()->hasResponse = true;
 }

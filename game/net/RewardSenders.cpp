@@ -2,11 +2,9 @@
 #include "app/GameGlobal.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
-
-using Out = wire::msg::out::MsgType;
+#include "wire/messages/Shop.h"
 
 void SocketClient::RechargeFinish() {
-  auto* p = new CEncodeDecode(Out::kRechargeFinish);
-  p->appendString(GameGlobal::getInstance()->sdkOrder.cpOrderId);
-  sendMessageToServer(p);
+  const std::string& order = GameGlobal::getInstance()->sdkOrder.cpOrderId;
+  sendMessageToServer(new CEncodeDecode(wire::msg::out::RechargeFinish{.orderId = order}));
 }

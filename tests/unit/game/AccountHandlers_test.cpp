@@ -1,23 +1,31 @@
-// Player-data answers decoded into GameGlobal, built as the server sends them.
+// Player-data answers decoded into GameGlobal, built as the server sends them, and every body
+// too short for its layout refused without a change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "LoopbackPeer.h"
+#include "ReceivedPacket.h"
 #include "app/GameGlobal.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
-#include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Reward.h"
 
 namespace {
 
 using testsupport::LoopbackPeer;
+namespace in = wire::msg::in;
 
 class AccountHandlersTest : public testing::Test {
  protected:
   void SetUp() override {
     eng::LogCapture::setEcho(false);
+    eng::LogCapture::clear();
     eng::Files::instance().addSearchPath(KORVEL_ASSETS);
     g = GameGlobal::getInstance();
     g->readSlates();
@@ -36,26 +44,33 @@ class AccountHandlersTest : public testing::Test {
     GameGlobal::destroyInstance();
     eng::Director::destroyInstance();
   }
-  // Decodes one packet with the given number and body.
+  // Decodes one packet with the given number and body bytes (for bodies no server builds).
   static void receive(int32_t number, const std::vector<uint8_t>& body) {
     std::vector<uint8_t> bytes = LoopbackPeer::packet(number, body);
-    CEncodeDecode(reinterpret_cast<const char*>(bytes.data()) + 4, bytes.size() - 4);
+    received::dispatch(received::Bytes(bytes.begin() + 4, bytes.end()));
   }
   static std::vector<int> ids(const std::vector<DataSlate>& list) {
     std::vector<int> out;
     for (const DataSlate& s : list) out.push_back(s.getSlateID());
     return out;
   }
+  static SocketClient* client() { return SocketClient::getInstance(); }
   GameGlobal* g = nullptr;
   std::vector<std::string> events;
 };
 
 TEST_F(AccountHandlersTest, UserInfoFillsTheRecordWithoutEvents) {
-  std::vector<uint8_t> b;
-  LoopbackPeer::putShort(b, 0);
-  for (int v : {30, 1200, 80, 3, 2, 1, 9, 650, 4, 0}) LoopbackPeer::putInt(b, v);
-  LoopbackPeer::putString(b, "小明");
-  receive(2002, b);
+  received::dispatch(in::UserInfo{.diamond = 30,
+                                  .gold = 1200,
+                                  .cups = 80,
+                                  .ranCount = 3,
+                                  .yinCount = 2,
+                                  .jinCount = 1,
+                                  .mofen = 9,
+                                  .exp = 650,
+                                  .matchTime = 4,
+                                  .tutorialDone = 0,
+                                  .nickname = "小明"});
   const DataUser& u = *g->selfUser;
   EXPECT_EQ(u.getDiamond(), 30);
   EXPECT_EQ(u.getGold(), 1200);
@@ -70,18 +85,15 @@ TEST_F(AccountHandlersTest, UserInfoFillsTheRecordWithoutEvents) {
   EXPECT_TRUE(g->needGuide);
   EXPECT_EQ(u.getUserName(), "小明");
   EXPECT_TRUE(events.empty());
-  EXPECT_FALSE(SocketClient::getInstance()->hasResponse);
+  EXPECT_FALSE(client()->hasResponse);
 }
 
 TEST_F(AccountHandlersTest, AllCardSkipsIdsOutsideTheTableAndShortBodiesChangeNothing) {
-  int outside = static_cast<int>(g->allSlates.size()) + 1;
-  std::vector<uint8_t> b;
-  LoopbackPeer::putShort(b, 0);
-  LoopbackPeer::putInt(b, 4);
-  for (int id : {5, outside, 0, 7}) LoopbackPeer::putShort(b, static_cast<int16_t>(id));
-  receive(2004, b);
+  const auto outside = static_cast<int16_t>(g->allSlates.size() + 1);
+  received::dispatch(in::AllCard{.slateIds = {5, outside, 0, 7}});
   EXPECT_EQ(ids(g->selfUser->ownedSlates), (std::vector<int>{5, 7}));
 
+  // A count of three with one id behind it.
   std::vector<uint8_t> shortBody;
   LoopbackPeer::putShort(shortBody, 0);
   LoopbackPeer::putInt(shortBody, 3);
@@ -92,16 +104,11 @@ TEST_F(AccountHandlersTest, AllCardSkipsIdsOutsideTheTableAndShortBodiesChangeNo
 
 TEST_F(AccountHandlersTest, CardPacketWithEmptyGroupsStillAsksForTheChests) {
   LoopbackPeer peer;
-  SocketClient* client = SocketClient::getInstance();
-  ASSERT_EQ(client->connectServer("127.0.0.1", static_cast<unsigned short>(peer.port())), 1);
+  ASSERT_EQ(client()->connectServer("127.0.0.1", static_cast<unsigned short>(peer.port())), 1);
   ASSERT_TRUE(peer.accept());
   g->selfUser->groups[1].push_back(g->allSlates[0]);
 
-  std::vector<uint8_t> b;
-  LoopbackPeer::putShort(b, 0);
-  LoopbackPeer::putShort(b, 2);
-  for (int i = 0; i < 3; ++i) LoopbackPeer::putShort(b, 0);
-  receive(2006, b);
+  received::dispatch(in::CardPacket{.currentGroup = 2});
   EXPECT_EQ(g->selfUser->getCurIdx(), 2);
   for (const auto& group : g->selfUser->groups) EXPECT_TRUE(group.empty());
   auto ask = peer.readPacket();
@@ -109,19 +116,13 @@ TEST_F(AccountHandlersTest, CardPacketWithEmptyGroupsStillAsksForTheChests) {
   EXPECT_EQ(LoopbackPeer::intAt(*ask, 4), 10001);
 
   // Groups with slates keep their places; a refused answer still asks.
-  std::vector<uint8_t> c;
-  LoopbackPeer::putShort(c, 0);
-  LoopbackPeer::putShort(c, 1);
-  LoopbackPeer::putShort(c, 1);
-  for (int v : {7, 0, 3}) LoopbackPeer::putShort(c, static_cast<int16_t>(v));
-  LoopbackPeer::putShort(c, 0);
-  LoopbackPeer::putShort(c, 0);
-  receive(2006, c);
+  received::dispatch(in::CardPacket{.currentGroup = 1, .groups = {{{{7, 0, 3}}, {}, {}}}});
   ASSERT_EQ(g->selfUser->groups[0].size(), 1u);
+  EXPECT_EQ(g->selfUser->groups[0][0].getSlateID(), 7);
+  EXPECT_EQ(g->selfUser->groups[0][0].getPosRow(), 0);
   EXPECT_EQ(g->selfUser->groups[0][0].getPosColumn(), 3);
-  std::vector<uint8_t> refused;
-  LoopbackPeer::putShort(refused, 5);
-  receive(2006, refused);
+  received::dispatch(in::CardPacket{.code = 5});
+  EXPECT_EQ(g->selfUser->groups[0].size(), 1u);
   EXPECT_TRUE(peer.readPacket());
   EXPECT_TRUE(peer.readPacket());
 }
@@ -129,19 +130,14 @@ TEST_F(AccountHandlersTest, CardPacketWithEmptyGroupsStillAsksForTheChests) {
 TEST_F(AccountHandlersTest, MoneyRefreshPostsEventsOnlyForChangedCounters) {
   g->selfUser->setDiamond(30);
   g->selfUser->setGold(100);
-  std::vector<uint8_t> b;
-  LoopbackPeer::putShort(b, 0);
-  for (int v : {30, 150, 0, 2, 0, 7}) LoopbackPeer::putInt(b, v);
-  receive(2007, b);
+  received::dispatch(in::MoneyRefresh{
+      .diamond = 30, .gold = 150, .jinCount = 0, .yinCount = 2, .ranCount = 0, .mofen = 7});
   EXPECT_EQ(events, (std::vector<std::string>{"GoldChange=150", "YinChange=2"}));
   EXPECT_EQ(g->selfUser->getMofen(), 7);
 }
 
 TEST_F(AccountHandlersTest, ExpRefreshChangesGoldWithoutEvents) {
-  std::vector<uint8_t> b;
-  LoopbackPeer::putShort(b, 0);
-  for (int v : {90, 555, 200}) LoopbackPeer::putInt(b, v);
-  receive(2008, b);
+  received::dispatch(in::ExpRefresh{.cups = 90, .gold = 555, .exp = 200});
   EXPECT_EQ(g->selfUser->getGold(), 555);
   EXPECT_EQ(g->selfUser->getHornor(), 90);
   EXPECT_EQ(g->selfUser->getLevel(), 2);
@@ -152,15 +148,12 @@ TEST_F(AccountHandlersTest, ExpRefreshChangesGoldWithoutEvents) {
 TEST_F(AccountHandlersTest, AddNewCardMarksOnlyUnownedSlatesNew) {
   g->selfUser->ownedSlates.push_back(g->allSlates[4]);  // slate 5
   struct Case {
-    int id;
+    int16_t id;
     bool isNew;
     size_t ownedAfter;
   };
   for (Case c : {Case{5, false, 1}, Case{9, true, 2}}) {
-    std::vector<uint8_t> b;
-    LoopbackPeer::putShort(b, 0);
-    LoopbackPeer::putShort(b, static_cast<int16_t>(c.id));
-    receive(2010, b);
+    received::dispatch(in::AddNewCard{.slateId = c.id});
     ASSERT_EQ(g->newSlates.size(), 1u) << c.id;
     EXPECT_EQ(g->newSlates[0].getSlateID(), c.id);
     EXPECT_EQ(g->newSlates[0].getIsNew(), c.isNew);
@@ -178,40 +171,30 @@ TEST_F(AccountHandlersTest, TokenLoginAndNicknameRaiseTheFlagAsTheScreensExpect)
   for (Case c : {Case{0, 12, false}, Case{3, 13, true}, Case{2, 0, true}}) {
     GameGlobal::destroyInstance();
     g = GameGlobal::getInstance();
-    SocketClient::getInstance()->hasResponse = false;
-    std::vector<uint8_t> b;
-    LoopbackPeer::putShort(b, c.code);
-    if (c.code == 0 || c.code == 3) {
-      LoopbackPeer::putInt(b, c.id);
-      LoopbackPeer::putString(b, "acct");
-    }
-    receive(1010, b);
+    client()->hasResponse = false;
+    received::dispatch(in::TokenLogin{.code = c.code, .playerId = c.id, .accountId = "acct"});
     EXPECT_EQ(g->selfUser->getUserID(), c.id) << c.code;
-    EXPECT_EQ(SocketClient::getInstance()->hasResponse, c.flag) << c.code;
+    EXPECT_EQ(g->sdkAccountId, c.id ? "acct" : "") << c.code;
+    EXPECT_EQ(client()->hasResponse, c.flag) << c.code;
   }
   for (int16_t code : {0, 4}) {
-    SocketClient::getInstance()->hasResponse = false;
-    std::vector<uint8_t> b;
-    LoopbackPeer::putShort(b, code);
-    receive(1008, b);
-    EXPECT_EQ(SocketClient::getInstance()->hasResponse, code != 0);
-    EXPECT_EQ(SocketClient::getInstance()->isSuccess, code == 0);
+    client()->hasResponse = false;
+    in::NewPlayer answer;
+    answer.code = code;
+    received::dispatch(answer);
+    EXPECT_EQ(client()->hasResponse, code != 0);
+    EXPECT_EQ(client()->isSuccess, code == 0);
   }
 }
 
 TEST_F(AccountHandlersTest, ChestStateFillsThreeSlots) {
-  std::vector<uint8_t> b;
-  LoopbackPeer::putShort(b, 0);
-  LoopbackPeer::putShort(b, 5);
-  LoopbackPeer::putShort(b, 2);
-  const int64_t now = 1'700'000'000;
+  const int32_t now = 1'700'000'000;
   eng::Clock::set(now);
-  for (auto [type, end] : {std::pair<int16_t, int32_t>{0, 0}, {2, 0}, {3, now + 90}}) {
-    LoopbackPeer::putShort(b, type);
-    LoopbackPeer::putInt(b, end);
-    LoopbackPeer::putShort(b, 0);
-  }
-  receive(10006, b);
+  in::TreasureOpenBox chests;
+  chests.smallProgress = 5;
+  chests.goldProgress = 2;
+  chests.slots = {{{.type = 0}, {.type = 2}, {.type = 3, .unlockEnd = now + 90}}};
+  received::dispatch(chests);
   eng::Clock::reset();
   ASSERT_EQ(g->boxList.size(), 3u);
   EXPECT_EQ(g->boxList[0].getType(), 0);
@@ -222,7 +205,121 @@ TEST_F(AccountHandlersTest, ChestStateFillsThreeSlots) {
   EXPECT_FLOAT_EQ(g->boxList[2].getTime(), 90);
   EXPECT_EQ(g->smallChestProgress, 5);
   EXPECT_EQ(g->goldChestProgress, 2);
-  EXPECT_TRUE(SocketClient::getInstance()->hasResponse);
+  EXPECT_TRUE(client()->hasResponse);
+}
+
+// --- Bodies shorter than their layout -----------------------------------------------------
+
+class ShortBodiesTest : public AccountHandlersTest {
+ protected:
+  // A player whose every field the answers below would change.
+  void setUpPlayer() {
+    DataUser& u = *g->selfUser;
+    u.setUserID(40);
+    u.setUserName("before");
+    u.setDiamond(11);
+    u.setGold(22);
+    u.setHornor(33);
+    u.setRanCount(1);
+    u.setYinCount(1);
+    u.setJinCount(1);
+    u.setMofen(44);
+    u.setLevel(5);
+    u.setCurrentExp(6);
+    u.setMatchTime(7);
+    u.setCurIdx(3);
+    u.ownedSlates = {g->allSlates[2]};
+    u.groups = {std::vector<DataSlate>{g->allSlates[3]}, {}, {}};
+    g->needGuide = false;
+    g->sdkAccountId = "before";
+    g->newSlates.clear();
+    g->boxList.clear();
+    g->smallChestProgress = 0;
+    g->goldChestProgress = 0;
+    events.clear();
+  }
+  // Everything the answers write, as one text (a difference shows in the failure message).
+  std::string state() const {
+    const DataUser& u = *g->selfUser;
+    std::ostringstream s;
+    s << "id " << u.getUserID() << " name " << u.getUserName() << " account " << g->sdkAccountId
+      << " diamond " << u.getDiamond() << " gold " << u.getGold() << " cups " << u.getHornor()
+      << " tickets " << u.getRanCount() << u.getYinCount() << u.getJinCount() << " mofen "
+      << u.getMofen() << " level " << u.getLevel() << " exp " << u.getCurrentExp() << " match "
+      << u.getMatchTime() << " guide " << g->needGuide << " group " << u.getCurIdx() << " owned";
+    for (int id : ids(u.ownedSlates)) s << ' ' << id;
+    for (const auto& group : u.groups) {
+      s << " |";
+      for (const DataSlate& slate : group) {
+        s << ' ' << slate.getSlateID() << '@' << slate.getPosRow() << ',' << slate.getPosColumn();
+      }
+    }
+    s << " new";
+    for (int id : ids(g->newSlates)) s << ' ' << id;
+    s << " boxes " << g->boxList.size() << " chests " << g->smallChestProgress << ','
+      << g->goldChestProgress << " events";
+    for (const std::string& e : events) s << ' ' << e;
+    return s.str();
+  }
+};
+
+struct ShortCase {
+  const char* name;
+  received::Bytes whole;
+  bool raisesFlag;  // a refused body still releases the waiting screen
+  bool checksCode;  // the success flag follows the status code
+};
+
+TEST_F(ShortBodiesTest, EveryPrefixOfAnAnswerIsRefusedAndChangesNothing) {
+  in::Treasure chests;
+  chests.smallProgress = 4;
+  chests.slots[1] = {.type = 2, .unlockEnd = 1'700'000'000};
+  const ShortCase cases[] = {
+      {"token login", received::bytesOf(in::TokenLogin{.playerId = 12, .accountId = "acct"}), true,
+       true},
+      {"nickname", received::bytesOf(in::NewPlayer{}), true, true},
+      {"player record",
+       received::bytesOf(in::UserInfo{.diamond = 30, .exp = 650, .nickname = "小明"}), false, true},
+      {"owned slates", received::bytesOf(in::AllCard{.slateIds = {5, 7}}), false, true},
+      {"deck groups",
+       received::bytesOf(in::CardPacket{.currentGroup = 2, .groups = {{{}, {{7, 0, 3}}, {}}}}),
+       false, true},
+      {"balances", received::bytesOf(in::MoneyRefresh{.gold = 150, .mofen = 7}), false, true},
+      {"experience", received::bytesOf(in::ExpRefresh{.cups = 90, .gold = 555, .exp = 200}), false,
+       false},
+      {"granted slate", received::bytesOf(in::AddNewCard{.slateId = 9}), false, true},
+      {"group saved", received::bytesOf(in::SendGroupSlate{}), true, true},
+      {"group changed", received::bytesOf(in::ActivePacket{}), true, true},
+      {"chests", received::bytesOf(chests), true, true},
+  };
+  for (const ShortCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    setUpPlayer();
+    const std::string before = state();
+    eng::LogCapture::takeNew();
+    // From the message number alone up to one byte short of the whole packet.
+    for (std::size_t n = 4; n < c.whole.size(); ++n) {
+      SCOPED_TRACE(n);
+      client()->hasResponse = false;
+      client()->isSuccess = true;
+      received::dispatch(received::Bytes(c.whole.begin(), c.whole.begin() + static_cast<long>(n)));
+      EXPECT_EQ(state(), before);
+      EXPECT_EQ(client()->hasResponse, c.raisesFlag);
+      EXPECT_EQ(client()->isSuccess, !c.checksCode);
+    }
+    const std::vector<std::string> lines = eng::LogCapture::takeNew();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                              return line.find("shorter than its layout") != std::string::npos;
+                            }),
+              static_cast<long>(c.whole.size() - 4));
+    // The whole answer is taken.
+    client()->hasResponse = false;
+    client()->isSuccess = true;
+    received::dispatch(c.whole);
+    EXPECT_TRUE(state() != before || client()->hasResponse != c.raisesFlag ||
+                client()->isSuccess != !c.checksCode);
+  }
 }
 
 }  // namespace

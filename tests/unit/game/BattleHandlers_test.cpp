@@ -1,20 +1,19 @@
 // The opponent's move (6008) decoded into the running battle's model and GameGlobal's mirrors,
-// and every packet that cannot be one refused without a change.
+// and every packet that cannot be one refused without a change; the answer to a cancelled
+// search (6006).
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "AppScreenFixture.h"
+#include "ReceivedPacket.h"
 #include "battle/MoveWire.h"
-#include "net/CEncodeDecode.h"
-#include "wire/Message.h"
 #include "wire/messages/Battle.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using received::Bytes;
 using S = rules::BlockState;
 
 class BattleHandlersTest : public AppScreenFixture {
@@ -39,15 +38,10 @@ class BattleHandlersTest : public AppScreenFixture {
 
   // The 6008 of the opponent's slate 12 at (4, 4) with claims, covering own slates.
   static Bytes packet(std::int32_t mover = 31, std::vector<int> covered = {}) {
-    const wire::msg::in::Battle message{
-        mover, battle::toSendBattle({12, {4, 4}, {{4, 5}, {13, 0}}, std::move(covered)}, 25)};
-    wire::Writer out = wire::msg::encodeAnswer(message);
-    const std::span<const std::uint8_t> bytes = out.finish();
-    return Bytes(bytes.begin() + 4, bytes.end());
+    return received::bytesOf(wire::msg::in::Battle{
+        mover, battle::toSendBattle({12, {4, 4}, {{4, 5}, {13, 0}}, std::move(covered)}, 25)});
   }
-  static void receive(const Bytes& body) {
-    CEncodeDecode(reinterpret_cast<const char*>(body.data()), body.size());
-  }
+  static void receive(const Bytes& body) { received::dispatch(body); }
 };
 
 TEST_F(BattleHandlersTest, TheOpponentsMoveGoesOnTheModelAndItsMirrors) {
@@ -96,6 +90,30 @@ TEST_F(BattleHandlersTest, APacketThatCannotBeAMoveChangesNothing) {
   receive(whole);
   EXPECT_FALSE(SocketClient::getInstance()->hasResponse);
   EXPECT_TRUE(logHas("no battle running"));
+}
+
+TEST_F(BattleHandlersTest, OnlyAConfirmedCancelReleasesTheSearch) {
+  struct Case {
+    const char* name;
+    Bytes packet;
+    bool released;
+  };
+  const Bytes cancelled = received::bytesOf(wire::msg::in::CancelSearching{});
+  const Case cases[] = {
+      {"cancelled", cancelled, true},
+      {"no search stood", received::bytesOf(wire::msg::in::CancelSearching{{.code = 1}}), false},
+      {"half a status code", Bytes(cancelled.begin(), cancelled.end() - 1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    global()->searchCancelled = 0;
+    SocketClient::getInstance()->hasResponse = false;
+    SocketClient::getInstance()->isSuccess = !c.released;
+    receive(c.packet);
+    EXPECT_EQ(global()->searchCancelled, c.released ? 1 : 0);
+    EXPECT_EQ(SocketClient::getInstance()->hasResponse, c.released);
+    EXPECT_EQ(SocketClient::getInstance()->isSuccess, c.released);
+  }
 }
 
 }  // namespace
