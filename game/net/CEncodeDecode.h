@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "eng/Log.h"
 #include "wire/Message.h"
 #include "wire/MsgNumbers.h"
 #include "wire/Reader.h"
@@ -29,6 +30,14 @@ class CEncodeDecode {
       : CEncodeDecode(static_cast<MsgType>(M::kNumber)) {
     message.writeBody(writer_);
     len = static_cast<int>(writer_.size());
+  }
+  // A message sent before the player id is known (the token login): number and body only.
+  template <wire::msg::Message M>
+  requires(!M::kRequest) explicit CEncodeDecode(const M& message) {
+    appendInt(M::kNumber);
+    message.writeBody(writer_);
+    len = static_cast<int>(writer_.size());
+    ENG_LOG_DEBUG("Send Msg Type is %d", static_cast<int>(M::kNumber));
   }
   // Decodes a received packet: `body` is what follows the length word (the message number
   // first), `size` its length. Runs the handler of that number; unknown numbers are ignored.

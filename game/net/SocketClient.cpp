@@ -17,6 +17,8 @@
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "net/CEncodeDecode.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Social.h"
 
 namespace {
 
@@ -276,8 +278,7 @@ int SocketClient::Reconnect() {
 void SocketClient::queueResume() {
   GameGlobal* g = GameGlobal::getInstance();
   if (g->selfUser->getUserID() < 1 || g->sdkSid.empty()) return;
-  CEncodeDecode resume(wire::msg::out::kResumeSession);
-  resume.appendString(g->sdkSid);
+  CEncodeDecode resume(wire::msg::out::ResumeSession{.sid = g->sdkSid});
   resume.CountPacketHead();
   if (!resume.buildFailed()) writePacket(resume.data(), static_cast<std::size_t>(resume.len));
 }
@@ -327,9 +328,8 @@ void SocketClient::sendMessageToServer(std::string text, int length) {
   if (length < 0 || static_cast<std::size_t>(length) > text.size()) {
     length = static_cast<int>(text.size());
   }
-  auto* packet = new CEncodeDecode(wire::msg::out::kTextCommand);
-  packet->appendString(text.substr(0, static_cast<std::size_t>(length)));
-  sendMessageToServer(packet);
+  sendMessageToServer(new CEncodeDecode(
+      wire::msg::out::TextCommand{.line = text.substr(0, static_cast<std::size_t>(length))}));
 }
 
 void SocketClient::resendUnsent() {
@@ -343,11 +343,8 @@ void SocketClient::resendUnsent() {
 void SocketClient::SendToken() {
   // The token login is sent before the player id is known, so it carries none; the sid
   // itself never goes to the log.
-  auto* packet = new CEncodeDecode();
-  packet->appendInt(wire::msg::out::kSendToken);
-  packet->appendString(GameGlobal::getInstance()->sdkSid);
-  ENG_LOG_DEBUG("Send Msg Type is %d", static_cast<int>(wire::msg::out::kSendToken));
-  sendMessageToServer(packet);
+  sendMessageToServer(
+      new CEncodeDecode(wire::msg::out::SendToken{.sid = GameGlobal::getInstance()->sdkSid}));
 }
 
 void SocketClient::dispatchInbox() {
