@@ -40,7 +40,7 @@ class DataDir {
   }
 
  private:
-  probe::TempDir dir_;
+  testsupport::TempDir dir_;
 };
 
 void checkSlates(const GameGlobal& g) {

@@ -1,13 +1,13 @@
 #include "SessionHarness.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CardTable.h"
 #include "Check.h"
-#include "ClientMessages.h"
 #include "Economy.h"
 #include "Log.h"
 #include "ServerContext.h"
@@ -17,12 +17,16 @@
 #include "WordFilter.h"
 #include "wire/FrameAssembler.h"
 #include "wire/Limits.h"
+#include "wire/Message.h"
 #include "wire/MsgNumbers.h"
 #include "wire/Reader.h"
 #include "wire/Sid.h"
+#include "wire/messages/Account.h"
 
 namespace fuzz {
 namespace {
+
+namespace out = wire::msg::out;
 
 // Checks every packet the session sends as a client's framing would read it, and keeps none.
 class CheckingLink final : public server::SessionLink {
@@ -34,6 +38,11 @@ class CheckingLink final : public server::SessionLink {
     const std::uint32_t length =
         packet[0] | packet[1] << 8 | packet[2] << 16 | static_cast<std::uint32_t>(packet[3]) << 24;
     if (length != packet.size()) fail("a sent packet's length word is not its length");
+    wire::Reader body(packet.subspan(wire::kLengthSize));
+    std::int32_t number = 0;
+    if (!body.readInt(number) || !wire::msg::isIncoming(number)) {
+      fail("the session sent a message number no client knows");
+    }
   }
   void close(std::string_view) override { closed_ = true; }
   std::uint64_t linkId() const override { return 1; }
@@ -47,23 +56,11 @@ class CheckingLink final : public server::SessionLink {
 // A group save as it was sent, with the digest of its own values; empty when the packet is not
 // a whole group save, or is one that has no room left for the digest.
 std::vector<std::uint8_t> signedGroupSave(std::span<const std::uint8_t> packet) {
-  wire::Reader in(packet);
-  std::int32_t number = 0, sender = 0;
-  std::int16_t group = 0, count = 0;
-  if (!in.readInt(number) || number != wire::msg::out::kSendGroupSlate || !in.readInt(sender) ||
-      !in.readShort(group) || !in.readShort(count) || count < 0 ||
-      in.remaining() < static_cast<std::size_t>(count) * 3 * sizeof(std::int16_t)) {
-    return {};
-  }
-  std::vector<wire::DeckPlace> slates(static_cast<std::size_t>(count));
-  for (wire::DeckPlace& place : slates) {
-    in.readShort(place.slateId);
-    in.readShort(place.row);
-    in.readShort(place.column);
-  }
-  std::string digest;
-  if (!in.readString(digest)) return {};
-  wire::Writer resigned = probe::groupSave(sender, group, slates);
+  std::int32_t sender = 0;
+  std::optional<out::SendGroupSlate> save = wire::msg::decode<out::SendGroupSlate>(packet, &sender);
+  if (!save) return {};
+  save->digest = save->expectedDigest(sender);
+  wire::Writer resigned = wire::msg::encodeRequest(*save, sender);
   std::span<const std::uint8_t> bytes = resigned.finish();
   if (bytes.empty()) return {};
   return {bytes.begin() + wire::kLengthSize, bytes.end()};
@@ -84,7 +81,9 @@ class Harness {
     CheckingLink link;
     server::Session session(*context_, link);
     if (!logIn(session) || session.playerId() != kPlayerId) fail("the player cannot log in");
-    if (!feed(session, probe::commitNickname(kPlayerId, "Fuzzer"))) fail("no nickname");
+    if (!feed(session, wire::msg::encodeRequest(out::CommitNickName{"Fuzzer"}, kPlayerId))) {
+      fail("no nickname");
+    }
   }
 
   void run(std::span<const std::uint8_t> stream, bool loggedIn, bool signGroupSaves) {
@@ -105,14 +104,15 @@ class Harness {
 
  private:
   bool logIn(server::Session& session) {
-    return feed(session, probe::tokenLogin(wire::makeSid(kPlayerAccount, kPlatformSecret)));
+    return feed(session, wire::msg::encodeAnswer(
+                             out::SendToken{wire::makeSid(kPlayerAccount, kPlatformSecret)}));
   }
   static bool feed(server::Session& session, wire::Writer packet) {
     std::span<const std::uint8_t> bytes = packet.finish();
     return session.onPacket(bytes.subspan(wire::kLengthSize));
   }
 
-  probe::TempDir dir_;
+  testsupport::TempDir dir_;
   server::CardTable cards_;
   server::WordFilter filter_;
   std::unique_ptr<server::SqliteStore> store_;

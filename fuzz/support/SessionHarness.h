@@ -20,8 +20,10 @@ inline constexpr const char* kPlatformSecret = "fuzz-secret";
 // of the database, so its player id is 1, and it has chosen its nickname.
 inline constexpr const char* kPlayerAccount = "fuzzer";
 inline constexpr std::int32_t kPlayerId = 1;
-// An account that inputs may log in as themselves (a seed carries its valid sid).
+// An account that inputs may log in as themselves (a seed carries its valid sid). No input can
+// sign in as anyone else, so the guest is the second account of the database: player id 2.
 inline constexpr const char* kGuestAccount = "guest";
+inline constexpr std::int32_t kGuestId = 2;
 
 // The logged-in target's first byte: with this bit set, the harness signs every group save
 // (3001) of the input as a client may, replacing its digest by the right one, so that the
