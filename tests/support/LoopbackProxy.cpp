@@ -139,7 +139,9 @@ void LoopbackProxy::run() {
       const std::size_t at = 2 + 2 * i;
       bool alive = true;
       if (at + 1 < polled.size()) {
-        if (polled[at].revents != 0) alive = pass(link.client, link.server);
+        if (polled[at].revents != 0) {
+          alive = swallowing_ ? drop(link.client) : pass(link.client, link.server);
+        }
         if (alive && polled[at + 1].revents != 0) alive = pass(link.server, link.client);
       }
       if (alive) {
@@ -165,6 +167,11 @@ void LoopbackProxy::acceptOne() {
     return;
   }
   links_.push_back({client, server});
+}
+
+bool LoopbackProxy::drop(int from) {
+  char chunk[4096];
+  return ::recv(from, chunk, sizeof chunk, 0) > 0;
 }
 
 bool LoopbackProxy::pass(int from, int to) {

@@ -2,7 +2,8 @@
 // accepted on its port is joined to a new connection to the target port, and bytes flow both
 // ways until either end closes (then both close). cut() closes every joined connection and
 // stops listening, as a server gone away looks to the client; restore() listens on the same
-// port again, and the target can change meanwhile (a new server process).
+// port again, and the target can change meanwhile (a new server process). While it swallows,
+// what clients send is read and dropped: a request lost on its way.
 #pragma once
 
 #include <atomic>
@@ -29,6 +30,8 @@ class LoopbackProxy {
   void cut();
   // Listens on the same port again; false when the port cannot be had.
   bool restore();
+  // Drops what clients send from now on (true) or relays it again (false).
+  void swallow(bool on) { swallowing_ = on; }
   // How many client connections are joined to the server now.
   int links();
 
@@ -43,6 +46,8 @@ class LoopbackProxy {
   void acceptOne();
   // Moves what is waiting on `from` to `to`; false when `from` ended or `to` failed.
   static bool pass(int from, int to);
+  // Reads what is waiting on `from` and drops it; false when `from` ended.
+  static bool drop(int from);
   void closeLinks();
   void wake();
 
@@ -57,6 +62,7 @@ class LoopbackProxy {
   int wakeRead_ = -1;
   int wakeWrite_ = -1;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> swallowing_{false};
   std::thread thread_;
 };
 
