@@ -265,15 +265,18 @@ TEST_F(NoDeadEndsTest, EveryMenuControlAnswersAndLeavesTheNextOneFree) {
 TEST_F(NoDeadEndsTest, ACutConnectionComesBackThroughThePopUpAndThePlayerActsAgain) {
   logIn("cutter");
   chooseName("Cutter");
-  // The mail request waits for its answer when the line goes.
-  ASSERT_TRUE(tap(R"({"frame":"annniu_youjian.png"})"));
+  // The switch to group 3 is lost on its way, and the line goes while it waits.
+  proxy.swallow(true);
+  ASSERT_TRUE(tap(R"({"frame":"anniu3.png"})"));
   ASSERT_EQ(waitingLayers(), 1);
   const std::uint64_t asked = frameCount();
   proxy.cut();
   ASSERT_TRUE(waitFor(kPopUp, 5)) << logLines();
   screenshot("reconnect.png");
 
-  // The server is back; the pop-up's button connects again.
+  // The server is back; the pop-up's button connects again and the lost request's waiting
+  // layer goes at once, not by giving up.
+  proxy.swallow(false);
   ASSERT_TRUE(proxy.restore());
   ASSERT_TRUE(tap(R"({"frame":"yxqda.png"})"));
   ASSERT_TRUE(waitFor(R"({"class":"LayerMenuUI"})", 5)) << logLines();
@@ -283,10 +286,30 @@ TEST_F(NoDeadEndsTest, ACutConnectionComesBackThroughThePopUpAndThePlayerActsAga
   const std::string logged = logLines();
   EXPECT_EQ(logged.find("gave up"), std::string::npos) << logged;
   EXPECT_EQ(proxy.links(), 1);
+  EXPECT_TRUE(found(R"({"frame":"anniuxuanzhong2.png"})")) << "the group switched unanswered";
 
-  // The new connection is the player's: a further request gets its answer.
+  // The new connection is the player's: the switch asked again gets its answer.
   switchGroupTo(3);
   screenshot("reconnected.png");
+}
+
+TEST_F(NoDeadEndsTest, ASearchThatOutlivedItsConnectionCanStillBeLeft) {
+  logIn("seeker");
+  chooseName("Seeker");
+  ASSERT_TRUE(tap(kBattle));
+  ASSERT_TRUE(found(kCancel));
+  proxy.cut();
+  ASSERT_TRUE(waitFor(kPopUp, 5)) << logLines();
+  ASSERT_TRUE(proxy.restore());
+  ASSERT_TRUE(tap(R"({"frame":"yxqda.png"})"));
+  ASSERT_TRUE(waitFor(kCancel, 5)) << logLines();
+
+  // The search stood on the old connection; cancelling it still leads back home.
+  ASSERT_TRUE(tap(kCancel));
+  EXPECT_GE(framesUntilNoWaiting(), 0);
+  EXPECT_FALSE(found(kCancel)) << logLines() << server.log();
+  EXPECT_TRUE(found(kHome.selector));
+  switchGroupTo(3);
 }
 
 TEST_F(NoDeadEndsTest, AServerThatLostTheAccountRefusesTheResumeAndThePlayerLogsInAgain) {
