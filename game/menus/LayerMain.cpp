@@ -226,7 +226,10 @@ void LayerMain::toggleButtonCallBack(eng::Ref* sender) {
   const int group = static_cast<eng::Node*>(sender)->getTag() - kGroupTag1 + 1;
   checkToggleButtons();
   SocketClient::getInstance()->changeGroup(group);
-  MenuKit::waitThen(this, kWaitingZ, [this, group] { groupAnswered(group); });
+  // Without an answer the group stays as it was, and the selectors come back for another try.
+  MenuKit::waitThen(
+      this, kWaitingZ, [this, group] { groupAnswered(group); },
+      [this] { showGroup(GameGlobal::getInstance()->selfUser->getCurIdx()); });
 }
 
 void LayerMain::groupAnswered(int group) {
@@ -311,7 +314,11 @@ void LayerMain::updateSearch(float dt) {
 
 void LayerMain::cancelPressed() {
   SocketClient::getInstance()->cancelBattle();
-  MenuKit::waitThen(this, kWaitingZ, [this] { cancelAnswered(); });
+  // A cancel nobody confirms (the search stood on a connection that is gone, and the server
+  // of the new one has none to cancel) still ends the search here: the battle button starts
+  // a new one.
+  MenuKit::waitThen(
+      this, kWaitingZ, [this] { cancelAnswered(); }, [this] { endSearch(); });
 }
 
 void LayerMain::cancelAnswered() {

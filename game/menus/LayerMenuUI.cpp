@@ -301,14 +301,28 @@ void LayerMenuUI::removeLayer(int /*previous*/, int /*next*/) {
 
 void LayerMenuUI::openScreen(int tab, const std::function<eng::Node*()>& slot, const char* screen,
                              int tag, const std::string& name) {
-  removeLayer(previousTab, tab);
   eng::Node* layer = ScreenFactories::make(slot, screen);
   eng::Scene* scene = MenuKit::sceneOf(this);
-  if (!layer || !scene) return;
+  if (!layer || !scene) {
+    showOpenTab();
+    return;
+  }
+  removeLayer(previousTab, tab);
   if (!name.empty()) layer->setName(name);
   // Under the bars, which stay on top.
   scene->addChild(layer, 0, tag);
   screens_[static_cast<size_t>(tab - 1)] = layer;
+}
+
+void LayerMenuUI::showOpenTab() {
+  for (size_t i = 0; i < screens_.size(); ++i) {
+    if (!screens_[i]) continue;
+    currentTab = previousTab = static_cast<int>(i) + 1;
+    selectTab(kFirstTabTag + static_cast<int>(i));
+    return;
+  }
+  // No screen is open: every tab can be pressed.
+  checkToggleButtons();
 }
 
 void LayerMenuUI::toggleCallBack(eng::Ref* sender) {
@@ -320,9 +334,10 @@ void LayerMenuUI::toggleCallBack(eng::Ref* sender) {
     case kFirstTabTag:
       currentTab = kAchievementsTab;
       client->getDayData();
-      MenuKit::waitThen(this, kWaitingZ, [this] {
-        openScreen(kAchievementsTab, MenuScreens::honorLayer(), "LayerHonor");
-      });
+      MenuKit::waitThen(
+          this, kWaitingZ,
+          [this] { openScreen(kAchievementsTab, MenuScreens::honorLayer(), "LayerHonor"); },
+          [this] { showOpenTab(); });
       break;
     case kFirstTabTag + 1:
       currentTab = kBookTab;
@@ -339,7 +354,8 @@ void LayerMenuUI::toggleCallBack(eng::Ref* sender) {
       break;
     case kRechargeTabTag:
       client->GiftBag();
-      MenuKit::waitThen(this, kWaitingZ, [this] { openRecharge(); });
+      MenuKit::waitThen(
+          this, kWaitingZ, [this] { openRecharge(); }, [this] { showOpenTab(); });
       break;
     default:
       break;
@@ -362,10 +378,13 @@ void LayerMenuUI::uiButtonCallBack(eng::Ref* sender, eng::ui::Widget::TouchEvent
       if (currentTab == kRechargeTab) break;
       selectTab(kRechargeTabTag);
       client->GiftBag();
-      MenuKit::waitThen(this, kWaitingZ, [this] {
-        openRecharge();
-        previousTab = currentTab;
-      });
+      MenuKit::waitThen(
+          this, kWaitingZ,
+          [this] {
+            openRecharge();
+            previousTab = currentTab;
+          },
+          [this] { showOpenTab(); });
       break;
     case kMailButtonTag:
       client->getEmail();

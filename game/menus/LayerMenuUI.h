@@ -86,9 +86,14 @@ class LayerMenuUI : public eng::Layer {
   // The recharge screen after the gift-bag answer.
   void openRecharge();
   void openMail();
-  // Puts the screen of `slot` on the scene (tag and name as given) as the open one of `tab`.
+  // Puts the screen of `slot` on the scene (tag and name as given) as the open one of `tab`,
+  // in place of the open one. When it cannot be built, the open screen stays and so does its
+  // tab (showOpenTab).
   void openScreen(int tab, const std::function<eng::Node*()>& slot, const char* screen,
                   int tag = -1, const std::string& name = "");
+  // Marks the tab of the open screen as the current one again: a tab whose screen did not
+  // come (no answer, or not in this build) can be pressed once more.
+  void showOpenTab();
 
   eng::Size visibleSize_;
   std::array<eng::MenuItemToggle*, 5> tabs_{};  // children

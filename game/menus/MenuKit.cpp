@@ -20,7 +20,8 @@ eng::Scene* MenuKit::sceneOf(const eng::Node* node) {
   return scene ? scene : eng::Director::getInstance()->getRunningScene();
 }
 
-bool MenuKit::waitThen(eng::Node* owner, int z, std::function<void()> next) {
+bool MenuKit::waitThen(eng::Node* owner, int z, std::function<void()> next,
+                       std::function<void()> giveUp) {
   eng::Scene* scene = sceneOf(owner);
   if (!scene) {
     eng::log("no scene to wait for the server's answer on");
@@ -32,6 +33,9 @@ bool MenuKit::waitThen(eng::Node* owner, int z, std::function<void()> next) {
   waiting->onResponse = [keep, next = std::move(next)] {
     if (next) next();
   };
+  if (giveUp) {
+    waiting->onGiveUp = [keep, giveUp = std::move(giveUp)] { giveUp(); };
+  }
   scene->addChild(waiting, z);
   return true;
 }

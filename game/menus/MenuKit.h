@@ -18,8 +18,10 @@ class MenuKit {
   static eng::Scene* sceneOf(const eng::Node* node);
 
   // Puts a waiting layer on `owner`'s scene at `z`; on the server's answer it runs `next`,
-  // keeping `owner` alive until then. False (logged) when there is no scene or no layer.
-  static bool waitThen(eng::Node* owner, int z, std::function<void()> next);
+  // keeping `owner` alive until then. When the answer is given up it runs `giveUp` instead.
+  // False (logged) when there is no scene or no layer.
+  static bool waitThen(eng::Node* owner, int z, std::function<void()> next,
+                       std::function<void()> giveUp = nullptr);
 
   // Text-table entry `index`, or "" (logged) when the table has none.
   static std::string text(size_t index);
