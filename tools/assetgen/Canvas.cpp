@@ -44,7 +44,6 @@ uint16_t Canvas::idOf(Colour c) {
       return static_cast<uint16_t>(colours_.size() - 1);
     }
     colours_.push_back(c);
-    painted_.push_back(0);
   }
   return it->second;
 }
@@ -58,7 +57,6 @@ std::unique_ptr<Canvas> Canvas::crop(const SDL_Rect& rect) const {
                 static_cast<size_t>(rect.w) * sizeof(uint16_t));
   piece->colours_ = colours_;
   piece->ids_ = ids_;
-  piece->painted_ = painted_;
   return piece;
 }
 
@@ -69,7 +67,6 @@ void Canvas::fill(const SDL_Rect& rect, Colour c) {
   const uint16_t id = idOf(c);
   const SDL_Rect clipped{x0, y0, x1 - x0, y1 - y0};
   SDL_FillRect(view_.get(), &clipped, id);
-  painted_[id] += static_cast<uint64_t>(clipped.w) * clipped.h;
 }
 
 void Canvas::drawText(SDL_Surface* text, SDL_Rect at, SDL_Rect clip) {
@@ -80,14 +77,12 @@ void Canvas::drawText(SDL_Surface* text, SDL_Rect at, SDL_Rect clip) {
   const int x1 = std::min({at.x + text->w, clip.x + clip.w, width_});
   const int y0 = std::max({at.y, clip.y, 0});
   const int y1 = std::min({at.y + text->h, clip.y + clip.h, height_});
-  uint64_t inked = 0;
   for (int y = y0; y < y1; ++y) {
     const auto* source = static_cast<const uint8_t*>(text->pixels) + (y - at.y) * text->pitch;
     uint16_t* to = row(y);
     for (int x = x0; x < x1; ++x)
-      if (source[x - at.x] != 0) to[x] = id, ++inked;
+      if (source[x - at.x] != 0) to[x] = id;
   }
-  painted_[id] += inked;
 }
 
 std::optional<Colour> Canvas::at(int x, int y) const {
@@ -98,9 +93,21 @@ std::optional<Colour> Canvas::at(int x, int y) const {
 }
 
 Surface Canvas::release() {
+  // How many pixels each colour covers, counted by runs.
+  const size_t n = colours_.size();
+  std::vector<uint64_t> covered(n, 0);
+  for (int y = 0; y < height_; ++y) {
+    const uint16_t* from = row(y);
+    const uint16_t* const end = from + width_;
+    while (from != end) {
+      const uint16_t* run = from + 1;
+      while (run != end && *run == *from) ++run;
+      covered[*from] += static_cast<uint64_t>(run - from);
+      from = run;
+    }
+  }
   // While too many colours are left, the one whose merge into its nearest costs least (pixels
   // times squared distance) is drawn with that one: near twins go first, rare far colours stay.
-  const size_t n = colours_.size();
   std::vector<size_t> into(n), nearest(n, 0);
   for (size_t i = 0; i < n; ++i) into[i] = i;
   auto findNearest = [&](size_t i) {
@@ -120,12 +127,12 @@ Surface Canvas::release() {
     for (size_t i = 1; i < n; ++i) {
       if (into[i] != i) continue;
       const double c =
-          static_cast<double>(painted_[i]) * distance2(colours_[i], colours_[nearest[i]]);
+          static_cast<double>(covered[i]) * distance2(colours_[i], colours_[nearest[i]]);
       if (c < cost) cost = c, cheapest = i;
     }
     const size_t target = nearest[cheapest];
     into[cheapest] = target;
-    painted_[target] += painted_[cheapest];
+    covered[target] += covered[cheapest];
     --left;
     for (size_t i = 1; i < n; ++i)
       if (into[i] == i && nearest[i] == cheapest) findNearest(i);

@@ -1,7 +1,8 @@
-// The picture placeholders are painted on: opaque colours or clear, in full colour while it is
-// painted, handed over as an 8-bit indexed picture (entry 0 of its palette clear), which keeps
-// big flat pictures cheap to encode. When more than 255 colours were used, near twins painted
-// over few pixels share an entry first, so colours far from all others keep their own.
+// The picture placeholders are painted on: opaque colours or clear, each pixel holding the id
+// of its colour while it is painted, handed over as an 8-bit indexed picture (entry 0 of its
+// palette clear), which keeps big flat pictures cheap to encode. When more than 255 colours
+// were used, near twins covering few pixels share an entry first, so that colours far from
+// all others keep their own.
 #pragma once
 
 #include <SDL.h>
@@ -55,9 +56,6 @@ class Canvas {
   Surface view_;                                // the pixels as an SDL surface, for fast fills
   std::vector<Colour> colours_{Colour{}};       // by id; id 0 is clear
   std::unordered_map<uint32_t, uint16_t> ids_;  // RGB -> id
-  // How many pixels each colour was painted on, by id (counting those painted over later):
-  // what decides which colours share an entry.
-  std::vector<uint64_t> painted_{0};
   int worstMiss_ = 0;
 };
 
