@@ -214,7 +214,7 @@ void PlaceholderPainter::content(Canvas* canvas, Pen& pen, const SDL_Rect& box,
   SDL_Rect text = box;
   if (sign) {
     if (box.h * 4 >= box.w * 3) {  // squarish: the symbol above its word
-      const int top = box.h * 60 / 100;
+      const int top = box.h * 54 / 100;
       Symbols::draw(pen, look.symbol, SDL_Rect{box.x, box.y, box.w, top}, symbolColour, look.count,
                     glyph);
       text = SDL_Rect{box.x, box.y + top, box.w, box.h - top};
@@ -246,7 +246,7 @@ void PlaceholderPainter::paintRole(Canvas* canvas, Pen& pen, const SDL_Rect& r,
       pen.roundRect(r.x, r.y, r.w, r.h, radius, darker(c, 0.5));
       pen.roundRect(r.x + rim, r.y + rim, r.w - 2 * rim, r.h - rim - lip, radius - rim,
                     down ? darker(c, 0.2) : lighter(c, 0.28), down ? c : darker(c, 0.08), 4);
-      const int pad = std::max(3, small / 10);
+      const int pad = std::max(3, small / 14);
       SDL_Rect inner{r.x + rim + pad, r.y + rim + pad + (down ? rim : 0), r.w - 2 * (rim + pad),
                      r.h - rim - lip - 2 * pad};
       content(canvas, pen, captionArea(inner), look, c, kAccent, r);
@@ -261,7 +261,7 @@ void PlaceholderPainter::paintRole(Canvas* canvas, Pen& pen, const SDL_Rect& r,
       pen.rect(r.x, r.y + r.h - radius, r.w, radius, on ? kSelected : darker(c, 0.5));
       pen.roundRect(r.x + rim, r.y + rim, r.w - 2 * rim, r.h - 2 * rim, radius - rim,
                     lighter(face, 0.25), darker(face, 0.1), 4);
-      const int pad = std::max(3, small / 10);
+      const int pad = std::max(3, small / 14);
       content(canvas, pen, captionArea(shrink(r, rim + pad)), look, face, on ? kSelected : kAccent,
               r);
       return;
