@@ -9,7 +9,6 @@
 #include <SDL_ttf.h>
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -21,7 +20,8 @@ namespace assetgen {
 
 class PlaceholderPainter {
  public:
-  // The ink of captions on dark faces and the edge that keeps them readable on any ground.
+  // Words on dark faces are white with a dark edge round each glyph, which keeps them readable
+  // on any ground; on light faces they are dark.
   static constexpr Colour kInk{250, 250, 250};
   static constexpr Colour kDarkInk{40, 30, 20};
   static constexpr Colour kEdge{26, 22, 20};
