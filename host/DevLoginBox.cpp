@@ -84,7 +84,7 @@ bool DevLoginBox::initBox(Submit onSubmit) {
   field_->setName("DevLoginAccount");
   field_->setPosition(kWidth / 2, 310);
   field_->setFont(kFont, 36);
-  field_->setFontColor(eng::Color3B::BLACK);
+  field_->setFontColor(eng::Color3B::WHITE);  // the field picture is dark
   field_->setPlaceHolder("letters, digits, _ or -");
   field_->setInputMode(eng::ui::EditBox::InputMode::SINGLE_LINE);
   field_->setReturnType(eng::ui::EditBox::KeyboardReturnType::DONE);
@@ -95,8 +95,7 @@ bool DevLoginBox::initBox(Submit onSubmit) {
   button->setName("DevLoginButton");
   button->setPosition(kWidth / 2, 170);
   button->setScale(0.6f);
-  button->setTitleFontName(kFont);
-  button->setTitleText("Log in");
+  // The button picture says 登录 (log in) itself.
   button->setPressedActionEnabled(true);
   button->addClickEventListener([this](eng::Ref*) { submit(); });
   panel->addChild(button, 1);

@@ -15,8 +15,11 @@
 #include "assetgen/Canvas.h"
 #include "assetgen/CardTable.h"
 #include "assetgen/ParticleValues.h"
+#include "assetgen/Pen.h"
 #include "assetgen/PlistText.h"
 #include "assetgen/ShelfPacker.h"
+#include "assetgen/SlateFaces.h"
+#include "assetgen/SlatePainter.h"
 #include "assetgen/Surface.h"
 #include "assetgen/WavTone.h"
 
@@ -33,9 +36,48 @@ std::optional<std::string> readWhole(const std::string& path) {
   return s.str();
 }
 
-Colour lighter(Colour c, double amount) {
-  auto l = [amount](uint8_t v) { return static_cast<uint8_t>(v + (255 - v) * amount); };
-  return Colour{l(c.r), l(c.g), l(c.b)};
+// The picture of a slate: its footprint at `block` points a block, in its element's colour.
+Placeholder slatePicture(const CardTableEntry& table, const CardPictures& row, SlateLook face) {
+  Placeholder p;
+  p.name = row.picture;
+  p.width = row.columns * table.block;
+  p.height = row.rows * table.block;
+  p.colour = table.colour;
+  p.line = row.line;
+  p.role = Role::kSlate;
+  face.columns = row.columns;
+  face.rows = row.rows;
+  const int element = face.element >= 1 && face.element <= 5 ? face.element - 1 : 5;
+  face.fill = table.elements[static_cast<size_t>(element)];
+  p.slate = std::move(face);
+  return p;
+}
+
+// The deck book's description of a slate: a panel with its name, its kind and element, and
+// its power, one a line.
+Placeholder bookPicture(const CardTableEntry& table, const CardPictures& row, const SlateLook& face,
+                        int height) {
+  Placeholder p;
+  p.name = row.book;
+  p.width = table.bookWidth;
+  p.height = height;
+  p.colour = table.bookColour;
+  p.line = row.line;
+  p.role = Role::kPanel;
+  std::string kind = SlatePainter::kindWord(face.kind);
+  const std::string element = SlatePainter::elementWord(face.element);
+  if (!element.empty()) kind += (kind.empty() ? "" : " · ") + element;
+  const std::string lines[] = {face.name, kind, "能量 " + std::to_string(face.power)};
+  const int pad = std::max(4, height / 12), rowHeight = (height - 2 * pad) / 3;
+  for (int i = 0; i < 3; ++i) {
+    if (lines[i].empty()) continue;
+    Part text;
+    text.kind = Part::Kind::kText;
+    text.box = Box{pad, pad + i * rowHeight, p.width - 2 * pad, rowHeight * 4 / 5};
+    text.text = lines[i];
+    p.parts.push_back(std::move(text));
+  }
+  return p;
 }
 
 // Keeps the IMG library initialised for the generator's lifetime.
@@ -96,16 +138,17 @@ std::vector<AtlasFrames> AssetGenerator::atlasFrames(const Manifest& manifest,
     std::vector<Diagnostic> skipped;
     const std::vector<CardPictures> rows = CardTable::read(*csv, &skipped);
     for (const Diagnostic& d : skipped) report(d.line, d.message + " (row skipped)");
+    const std::map<int, SlateLook> faces = SlateFaces::read(*csv);
 
-    auto add = [&](const std::string& atlas, const std::string& name, int w, int h, Colour c,
-                   int line) {
+    auto add = [&](const std::string& atlas, Placeholder picture) {
       auto at = atlasIndex.find(atlas);
       if (at == atlasIndex.end())
-        return report(line, "atlas '" + atlas + "' is not in the manifest");
-      if (manifest.hasFrame(name))
-        return report(line, "'" + name + "' is already a frame of the manifest; that one is kept");
-      if (!taken.insert(name).second) return;  // several slates share one picture
-      atlases[at->second].frames.push_back(Placeholder{name, w, h, c, line});
+        return report(picture.line, "atlas '" + atlas + "' is not in the manifest");
+      if (manifest.hasFrame(picture.name))
+        return report(picture.line, "'" + picture.name +
+                                        "' is already a frame of the manifest; that one is kept");
+      if (!taken.insert(picture.name).second) return;  // several slates share one picture
+      atlases[at->second].frames.push_back(std::move(picture));
     };
     for (const CardPictures& row : rows) {
       int category = CardTable::category(row.columns, row.rows);
@@ -118,53 +161,66 @@ std::vector<AtlasFrames> AssetGenerator::atlasFrames(const Manifest& manifest,
         CardTable::cellFootprint(category, &cellColumns, &cellRows);
       }
       const std::string n = std::to_string(category);
-      add(table.pictureAtlas + n, row.picture, row.columns * table.block, row.rows * table.block,
-          table.colour, row.line);
+      const auto face = faces.find(row.line);
+      const SlateLook look = face == faces.end() ? SlateLook() : face->second;
+      add(table.pictureAtlas + n, slatePicture(table, row, look));
       if (!row.book.empty())
-        add(table.bookAtlas + n, row.book, table.bookWidth,
-            cellRows * table.block + table.block / 2, table.bookColour, row.line);
+        add(table.bookAtlas + n,
+            bookPicture(table, row, look, cellRows * table.block + table.block / 2));
     }
   }
   return atlases;
 }
 
-bool AssetGenerator::writeAtlas(const std::string& path, const std::vector<Placeholder>& frames) {
+bool AssetGenerator::writeAtlas(PlaceholderPainter& painter, PaintPool::Log& log,
+                                const std::string& path, const std::vector<Placeholder>& frames,
+                                const std::set<std::string>& alsoFiles) {
   std::vector<PackedRect> sizes;
   for (const Placeholder& f : frames) sizes.push_back(PackedRect{0, 0, f.width, f.height});
   long long area = 0;
   for (const PackedRect& s : sizes) area += static_cast<long long>(s.width) * s.height;
   const std::optional<Packing> packing = ShelfPacker(kAtlasPadding, kMaxAtlasSide).pack(sizes);
   if (!packing) {
-    return check(false, "atlas '" + path + "' does not fit one " + std::to_string(kMaxAtlasSide) +
-                            "x" + std::to_string(kMaxAtlasSide) + " page (" +
-                            std::to_string(frames.size()) + " frames, " + std::to_string(area) +
-                            " pixels); move frames to another atlas or make them smaller");
+    return log.check(false, "atlas '" + path + "' does not fit one " +
+                                std::to_string(kMaxAtlasSide) + "x" +
+                                std::to_string(kMaxAtlasSide) + " page (" +
+                                std::to_string(frames.size()) + " frames, " + std::to_string(area) +
+                                " pixels); move frames to another atlas or make them smaller");
   }
   std::unique_ptr<Canvas> page = Canvas::create(packing->pageWidth, packing->pageHeight);
-  if (!check(page != nullptr, "cannot allocate the page of '" + path + "'")) return false;
+  if (!log.check(page != nullptr, "cannot allocate the page of '" + path + "'")) return false;
   std::vector<AtlasFrame> placed;
   for (size_t i = 0; i < frames.size(); ++i) {
     const PackedRect& r = packing->rects[i];
-    painter_->paint(page.get(), r.x, r.y, r.width, r.height, frames[i].colour,
-                    PlaceholderPainter::labelOf(frames[i].name), frames[i].outline);
+    painter.paint(page.get(), r.x, r.y, frames[i]);
     placed.push_back(AtlasFrame{frames[i].name, r});
   }
-  if (page->approximated())
-    messages_ << "assetgen: atlas '" << path << "' uses more than 255 colours; some are shared\n";
   std::string error;
+  for (const AtlasFrame& f : placed) {
+    if (!alsoFiles.count(f.name)) continue;
+    // The same pixels as in the page, written as a picture of their own.
+    std::unique_ptr<Canvas> file =
+        page->crop(SDL_Rect{f.rect.x, f.rect.y, f.rect.width, f.rect.height});
+    if (log.check(file != nullptr, "cannot allocate '" + f.name + "'"))
+      log.check(out_->savePng(f.name, file->release(), &error), error);
+  }
+  Surface picture = page->release();
+  if (page->worstMiss() > kVisibleMiss)
+    log.note("assetgen: atlas '" + path + "' needs more than 255 colours; some are drawn " +
+             std::to_string(page->worstMiss()) + " steps off");
   const std::string plist =
       PlistText::atlas(baseName(path) + ".png", packing->pageWidth, packing->pageHeight, placed);
-  return check(out_->savePng(path + ".png", page->release(), &error), error) &&
-         check(out_->writeBytes(path + ".plist", plist, &error), error);
+  return log.check(out_->savePng(path + ".png", std::move(picture), &error), error) &&
+         log.check(out_->writeBytes(path + ".plist", plist, &error), error);
 }
 
-bool AssetGenerator::writeImage(const Placeholder& image) {
+bool AssetGenerator::writeImage(PlaceholderPainter& painter, PaintPool::Log& log,
+                                const Placeholder& image) {
   std::unique_ptr<Canvas> canvas = Canvas::create(image.width, image.height);
-  if (!check(canvas != nullptr, "cannot allocate '" + image.name + "'")) return false;
-  painter_->paint(canvas.get(), 0, 0, image.width, image.height, image.colour,
-                  PlaceholderPainter::labelOf(image.name));
+  if (!log.check(canvas != nullptr, "cannot allocate '" + image.name + "'")) return false;
+  painter.paint(canvas.get(), 0, 0, image);
   std::string error;
-  return check(out_->savePng(image.name, canvas->release(), &error), error);
+  return log.check(out_->savePng(image.name, canvas->release(), &error), error);
 }
 
 void AssetGenerator::writeBitmapFont(const BitmapFontEntry& entry) {
@@ -178,18 +234,25 @@ void AssetGenerator::writeBitmapFont(const BitmapFontEntry& entry) {
       check(out_->writeBytes(entry.path, font.fntText, &error), error);
 }
 
-bool AssetGenerator::writeArmature(const ArmatureEntry& entry) {
+bool AssetGenerator::writeArmature(PlaceholderPainter& painter, PaintPool::Log& log,
+                                   const ArmatureEntry& entry) {
   std::vector<Placeholder> frames;
   const std::vector<std::string> names = ArmatureJson::frameNames(entry);
   for (size_t i = 0; i < names.size(); ++i) {
     const double step = names.size() > 1 ? 0.35 * static_cast<double>(i) / (names.size() - 1) : 0;
-    frames.push_back(Placeholder{names[i], entry.width, entry.height, lighter(entry.colour, step),
-                                 entry.line, true});
+    Placeholder frame;
+    frame.name = names[i];
+    frame.width = entry.width;
+    frame.height = entry.height;
+    frame.colour = lighter(entry.colour, step);
+    frame.line = entry.line;
+    frame.role = Role::kOutline;
+    frames.push_back(std::move(frame));
   }
-  if (!writeAtlas(entry.path + "0", frames)) return false;
+  if (!writeAtlas(painter, log, entry.path + "0", frames)) return false;
   std::string error;
-  return check(out_->writeBytes(entry.path + ".ExportJson", ArmatureJson::text(entry), &error),
-               error);
+  return log.check(out_->writeBytes(entry.path + ".ExportJson", ArmatureJson::text(entry), &error),
+                   error);
 }
 
 int AssetGenerator::run() {
@@ -216,11 +279,31 @@ int AssetGenerator::run() {
 
   const std::vector<AtlasFrames> atlases =
       atlasFrames(*manifest, options_.sourceDir, messages_, &problems_);
-  for (const AtlasFrames& a : atlases) fatal |= !writeAtlas(a.path, a.frames);
+  std::set<std::string> alsoFiles;
   for (const AtlasEntry& a : manifest->atlases())
     for (const FrameEntry& f : a.frames)
-      if (f.alsoFile) writeImage(f.look);
-  for (const Placeholder& image : manifest->images()) writeImage(image);
+      if (f.alsoFile) alsoFiles.insert(f.look.name);
+  // The pictures are painted on the pool's threads; a page or an armature that cannot be
+  // written spoils the run, a stand-alone picture only counts as a problem.
+  std::vector<PaintPool::Job> jobs;
+  for (const AtlasFrames& a : atlases)
+    jobs.push_back([this, atlas = &a, &alsoFiles](PlaceholderPainter& p, PaintPool::Log& log) {
+      return writeAtlas(p, log, atlas->path, atlas->frames, alsoFiles);
+    });
+  for (const Placeholder& image : manifest->images())
+    jobs.push_back([this, picture = &image](PlaceholderPainter& p, PaintPool::Log& log) {
+      writeImage(p, log, *picture);
+      return true;
+    });
+  for (const ArmatureEntry& a : manifest->armatures())
+    jobs.push_back([this, armature = &a](PlaceholderPainter& p, PaintPool::Log& log) {
+      return writeArmature(p, log, *armature);
+    });
+  for (PaintPool::Outcome& o : PaintPool::run(*painter_, jobs, workers)) {
+    fatal |= !o.ok;
+    messages_ << o.log.text;
+    problems_ += o.log.problems;
+  }
   for (const BitmapFontEntry& f : manifest->bitmapFonts()) writeBitmapFont(f);
 
   const std::set<std::string> covered = manifest->coveredNames();
@@ -230,7 +313,6 @@ int AssetGenerator::run() {
       report(options_.manifestPath, p.line, "texture '" + texture + "' is not in the manifest");
     check(out_->writeBytes(p.path, ParticleValues::plist(p), &error), error);
   }
-  for (const ArmatureEntry& a : manifest->armatures()) fatal |= !writeArmature(a);
   for (const SoundEntry& s : manifest->sounds()) {
     uint32_t seed = 2166136261u;  // FNV-1a of the name, so each sound keeps its pitch
     for (unsigned char ch : s.path) seed = (seed ^ ch) * 16777619u;

@@ -7,11 +7,13 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "assetgen/Manifest.h"
 #include "assetgen/OutputTree.h"
+#include "assetgen/PaintPool.h"
 #include "assetgen/PlaceholderPainter.h"
 
 namespace assetgen {
@@ -33,6 +35,9 @@ class AssetGenerator {
  public:
   static constexpr int kMaxAtlasSide = 4096;
   static constexpr int kAtlasPadding = 2;
+  // A page with more colours than its palette holds draws the rest with the nearest entry;
+  // up to this many RGB steps away nobody sees it.
+  static constexpr int kVisibleMiss = 24;
 
   // The frames of every atlas: the manifest's, then the pictures the card tables under
   // `sourceDir` name. Problems go to `messages`, and each one counts in `problems`.
@@ -47,10 +52,14 @@ class AssetGenerator {
   int run();
 
  private:
-  bool writeAtlas(const std::string& path, const std::vector<Placeholder>& frames);
-  bool writeImage(const Placeholder& image);
+  // Each paints with `painter` and reports to `log`: they run on the paint pool's threads.
+  // Frames named in `alsoFiles` are written as pictures of their own as well.
+  bool writeAtlas(PlaceholderPainter& painter, PaintPool::Log& log, const std::string& path,
+                  const std::vector<Placeholder>& frames,
+                  const std::set<std::string>& alsoFiles = {});
+  bool writeImage(PlaceholderPainter& painter, PaintPool::Log& log, const Placeholder& image);
+  bool writeArmature(PlaceholderPainter& painter, PaintPool::Log& log, const ArmatureEntry& entry);
   void writeBitmapFont(const BitmapFontEntry& entry);
-  bool writeArmature(const ArmatureEntry& entry);
   void report(const std::string& where, int line, const std::string& message);
   bool check(bool ok, const std::string& error);
 

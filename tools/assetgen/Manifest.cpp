@@ -7,6 +7,9 @@
 #include <sstream>
 #include <utility>
 
+#include "assetgen/Symbols.h"
+#include "assetgen/TextLines.h"
+
 namespace assetgen {
 namespace {
 
@@ -16,16 +19,41 @@ bool endsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
+// Words are separated by spaces or tabs; a double-quoted run belongs to its word, spaces and
+// all (an unclosed quote runs to the end of the line).
 std::vector<std::string_view> splitWords(std::string_view line) {
   std::vector<std::string_view> words;
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+      if (line[i++] != '"') continue;
+      const size_t close = line.find('"', i);
+      i = close == std::string_view::npos ? line.size() : close + 1;
+    }
     if (i > start) words.push_back(line.substr(start, i - start));
   }
   return words;
+}
+
+// A word with its quotes taken off and "\n" turned into a line break; null when a quote is
+// left open.
+std::optional<std::string> unquote(std::string_view word) {
+  std::string out;
+  bool quoted = false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (word[i] == '"') {
+      quoted = !quoted;
+    } else if (word[i] == '\\' && i + 1 < word.size() && word[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += word[i];
+    }
+  }
+  if (quoted) return std::nullopt;
+  return out;
 }
 
 bool parseInt(std::string_view s, int lo, int hi, int* out) {
@@ -48,6 +76,20 @@ bool parseSize(std::string_view s, int* w, int* h) {
   const size_t x = s.find('x');
   return x != std::string_view::npos && parseInt(s.substr(0, x), 1, kMaxSide, w) &&
          parseInt(s.substr(x + 1), 1, kMaxSide, h);
+}
+
+// "X,Y" with both at least 0.
+bool parsePlace(std::string_view s, int* x, int* y) {
+  const size_t comma = s.find(',');
+  return comma != std::string_view::npos && parseInt(s.substr(0, comma), 0, kMaxSide, x) &&
+         parseInt(s.substr(comma + 1), 0, kMaxSide, y);
+}
+
+// "X,Y,WxH".
+bool parseBox(std::string_view s, Box* box) {
+  const size_t comma = s.rfind(',');
+  return comma != std::string_view::npos && parsePlace(s.substr(0, comma), &box->x, &box->y) &&
+         parseSize(s.substr(comma + 1), &box->width, &box->height);
 }
 
 int hexDigit(char c) {
@@ -116,17 +158,7 @@ bool Manifest::isSafePath(std::string_view path) {
 
 Manifest Manifest::parse(std::string_view text) {
   Manifest m;
-  int number = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ++number;
-    m.parseLine(line, number);
-    pos = end + 1;
-  }
+  forEachLine(text, [&m](std::string_view line, int number) { m.parseLine(line, number); });
   return m;
 }
 
@@ -160,11 +192,83 @@ std::set<std::string> Manifest::coveredNames() const {
   return names;
 }
 
+Placeholder* Manifest::lastPicture() {
+  switch (last_) {
+    case Last::kFrame:
+      return &atlases_[static_cast<size_t>(currentAtlas_)].frames.back().look;
+    case Last::kImage:
+      return &images_.back();
+    case Last::kNone:
+      break;
+  }
+  return nullptr;
+}
+
+void Manifest::parsePart(const std::vector<std::string_view>& words, int number) {
+  const std::string keyword(words[0]);
+  Placeholder* owner = lastPicture();
+  if (!owner)
+    return fail(number, "'" + keyword + "' belongs to a frame or image line right above it");
+  Part part;
+  part.line = number;
+  const bool checker = keyword == "checker";
+  const size_t fixed = checker ? 6 : keyword == "inset" ? 3 : 4;
+  const bool colourAfter = keyword == "inset" || keyword == "symbol";
+  if (words.size() != fixed && !(colourAfter && words.size() == fixed + 1)) {
+    return fail(number, "'" + keyword + "' takes " + std::to_string(fixed - 1) +
+                            (colourAfter ? " or " + std::to_string(fixed) : std::string()) +
+                            " words, found " + std::to_string(words.size() - 1));
+  }
+  if (!parsePlace(words[1], &part.box.x, &part.box.y))
+    return fail(number, "bad place '" + std::string(words[1]) + "' (X,Y)");
+  if (!parseSize(words[2], &part.box.width, &part.box.height))
+    return fail(number, "bad size '" + std::string(words[2]) + "' (WxH, 1 to 4096)");
+  auto colourAt = [&](size_t i, Colour* c) {
+    if (parseColour(words[i], c)) return true;
+    fail(number, "bad colour '" + std::string(words[i]) + "' (#RRGGBB)");
+    return false;
+  };
+  if (keyword == "inset") {
+    part.kind = Part::Kind::kInset;
+  } else if (keyword == "text" || keyword == "symbol") {
+    const std::optional<std::string> text = unquote(words[3]);
+    if (!text || text->empty()) return fail(number, "'" + keyword + "' needs its words");
+    part.kind = keyword == "text" ? Part::Kind::kText : Part::Kind::kSymbol;
+    part.text = *text;
+    if (part.kind == Part::Kind::kSymbol && !Symbols::known(part.text))
+      return fail(number, "unknown symbol '" + part.text + "'");
+  } else {
+    part.kind = Part::Kind::kChecker;
+    part.columns = part.box.width;
+    part.rows = part.box.height;
+    int cell = 0;
+    Colour first, next;
+    if (!parseInt(words[3], 1, kMaxSide, &cell))
+      return fail(number, "bad cell size '" + std::string(words[3]) + "'");
+    if (!colourAt(4, &first) || !colourAt(5, &next)) return;
+    part.box.width = part.columns * cell;
+    part.box.height = part.rows * cell;
+    part.colour = first;
+    part.second = next;
+  }
+  if (colourAfter && words.size() == fixed + 1) {
+    Colour c;
+    if (!colourAt(fixed, &c)) return;
+    part.colour = c;
+  }
+  if (!Looks::inside(part.box, owner->width, owner->height))
+    return fail(number, "'" + keyword + "' does not lie inside '" + owner->name + "'");
+  owner->parts.push_back(std::move(part));
+}
+
 void Manifest::parseLine(std::string_view line, int number) {
   if (line.empty() || line[0] == '#') return;
   const std::vector<std::string_view> words = splitWords(line);
   if (words.empty()) return;
   const std::string keyword(words[0]);
+  if (keyword == "inset" || keyword == "text" || keyword == "symbol" || keyword == "checker")
+    return parsePart(words, number);
+  last_ = Last::kNone;  // until a picture line proves good, part lines below have no owner
   if (words.size() < 2) return fail(number, "'" + keyword + "' needs a path");
   const std::string path(words[1]);
   if (!isSafePath(path)) return fail(number, "'" + path + "' is not a relative resource path");
@@ -231,16 +335,99 @@ void Manifest::parseLine(std::string_view line, int number) {
     atlases_.push_back(AtlasEntry{path, {}, number});
     return;
   }
+  // The look keys of a frame or image line: its role and what the role draws.
+  const std::initializer_list<std::string_view> lookKeys = {"role",  "caption", "symbol",
+                                                            "state", "count",   "captionbox"};
+  auto readLook = [&](Placeholder* p) {
+    const RoleRules* rules = Looks::role(args.named.find("role")->second);
+    if (!rules) {
+      fail(number, "unknown role '" + std::string(args.named.find("role")->second) + "'");
+      return false;
+    }
+    p->role = rules->role;
+    auto text = [&](std::string_view key, std::string* out) {
+      const auto it = args.named.find(key);
+      if (it == args.named.end()) return true;
+      const std::optional<std::string> value = unquote(it->second);
+      if (value && !value->empty()) {
+        *out = *value;
+        return true;
+      }
+      fail(number, std::string(key) + "= is empty or has an open quote");
+      return false;
+    };
+    if (!text("caption", &p->caption) || !text("symbol", &p->symbol)) return false;
+    const std::string role(rules->name);
+    auto allowed = [&](RoleRules::Need need, const std::string& value, const char* what) {
+      if (need == RoleRules::kNever && !value.empty()) {
+        fail(number, "a " + role + " has no " + what +
+                         (rules->caption == RoleRules::kNever ? " (labels are drawn on it)" : ""));
+        return false;
+      }
+      if (need == RoleRules::kAlways && value.empty()) {
+        fail(number, "a " + role + " needs " + what + "=");
+        return false;
+      }
+      return true;
+    };
+    if (!allowed(rules->caption, p->caption, "caption") ||
+        !allowed(rules->symbol, p->symbol, "symbol"))
+      return false;
+    if (p->role == Role::kButton && p->caption.empty() && p->symbol.empty()) {
+      fail(number, "a button needs caption= or symbol=");
+      return false;
+    }
+    if (!p->symbol.empty() && !Symbols::known(p->symbol)) {
+      fail(number, "unknown symbol '" + p->symbol + "'");
+      return false;
+    }
+    const auto state = args.named.find("state");
+    const std::optional<Face> face =
+        Looks::face(state == args.named.end() ? std::string_view() : state->second);
+    const bool fits = face && (*face == Face::kPlain || (*face == Face::kDown && rules->down) ||
+                               ((*face == Face::kOn || *face == Face::kOff) && rules->onOff));
+    if (!fits || (p->role == Role::kSwitch && *face == Face::kPlain)) {
+      fail(number, "a " + role + " takes " +
+                       (p->role == Role::kSwitch ? "state=on or state=off"
+                        : rules->onOff           ? "state=on or state=off, or none"
+                        : rules->down            ? "state=down or none"
+                                                 : "no state="));
+      return false;
+    }
+    p->face = *face;
+    if (args.named.count("count")) {
+      if (!rules->stars) {
+        fail(number, "a " + role + " takes no count=");
+        return false;
+      }
+      if (!intKey("count", 1, 9, &p->count)) return false;
+    }
+    if (const auto box = args.named.find("captionbox"); box != args.named.end()) {
+      Box b;
+      if (!parseBox(box->second, &b) || !Looks::inside(b, p->width, p->height)) {
+        fail(number, "captionbox= must be X,Y,WxH inside the picture");
+        return false;
+      }
+      if (p->caption.empty() && p->symbol.empty()) {
+        fail(number, "captionbox= places a caption or symbol; there is none");
+        return false;
+      }
+      p->captionBox = b;
+    }
+    return true;
+  };
+
   if (keyword == "frame") {
     if (currentAtlas_ < 0)
       return fail(number, "frame '" + path + "' has no readable atlas line above it");
     const bool alsoFile = args.positional.size() == 3 && args.positional[2] == "file";
-    if (!expect(alsoFile ? 3 : 2, {}) || !needsSuffix(".png")) return;
+    if (!expect(alsoFile ? 3 : 2, lookKeys, {"role"}) || !needsSuffix(".png")) return;
     FrameEntry f;
     f.look.name = path;
     f.look.line = number;
     f.alsoFile = alsoFile;
-    if (!sizeAt(0, &f.look.width, &f.look.height) || !colourOf(args.positional[1], &f.look.colour))
+    if (!sizeAt(0, &f.look.width, &f.look.height) ||
+        !colourOf(args.positional[1], &f.look.colour) || !readLook(&f.look))
       return;
     if (frameNames_.count(path)) return fail(number, "frame '" + path + "' is already declared");
     if (alsoFile && files_.count(path))
@@ -248,15 +435,20 @@ void Manifest::parseLine(std::string_view line, int number) {
     claimFrame(path, number);
     if (alsoFile) claimFile(path, number);
     atlases_[static_cast<size_t>(currentAtlas_)].frames.push_back(std::move(f));
+    last_ = Last::kFrame;
     return;
   }
   if (keyword == "image") {
-    if (!expect(2, {}) || !needsSuffix(".png")) return;
+    if (!expect(2, lookKeys, {"role"}) || !needsSuffix(".png")) return;
     Placeholder p;
     p.name = path;
     p.line = number;
-    if (!sizeAt(0, &p.width, &p.height) || !colourOf(args.positional[1], &p.colour)) return;
-    if (claimFile(path, number)) images_.push_back(std::move(p));
+    if (!sizeAt(0, &p.width, &p.height) || !colourOf(args.positional[1], &p.colour) ||
+        !readLook(&p))
+      return;
+    if (!claimFile(path, number)) return;
+    images_.push_back(std::move(p));
+    last_ = Last::kImage;
     return;
   }
   if (keyword == "fnt") {
@@ -355,9 +547,9 @@ void Manifest::parseLine(std::string_view line, int number) {
     return;
   }
   if (keyword == "cards") {
-    if (!expect(0, {"pictures", "block", "colour", "books", "book", "bookcolour"},
-                {"pictures", "block", "colour", "books", "book", "bookcolour"}))
-      return;
+    const std::initializer_list<std::string_view> keys = {
+        "pictures", "block", "colour", "elements", "books", "book", "bookcolour"};
+    if (!expect(0, keys, keys)) return;
     CardTableEntry c;
     c.table = path;
     c.line = number;
@@ -369,6 +561,14 @@ void Manifest::parseLine(std::string_view line, int number) {
         !colourOf(args.named.find("colour")->second, &c.colour) ||
         !colourOf(args.named.find("bookcolour")->second, &c.bookColour))
       return;
+    std::string_view list = args.named.find("elements")->second;
+    for (size_t i = 0; i < c.elements.size(); ++i) {
+      const size_t comma = list.find(',');
+      if ((comma == std::string_view::npos) != (i + 1 == c.elements.size()) ||
+          !parseColour(list.substr(0, comma), &c.elements[i]))
+        return fail(number, "elements= must be six colours #RRGGBB split by commas");
+      list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
     cardTables_.push_back(std::move(c));
     return;
   }

@@ -2,9 +2,15 @@
 // be read becomes a diagnostic with its line number and is left out; the rest still loads.
 //
 //   atlas Item/layermain                      an atlas (png + plist); frames below belong to it
-//   frame NAME WxH #RRGGBB [file]             a frame of the atlas above; `file`: also written
+//   frame NAME WxH #RRGGBB [file] role=ROLE [caption=TEXT] [symbol=NAME] [state=on|off|down]
+//         [count=N] [captionbox=X,Y,WxH]
+//                                             a frame of the atlas above; `file`: also written
 //                                             as a stand-alone png under NAME
-//   image PATH WxH #RRGGBB                    a stand-alone png
+//   image PATH WxH #RRGGBB role=ROLE ...      a stand-alone png, with the same keys
+//   inset X,Y WxH [#RRGGBB]                   parts of the frame or image line above, at a
+//   text X,Y WxH WORDS                        place of its own picture (pixels, y down): a
+//   symbol X,Y WxH NAME [#RRGGBB]             sunken well, words fitted to a box, a symbol,
+//   checker X,Y COLSxROWS CELL #FIRST #NEXT   a checkerboard whose bottom-left cell is FIRST
 //   fnt PATH SIZE #RRGGBB chars=TEXT          a text bitmap font and its glyph png
 //   particle PATH texture=TEX [kind=fire|snow|spark] [duration=SECONDS] [#RRGGBB]
 //   armature DIR/NAME WxH #RRGGBB frames=N dr=D loop=0|1
@@ -12,14 +18,17 @@
 //   sound PATH SECONDS                        short PCM WAV data under PATH
 //   font PATH                                 the TrueType font copied to PATH
 //   data PATH                                 copied from the source tree when it exists
-//   cards TABLE pictures=ATLAS block=N colour=#RRGGBB books=ATLAS book=W bookcolour=#RRGGBB
+//   cards TABLE pictures=ATLAS block=N colour=#RRGGBB elements=#W,#F,#G,#R,#A,#S
+//         books=ATLAS book=W bookcolour=#RRGGBB
 //                                             a frame for each picture the card table names,
 //                                             in the atlas ATLAS + footprint category
 //
-// Lines starting with '#' and blank lines are ignored. Paths are relative to the resource
-// root, use '/' and never climb out of it.
+// A value with spaces is written in double quotes (caption="音乐 开"); \n in a caption or a
+// text starts a new line. Lines starting with '#' and blank lines are ignored. Paths are
+// relative to the resource root, use '/' and never climb out of it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -27,23 +36,9 @@
 #include <string_view>
 #include <vector>
 
+#include "assetgen/Look.h"
+
 namespace assetgen {
-
-struct Colour {
-  uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const Colour&) const = default;
-};
-
-// A filled rectangle with its name on it.
-struct Placeholder {
-  std::string name;
-  int width = 0, height = 0;
-  Colour colour;
-  int line = 0;
-  // Only a frame and the name, the middle left clear: effects drawn over the screen (the
-  // animations) must not hide what they decorate.
-  bool outline = false;
-};
 
 struct FrameEntry {
   Placeholder look;
@@ -98,11 +93,12 @@ struct CopyEntry {
 
 // Slate pictures and deck-book descriptions named by the card table's rows.
 struct CardTableEntry {
-  std::string table;         // resource path of the table, e.g. data/blocks.csv
-  std::string pictureAtlas;  // atlas path before the category number, e.g. Item/slateitem
-  std::string bookAtlas;     // the same for the descriptions
-  int block = 0;             // points a footprint block measures
-  Colour colour;
+  std::string table;               // resource path of the table, e.g. data/blocks.csv
+  std::string pictureAtlas;        // atlas path before the category number, e.g. Item/slateitem
+  std::string bookAtlas;           // the same for the descriptions
+  int block = 0;                   // points a footprint block measures
+  Colour colour;                   // the slates' frame
+  std::array<Colour, 6> elements;  // water, fire, grass, rock, all, the creatures' marks
   int bookWidth = 0;
   Colour bookColour;
   int line = 0;
@@ -142,6 +138,10 @@ class Manifest {
 
  private:
   void parseLine(std::string_view line, int number);
+  void parsePart(const std::vector<std::string_view>& words, int number);
+  // The frame or image of the last good picture line, which part lines add to; null when
+  // the last line was another entry or a picture line that could not be read.
+  Placeholder* lastPicture();
   bool claimFile(const std::string& path, int line);
   bool claimFrame(const std::string& name, int line);
   void fail(int line, std::string message);
@@ -158,6 +158,7 @@ class Manifest {
   std::vector<Diagnostic> diagnostics_;
   std::set<std::string> files_, frameNames_;
   int currentAtlas_ = -1;  // index of the atlas that frame lines add to, -1: none
+  enum class Last { kNone, kFrame, kImage } last_ = Last::kNone;
 };
 
 // The last part of a manifest path ("Item/a.png" -> "a.png").

@@ -1,5 +1,6 @@
 #include "assetgen/OutputTree.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -31,6 +32,7 @@ bool OutputTree::prepare(const std::string& path, std::string* error) {
 }
 
 bool OutputTree::writeBytes(const std::string& path, std::string_view bytes, std::string* error) {
+  std::lock_guard<std::mutex> hold(mutex_);
   if (!prepare(path, error)) return false;
   std::ofstream out(fullPath(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -43,18 +45,22 @@ bool OutputTree::writeBytes(const std::string& path, std::string_view bytes, std
 }
 
 bool OutputTree::savePng(const std::string& path, Surface picture, std::string* error) {
-  if (!prepare(path, error)) return false;
   if (!picture) {
     *error = "no picture for '" + path + "'";
     return false;
   }
-  pngs_->push(fullPath(path), std::move(picture));
-  produced_.push_back(path);
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (!prepare(path, error)) return false;
+    produced_.push_back(path);
+  }
+  pngs_->push(fullPath(path), std::move(picture));  // may wait for the encoders: not held
   return true;
 }
 
 std::vector<std::string> OutputTree::finishPngs() {
   std::vector<std::string> errors;
+  std::lock_guard<std::mutex> hold(mutex_);
   for (const PngQueue::Failure& f : pngs_->finish()) {
     errors.push_back(f.message);
     std::erase_if(produced_, [&](const std::string& p) { return fullPath(p) == f.path; });
@@ -63,6 +69,7 @@ std::vector<std::string> OutputTree::finishPngs() {
 }
 
 bool OutputTree::copyFile(const std::string& path, const std::string& source, std::string* error) {
+  std::lock_guard<std::mutex> hold(mutex_);
   if (!prepare(path, error)) return false;
   std::error_code ec;
   fs::copy_file(source, fullPath(path), fs::copy_options::overwrite_existing, ec);
@@ -88,7 +95,9 @@ bool OutputTree::writeStamp(const std::string& stampPath, std::string* error) co
   fs::create_directories(fs::path(stampPath).parent_path(), ec);
   std::ofstream out(stampPath, std::ios::trunc);
   out << kStampHeader << "\n";
-  for (const std::string& f : produced_) out << f << "\n";
+  std::vector<std::string> files = produced_;  // written from several threads: in name order
+  std::sort(files.begin(), files.end());
+  for (const std::string& f : files) out << f << "\n";
   if (!out) {
     *error = "cannot write the stamp '" + stampPath + "'";
     return false;

@@ -1,9 +1,11 @@
 // The folder the generated assets go to: writes files under it (creating folders), keeps the
 // list of what this run produced, and removes what an earlier run produced that this one did
-// not, so a name dropped from the manifest does not linger.
+// not, so a name dropped from the manifest does not linger. Files may be written from several
+// threads at once.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,7 @@ class OutputTree {
   // then not counted as produced).
   std::vector<std::string> finishPngs();
 
+  // In the order they were written (call after finishPngs).
   const std::vector<std::string>& produced() const { return produced_; }
   std::string fullPath(const std::string& path) const { return root_ + "/" + path; }
 
@@ -42,6 +45,7 @@ class OutputTree {
   bool prepare(const std::string& path, std::string* error);
 
   std::string root_;
+  std::mutex mutex_;  // guards produced_ and the making of folders
   std::vector<std::string> produced_;
   std::unique_ptr<PngQueue> pngs_;
 };

@@ -6,6 +6,7 @@
 #include <json/json.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -119,23 +120,24 @@ TEST_F(AssetGeneratorTest, WritesEveryKindOfAsset) {
   writeFile(root_ / "res/data/blocks.csv",
             "1,a,1,1,50,2,0,0,0,1,2,3,slate_1.png,3,book_1.png,1\n"
             "2,b,1,1,50,2,0,0,0,1,4,2,slate_2.png,3,book_2.png,2\n");
-  const Colour blue{0x3a, 0x6e, 0xa5}, green{0x20, 0x80, 0x40};
   ASSERT_EQ(run("atlas Item/a\n"
-                "frame button.png 180x120 #3a6ea5\n"
-                "frame back.png 300x200 #208040 file\n"
+                "frame button.png 180x120 #3a6ea5 role=button caption=确定\n"
+                "frame back.png 300x200 #208040 file role=panel\n"
+                "inset 20,20 100x40 #102030\n"
                 "atlas Item/slateitem9\n"
                 "atlas Item/slateitem10\n"
                 "atlas Item/bookitem9\n"
-                "image splash.png 64x32 #203040\n"
+                "image splash.png 64x32 #203040 role=background\n"
                 "fnt numbers/n.fnt 30 #ffffff chars=0123456789\n"
                 "particle effect/fire/fire.plist texture=particle.png kind=fire duration=2\n"
-                "image effect/fire/particle.png 32x32 #ff8000\n"
+                "image effect/fire/particle.png 32x32 #ff8000 role=icon symbol=dot\n"
                 "armature effect/boom/boom 50x40 #c0b090 frames=3 dr=12 loop=0\n"
                 "sound audio/hit.mp3 0.25\n"
                 "font fonts/TYCYJ.ttf\n"
                 "data data/text.txt\n"
                 "data data/day.csv\n"
                 "cards data/blocks.csv pictures=Item/slateitem block=100 colour=#8a6a3a "
+                "elements=#2f7fd5,#e0502b,#3faa3a,#9a8a70,#d8a820,#8a4ab0 "
                 "books=Item/bookitem book=320 bookcolour=#3c5a78\n"),
             0)
       << messages_.str();
@@ -151,15 +153,35 @@ TEST_F(AssetGeneratorTest, WritesEveryKindOfAsset) {
   SDL_Surface* page = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   ASSERT_TRUE(page) << SDL_GetError();
-  const std::pair<const char*, Colour> looks[] = {{"button.png", blue}, {"back.png", green}};
-  for (const auto& [name, colour] : looks) {
+  for (const char* name : {"button.png", "back.png"}) {
     ASSERT_TRUE(frames.count(name)) << name;
     const Rect r = frames.at(name);
     EXPECT_LE(r.x + r.w, w);
     EXPECT_LE(r.y + r.h, h);
-    EXPECT_TRUE(sameColour(pixelAt(page, r.x + 4, r.y + r.h / 2), colour)) << name;
-    EXPECT_TRUE(sameColour(pixelAt(page, r.x, r.y), PlaceholderPainter::darker(colour))) << name;
+    EXPECT_EQ(pixelAt(page, r.x + r.w / 2, r.y + r.h / 2).a, 255) << name;
+    EXPECT_EQ(pixelAt(page, r.x - 1, r.y + r.h / 2).a, 0) << name;  // the padding beside it
   }
+  // The button says what it does; the panel's inset lies where its line puts it.
+  const Rect button = frames.at("button.png");
+  int ink = 0;
+  for (int y = button.y; y < button.y + button.h; ++y)
+    for (int x = button.x; x < button.x + button.w; ++x)
+      ink += sameColour(pixelAt(page, x, y), PlaceholderPainter::kInk) ? 1 : 0;
+  EXPECT_GT(ink, 50);
+  const Rect back = frames.at("back.png");
+  EXPECT_TRUE(sameColour(pixelAt(page, back.x + 70, back.y + 50), Colour{0x10, 0x20, 0x30}));
+  // The panel's own file holds the same pixels as its frame of the page.
+  SDL_Surface* backFile = IMG_Load(out("back.png").c_str());
+  ASSERT_TRUE(backFile);
+  SDL_Surface* backPixels = SDL_ConvertSurfaceFormat(backFile, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(backFile);
+  ASSERT_TRUE(backPixels);
+  for (int y = 0; y < back.h; y += 7)
+    for (int x = 0; x < back.w; x += 7) {
+      const SDL_Color a = pixelAt(backPixels, x, y), b = pixelAt(page, back.x + x, back.y + y);
+      ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << x << "," << y;
+    }
+  SDL_FreeSurface(backPixels);
   EXPECT_EQ(pixelAt(page, 0, 0).a, 0);  // the padding stays transparent
   SDL_FreeSurface(page);
 
@@ -191,7 +213,8 @@ TEST_F(AssetGeneratorTest, WritesEveryKindOfAsset) {
     EXPECT_EQ(boom.at(f.asString()).w, 50);
   }
   EXPECT_EQ(pngSize(out("effect/boom/boom0.png")), std::make_pair(w, h));
-  // Animation frames are outlines: an effect over the screen must not hide what it decorates.
+  // Animation frames leave their middle clear: an effect over the screen must not hide what
+  // it decorates.
   SDL_Surface* boomFile = IMG_Load(out("effect/boom/boom0.png").c_str());
   ASSERT_NE(boomFile, nullptr);
   // Palette PNGs load with a colour key; as RGBA the key becomes alpha 0.
@@ -199,8 +222,12 @@ TEST_F(AssetGeneratorTest, WritesEveryKindOfAsset) {
   SDL_FreeSurface(boomFile);
   ASSERT_NE(boomPage, nullptr);
   const Rect first = boom.at(movement["frames"][0].asString());
-  EXPECT_EQ(pixelAt(boomPage, first.x + 3, first.y + 3).a, 0);
-  EXPECT_EQ(pixelAt(boomPage, first.x, first.y).a, 255);
+  EXPECT_EQ(pixelAt(boomPage, first.x + first.w / 2, first.y + first.h / 2).a, 0);
+  int drawn = 0;
+  for (int y = first.y; y < first.y + first.h; ++y)
+    for (int x = first.x; x < first.x + first.w; ++x) drawn += pixelAt(boomPage, x, y).a ? 1 : 0;
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, first.w * first.h / 3);
   SDL_FreeSurface(boomPage);
 
   EXPECT_EQ(readFile(out("audio/hit.mp3")).substr(0, 4), "RIFF");
@@ -231,10 +258,17 @@ TEST_F(AssetGeneratorTest, WritesEveryKindOfAsset) {
 
 TEST_F(AssetGeneratorTest, BadLinesAreReportedAndTheRestIsWritten) {
   ASSERT_EQ(run("atlas Item/a\n"
-                "frame broken.png 10 #000000\n"
-                "frame fine.png 20x20 #000000\n"),
+                "frame broken.png 10 #000000 role=panel\n"
+                "frame nameless.png 20x20 #000000 role=button\n"
+                "frame fine.png 20x20 #000000 role=panel\n"),
             0);
-  EXPECT_NE(messages_.str().find("art.manifest:2:"), std::string::npos) << messages_.str();
+  // One line each, naming the line and why it was left out.
+  const std::string said = messages_.str();
+  EXPECT_NE(said.find("art.manifest:2: bad size '10'"), std::string::npos) << said;
+  EXPECT_NE(said.find("art.manifest:3: a button needs caption= or symbol= (line skipped)"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;  // and the summary
   int w = 0, h = 0;
   const std::map<std::string, Rect> frames = readAtlas(out("Item/a.plist"), &w, &h);
   EXPECT_EQ(frames.size(), 1u);
@@ -242,9 +276,22 @@ TEST_F(AssetGeneratorTest, BadLinesAreReportedAndTheRestIsWritten) {
 }
 
 TEST_F(AssetGeneratorTest, RunningAgainGivesTheSameFiles) {
+  writeFile(root_ / "res/data/blocks.csv", "1,清泉井,1,1,100,1,0,0,0,0,2,1,1s.png,1,d1.png,1\n");
   const std::string manifest =
-      "atlas Item/a\nframe f.png 40x30 #123456\nimage i.png 50x50 #654321\n"
-      "fnt n.fnt 20 #ffffff chars=12\nsound s.mp3 0.1\n";
+      "atlas Item/a\n"
+      "frame f.png 200x100 #123456 role=button caption=\"退出 登录\" symbol=door state=down\n"
+      "frame g.png 160x80 #3f8f4f role=switch caption=开 state=on\n"
+      "frame h.png 300x300 #5a4632 role=panel\n"
+      "text 10,10 280x60 \"音乐\\n音效\"\n"
+      "symbol 10,100 80x80 trophy #e0b040\n"
+      "atlas Item/slateitem2\n"
+      "atlas Item/bookitem2\n"
+      "image i.png 50x50 #654321 role=icon symbol=emblem count=3\n"
+      "checker 0,0 5x5 10 #000000 #ffffff\n"
+      "fnt n.fnt 20 #ffffff chars=12\nsound s.mp3 0.1\n"
+      "cards data/blocks.csv pictures=Item/slateitem block=100 colour=#3a3026 "
+      "elements=#2f7fd5,#e0502b,#3faa3a,#9a8a70,#d8a820,#8a4ab0 books=Item/bookitem book=320 "
+      "bookcolour=#3c5a78\n";
   ASSERT_EQ(run(manifest), 0);
   std::map<std::string, std::string> first;
   for (const auto& e : fs::recursive_directory_iterator(root_ / "out"))
@@ -253,23 +300,25 @@ TEST_F(AssetGeneratorTest, RunningAgainGivesTheSameFiles) {
   std::map<std::string, std::string> second;
   for (const auto& e : fs::recursive_directory_iterator(root_ / "out"))
     if (e.is_regular_file()) second[e.path().string()] = readFile(e.path());
-  EXPECT_EQ(first.size(),
-            7u);  // the atlas (2), the image, the font and its page, the sound, the stamp
+  // Three atlases (2 each), the image, the font and its page, the sound, the stamp.
+  EXPECT_EQ(first.size(), 11u);
   EXPECT_TRUE(first == second);
 }
 
 TEST_F(AssetGeneratorTest, FilesDroppedFromTheManifestAreRemoved) {
-  ASSERT_EQ(run("image keep.png 10x10 #000000\nimage drop.png 10x10 #000000\n"), 0);
+  ASSERT_EQ(run("image keep.png 10x10 #000000 role=panel\n"
+                "image drop.png 10x10 #000000 role=panel\n"),
+            0);
   writeFile(out("mine.txt"), "not the generator's");
   ASSERT_TRUE(fs::exists(out("drop.png")));
-  ASSERT_EQ(run("image keep.png 10x10 #000000\n"), 0);
+  ASSERT_EQ(run("image keep.png 10x10 #000000 role=panel\n"), 0);
   EXPECT_TRUE(fs::exists(out("keep.png")));
   EXPECT_FALSE(fs::exists(out("drop.png")));
   EXPECT_TRUE(fs::exists(out("mine.txt")));  // never listed in a stamp: left alone
 }
 
 TEST_F(AssetGeneratorTest, FailsWhenNothingSensibleCanBeMade) {
-  EXPECT_EQ(run("image a.png 10x10 #000000\n", (root_ / "no-font.ttf").string()), 1);
+  EXPECT_EQ(run("image a.png 10x10 #000000 role=panel\n", (root_ / "no-font.ttf").string()), 1);
 
   GeneratorOptions o;
   o.manifestPath = (root_ / "missing.manifest").string();
@@ -280,7 +329,8 @@ TEST_F(AssetGeneratorTest, FailsWhenNothingSensibleCanBeMade) {
 
   // An atlas that cannot fit one page: the run fails and leaves no stamp, so the build
   // tries again once the manifest is fixed.
-  EXPECT_EQ(run("atlas Item/big\nframe a.png 3000x3000 #000000\nframe b.png 3000x3000 #000000\n"),
+  EXPECT_EQ(run("atlas Item/big\nframe a.png 3000x3000 #000000 role=panel\n"
+                "frame b.png 3000x3000 #000000 role=panel\n"),
             1);
   EXPECT_NE(messages_.str().find("Item/big"), std::string::npos) << messages_.str();
   EXPECT_FALSE(fs::exists(out(".assetgen-stamp")));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "PainterFixture.h"
+
 namespace assetgen {
 namespace {
 
@@ -34,16 +36,7 @@ TEST(BitmapFontBuilder, DecodesUtf8AndRefusesBrokenText) {
   }
 }
 
-class BitmapFontWithFont : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(KORVEL_FONT_FILE)) GTEST_SKIP() << "no font " KORVEL_FONT_FILE;
-    std::string error;
-    painter_ = PlaceholderPainter::open(KORVEL_FONT_FILE, &error);
-    ASSERT_TRUE(painter_) << error;
-  }
-  std::unique_ptr<PlaceholderPainter> painter_;
-};
+using BitmapFontWithFont = WithPainter;
 
 // Every glyph record points inside the page, and the space is always there.
 TEST_F(BitmapFontWithFont, GlyphRecordsLieOnThePage) {
