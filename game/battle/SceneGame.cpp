@@ -414,7 +414,7 @@ void SceneGame::showArrivedMoves() {
 void SceneGame::afterBotMove() {
   GameGlobal* g = GameGlobal::getInstance();
   if (g->oppoBlocks >= rules::kEndingBlocks) {
-    SocketClient::getInstance()->battleLose(false);
+    reportEnd(false);
     return;
   }
   g->GroundPower(g->groundPower + powerGain(g->roundNumber));
@@ -461,7 +461,7 @@ void SceneGame::overMyTurn(eng::Ref* /*sender*/, eng::ui::Widget::TouchEventType
   if (round == 9 || round == 10) {
     client->Recovery(0);
   } else if (round == 11) {
-    client->battleLose(false);
+    reportEnd(false);
   }
 }
 
@@ -489,7 +489,7 @@ void SceneGame::totalBlockNumber() {
   g->totalBlockNumber();
   selfCountLabel->setString(std::to_string(g->selfBlocks));
   oppoCountLabel->setString(std::to_string(g->oppoBlocks));
-  if (g->selfBlocks >= rules::kEndingBlocks) SocketClient::getInstance()->battleLose(false);
+  if (g->selfBlocks >= rules::kEndingBlocks) reportEnd(false);
 }
 
 void SceneGame::GameOverUpdate(float /*dt*/) {
@@ -501,7 +501,19 @@ void SceneGame::GameOverUpdate(float /*dt*/) {
 void SceneGame::back2Menu(eng::Ref* /*sender*/, eng::ui::Widget::TouchEventType type) {
   if (type != eng::ui::Widget::TouchEventType::ENDED) return;
   SocketClient::getInstance()->hasResponse = false;
-  if (Layerexit* dialog = Layerexit::create()) addChild(dialog, kDialogZ);
+  Layerexit* dialog = Layerexit::create();
+  if (!dialog) return;
+  dialog->onSurrender = [this] { reportEnd(true); };
+  addChild(dialog, kDialogZ);
+}
+
+void SceneGame::reportEnd(bool surrender) {
+  if (endReported_) {
+    eng::log("SceneGame: the end of this battle was reported already");
+    return;
+  }
+  endReported_ = true;
+  SocketClient::getInstance()->battleLose(surrender);
 }
 
 // --- The bot -----------------------------------------------------------------------------------
