@@ -71,12 +71,6 @@ eng::Label* numberLabel(const char* font, int value) {
 
 }  // namespace
 
-SceneGame::SceneGame() {
-  GameGlobal* g = GameGlobal::getInstance();
-  if (g->isBotBattle) botCards = g->botSlates;
-  g->inBattle = 1;
-}
-
 SceneGame* SceneGame::createGame() { return eng::createAutoreleased<SceneGame>(); }
 
 bool SceneGame::init() {
@@ -88,6 +82,9 @@ bool SceneGame::init() {
     return false;
   }
   g->matchReady = false;
+  // Only a battle that opens counts as one (leaving the app in one gives it up).
+  if (g->isBotBattle) botCards = g->botSlates;
+  g->inBattle = 1;
   visible_ = eng::Director::getInstance()->getVisibleSize();
 
   const int kind = static_cast<int>(lrand48() % 4) + 1;

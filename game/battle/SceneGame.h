@@ -27,7 +27,6 @@ class SceneGame : public eng::Scene {
   // Seconds the bot thinks before it moves.
   static constexpr int kBotThinkSeconds = 8;
 
-  SceneGame();
   // Null (logged) when no match is stored or a picture is missing.
   static SceneGame* createGame();
   bool init() override;

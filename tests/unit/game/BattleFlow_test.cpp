@@ -15,7 +15,6 @@
 #include "battle/MoveWire.h"
 #include "battle/SceneGame.h"
 #include "eng/Application.h"
-#include "menus/LayerMain.h"
 #include "rules/Recycle.h"
 #include "wire/Message.h"
 
@@ -25,16 +24,7 @@ class BattleFlowTest : public SceneGameFixture {
  protected:
   void SetUp() override {
     SceneGameFixture::SetUp();
-    DataUser& u = *global()->selfUser;
-    u.setCurIdx(1);
-    u.groups[0] = deck();
-    MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
-    ScreenFactories::menuBars() = [] { return eng::Node::create(); };
-    eng::Scene* scene = runPlainScene();
-    home_ = LayerMain::createLayerMain();
-    ASSERT_NE(home_, nullptr);
-    scene->addChild(home_);
-    step();
+    openHomePage();
   }
 
   SceneGame* game() { return dynamic_cast<SceneGame*>(running()); }
@@ -68,8 +58,6 @@ class BattleFlowTest : public SceneGameFixture {
     EXPECT_TRUE(global()->handSlates.empty());
     EXPECT_EQ(global()->battle(), nullptr);
   }
-
-  LayerMain* home_ = nullptr;
 };
 
 TEST_F(BattleFlowTest, ABotBattleFromTheBattleButtonToTheResultsAndBack) {
@@ -79,11 +67,7 @@ TEST_F(BattleFlowTest, ABotBattleFromTheBattleButtonToTheResultsAndBack) {
   claimNothing();
   ASSERT_TRUE(eng::input::tapNode(home_->getBattleButton()));
   request(6001);
-  std::vector<uint8_t> match = code(3);
-  Peer::putInt(match, 7);
-  Peer::putInt(match, 1200);
-  Peer::putString(match, "机器人");
-  answer(6002, match);
+  answer(6002, botMatch());
   ASSERT_TRUE(playUntil([this] { return game() != nullptr; }, 3));
   SceneGame* scene = game();
   EXPECT_TRUE(g->isBotBattle);

@@ -19,6 +19,8 @@
 #include "battle/SceneGame.h"
 #include "eng/ArmatureDataManager.h"
 #include "eng/Clock.h"
+#include "menus/LayerMain.h"
+#include "menus/MenuScreens.h"
 #include "net/CEncodeDecode.h"
 #include "screens/AppDelegate.h"
 #include "wire/Message.h"
@@ -55,6 +57,29 @@ class SceneGameFixture : public MenuScreenFixture {
   // Slates that claim nothing beyond their footprint.
   static void claimNothing() {
     for (DataSlate& s : global()->allSlates) s.setHoldType(0);
+  }
+
+  // The home page, with the deck as the player's first group and the battle scene in its slot,
+  // on a running scene; its battle button searches.
+  void openHomePage() {
+    DataUser& u = *global()->selfUser;
+    u.setCurIdx(1);
+    u.groups[0] = deck();
+    MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
+    ScreenFactories::menuBars() = [] { return eng::Node::create(); };
+    eng::Scene* scene = runPlainScene();
+    home_ = LayerMain::createLayerMain();
+    ASSERT_NE(home_, nullptr);
+    scene->addChild(home_);
+    step();
+  }
+  // The answer to a search that matches the player with the bot, in room 7.
+  static std::vector<uint8_t> botMatch() {
+    std::vector<uint8_t> body = code(3);
+    Peer::putInt(body, kRoom);
+    Peer::putInt(body, 1200);
+    Peer::putString(body, "机器人");
+    return body;
   }
 
   // Four 1 x 1 buildings of the table on the bottom row of the deck grid.
@@ -170,4 +195,6 @@ class SceneGameFixture : public MenuScreenFixture {
   static const rules::Block& held(int row, int column) {
     return *global()->battle()->view().board.find({row, column});
   }
+
+  LayerMain* home_ = nullptr;
 };
