@@ -5,7 +5,6 @@
 #include "eng/Log.h"
 #include "eng/Sprite.h"
 #include "eng/ui/Button.h"
-#include "net/SocketClient.h"
 
 Layerexit* Layerexit::create() { return eng::createAutoreleased<Layerexit>(); }
 
@@ -29,9 +28,10 @@ bool Layerexit::init() {
   confirm->setPosition(eng::Vec2(0.38f * size.width, 0.37f * size.height));
   confirm->addTouchEventListener([this](eng::Ref*, Touch type) {
     if (type != Touch::ENDED) return;
-    // Giving up is said once; the dialog goes so it cannot be said again.
-    SocketClient::getInstance()->battleLose(true);
+    // The dialog goes first: giving up may end the battle.
+    const std::function<void()> surrender = onSurrender;
     removeFromParent();
+    if (surrender) surrender();
   });
   panel->addChild(confirm);
 

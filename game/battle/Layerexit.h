@@ -2,6 +2,7 @@
 // end it like any other), cancel takes the dialog away. Nothing under it takes a touch.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "eng/Scene.h"
@@ -12,4 +13,7 @@ class Layerexit : public eng::Layer {
   static Layerexit* create();
   bool init() override;
   std::string getTypeName() const override { return "Layerexit"; }
+
+  // What giving up does: the battle scene reports the loss through it.
+  std::function<void()> onSurrender;
 };

@@ -71,12 +71,6 @@ eng::Label* numberLabel(const char* font, int value) {
 
 }  // namespace
 
-SceneGame::SceneGame() {
-  GameGlobal* g = GameGlobal::getInstance();
-  if (g->isBotBattle) botCards = g->botSlates;
-  g->inBattle = 1;
-}
-
 SceneGame* SceneGame::createGame() { return eng::createAutoreleased<SceneGame>(); }
 
 bool SceneGame::init() {
@@ -88,6 +82,9 @@ bool SceneGame::init() {
     return false;
   }
   g->matchReady = false;
+  // Only a battle that opens counts as one (leaving the app in one gives it up).
+  if (g->isBotBattle) botCards = g->botSlates;
+  g->inBattle = 1;
   visible_ = eng::Director::getInstance()->getVisibleSize();
 
   const int kind = static_cast<int>(lrand48() % 4) + 1;
@@ -414,7 +411,7 @@ void SceneGame::showArrivedMoves() {
 void SceneGame::afterBotMove() {
   GameGlobal* g = GameGlobal::getInstance();
   if (g->oppoBlocks >= rules::kEndingBlocks) {
-    SocketClient::getInstance()->battleLose(false);
+    reportEnd(false);
     return;
   }
   g->GroundPower(g->groundPower + powerGain(g->roundNumber));
@@ -461,7 +458,7 @@ void SceneGame::overMyTurn(eng::Ref* /*sender*/, eng::ui::Widget::TouchEventType
   if (round == 9 || round == 10) {
     client->Recovery(0);
   } else if (round == 11) {
-    client->battleLose(false);
+    reportEnd(false);
   }
 }
 
@@ -489,7 +486,7 @@ void SceneGame::totalBlockNumber() {
   g->totalBlockNumber();
   selfCountLabel->setString(std::to_string(g->selfBlocks));
   oppoCountLabel->setString(std::to_string(g->oppoBlocks));
-  if (g->selfBlocks >= rules::kEndingBlocks) SocketClient::getInstance()->battleLose(false);
+  if (g->selfBlocks >= rules::kEndingBlocks) reportEnd(false);
 }
 
 void SceneGame::GameOverUpdate(float /*dt*/) {
@@ -501,7 +498,19 @@ void SceneGame::GameOverUpdate(float /*dt*/) {
 void SceneGame::back2Menu(eng::Ref* /*sender*/, eng::ui::Widget::TouchEventType type) {
   if (type != eng::ui::Widget::TouchEventType::ENDED) return;
   SocketClient::getInstance()->hasResponse = false;
-  if (Layerexit* dialog = Layerexit::create()) addChild(dialog, kDialogZ);
+  Layerexit* dialog = Layerexit::create();
+  if (!dialog) return;
+  dialog->onSurrender = [this] { reportEnd(true); };
+  addChild(dialog, kDialogZ);
+}
+
+void SceneGame::reportEnd(bool surrender) {
+  if (endReported_) {
+    eng::log("SceneGame: the end of this battle was reported already");
+    return;
+  }
+  endReported_ = true;
+  SocketClient::getInstance()->battleLose(surrender);
 }
 
 // --- The bot -----------------------------------------------------------------------------------

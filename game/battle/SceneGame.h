@@ -27,7 +27,6 @@ class SceneGame : public eng::Scene {
   // Seconds the bot thinks before it moves.
   static constexpr int kBotThinkSeconds = 8;
 
-  SceneGame();
   // Null (logged) when no match is stored or a picture is missing.
   static SceneGame* createGame();
   bool init() override;
@@ -87,7 +86,11 @@ class SceneGame : public eng::Scene {
   void afterBotMove();
   // The turn timer, flags and end-turn button of the local turn (local) or the opposing one.
   void showTurnOf(bool local);
+  // Tells the server the battle is over (6013), once: the 50-block check, the bot's win, the
+  // end of round 11 and giving up all end the same battle.
+  void reportEnd(bool surrender);
 
   eng::Size visible_;
   eng::EventListenerCustom* powerListener_ = nullptr;
+  bool endReported_ = false;
 };

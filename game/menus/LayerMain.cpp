@@ -305,7 +305,9 @@ void LayerMain::updateSearch(float dt) {
   const MenuScreens::SceneFactory& battle = MenuScreens::battleScene();
   eng::Scene* game = battle ? battle() : nullptr;
   if (!game) {
-    eng::log("SceneGame is not part of this build; the search ends on the home page");
+    // No match (the server said no) or no battle scene at all.
+    eng::log(battle ? "SceneGame did not open; the search ends on the home page"
+                    : "SceneGame is not part of this build; the search ends on the home page");
     endSearch();
     return;
   }

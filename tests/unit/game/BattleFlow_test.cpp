@@ -4,86 +4,30 @@
 // results).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "MenuScreenFixture.h"
+#include "SceneGameFixture.h"
 #include "app/Settings.h"
 #include "battle/ItemSlate.h"
 #include "battle/LayerOver.h"
 #include "battle/MoveWire.h"
 #include "battle/SceneGame.h"
 #include "eng/Application.h"
-#include "eng/ArmatureDataManager.h"
-#include "eng/Clock.h"
-#include "menus/LayerMain.h"
 #include "rules/Recycle.h"
-#include "screens/AppDelegate.h"
 #include "wire/Message.h"
 
 namespace {
 
-class BattleFlowTest : public MenuScreenFixture {
+class BattleFlowTest : public SceneGameFixture {
  protected:
   void SetUp() override {
-    MenuScreenFixture::SetUp();
-    eng::Clock::set(1'700'000'000);
-    auto& frames = eng::SpriteFrameCache::getInstance();
-    ASSERT_TRUE(frames.addSpriteFramesWithFile("Item/layerbook2.plist"));
-    for (int i = 1; i <= 11; ++i) {
-      ASSERT_TRUE(frames.addSpriteFramesWithFile("Item/slateitem" + std::to_string(i) + ".plist"));
-    }
-    DataUser& u = *global()->selfUser;
-    u.setUserID(25);
-    u.setUserName("玩家");
-    u.setHornor(1600);
-    u.setCurIdx(1);
-    u.groups[0] = deck();
-    MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
-    AppDelegate::installBattleOutlet();
-    ScreenFactories::menuBars() = [] { return eng::Node::create(); };
-    connect();
-    eng::Scene* scene = runPlainScene();
-    home_ = LayerMain::createLayerMain();
-    ASSERT_NE(home_, nullptr);
-    scene->addChild(home_);
-    step();
-  }
-  void TearDown() override {
-    eng::Clock::reset();
-    eng::ArmatureDataManager::destroyInstance();
-    MenuScreenFixture::TearDown();
-  }
-
-  // Four 1 x 1 buildings on the bottom row of the deck grid.
-  static std::vector<DataSlate> deck() {
-    std::vector<DataSlate> out;
-    for (const DataSlate& s : global()->allSlates) {
-      if (s.getRow() != 1 || s.getColumn() != 1 || s.getSlateType() != SLATE_BUILDING) continue;
-      DataSlate placed = s;
-      placed.setPosRow(0);
-      placed.setPosColumn(static_cast<int>(out.size()));
-      out.push_back(placed);
-      if (out.size() == 4) break;
-    }
-    return out;
+    SceneGameFixture::SetUp();
+    openHomePage();
   }
 
   SceneGame* game() { return dynamic_cast<SceneGame*>(running()); }
-  // Steps time in tenths of a second until pred holds or `seconds` of game time passed.
-  template <class Pred>
-  bool playUntil(Pred pred, float seconds) {
-    for (float t = 0; t < seconds; t += 0.1f) {
-      if (pred()) return true;
-      step(0.1f);
-      // Answers arrive on the socket's own thread.
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return pred();
-  }
   void screenshot(const std::string& path) {
     eng::FrameLoop loop;
     std::string error;
@@ -91,20 +35,6 @@ class BattleFlowTest : public MenuScreenFixture {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-  }
-  // The local player drags the first hand slate onto board block (row, column).
-  void layFirstHandSlate(int row, int column) {
-    ASSERT_FALSE(global()->handSlates.empty());
-    ItemSlate* slate = global()->handSlates.front();
-    const eng::Vec2 to = global()->getPositionByIndexInBattle(row, column);
-    eng::input::drag(slate->getPosition(), to);
-    step();
-  }
-  std::vector<uint8_t> results(int16_t outcome) {
-    std::vector<uint8_t> body = code(0);
-    for (int v : {12, 30, 50}) Peer::putInt(body, v);
-    Peer::putShort(body, outcome);
-    return body;
   }
   // The result screen is up; its confirm button sends what it must and the menu comes back.
   void confirmResults(bool botBattle) {
@@ -128,22 +58,16 @@ class BattleFlowTest : public MenuScreenFixture {
     EXPECT_TRUE(global()->handSlates.empty());
     EXPECT_EQ(global()->battle(), nullptr);
   }
-
-  LayerMain* home_ = nullptr;
 };
 
 TEST_F(BattleFlowTest, ABotBattleFromTheBattleButtonToTheResultsAndBack) {
   GameGlobal* g = global();
   // Slates that claim nothing beyond their footprint, so the bot cannot reach 50 blocks
   // before round 11.
-  for (DataSlate& s : g->allSlates) s.setHoldType(0);
+  claimNothing();
   ASSERT_TRUE(eng::input::tapNode(home_->getBattleButton()));
   request(6001);
-  std::vector<uint8_t> match = code(3);
-  Peer::putInt(match, 7);
-  Peer::putInt(match, 1200);
-  Peer::putString(match, "机器人");
-  answer(6002, match);
+  answer(6002, botMatch());
   ASSERT_TRUE(playUntil([this] { return game() != nullptr; }, 3));
   SceneGame* scene = game();
   EXPECT_TRUE(g->isBotBattle);
@@ -157,7 +81,7 @@ TEST_F(BattleFlowTest, ABotBattleFromTheBattleButtonToTheResultsAndBack) {
     EXPECT_EQ(scene->botCards.size(), 14u - static_cast<unsigned>(round));
     if (round == 1) {
       EXPECT_EQ(g->groundPower, 6) << "2 to start, 4 for the round";
-      layFirstHandSlate(12, 9);
+      layHandSlate(0, 12, 9);
       EXPECT_EQ(g->selfPlacedSlates.size(), 1u);
       EXPECT_EQ(scene->selfCountLabel->getString(), std::to_string(g->selfBlocks));
     }
@@ -202,7 +126,7 @@ TEST_F(BattleFlowTest, AnOnlineBattleWithScriptedAnswers) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     EXPECT_EQ(g->roundNumber, round);
     if (round == 1) {
-      layFirstHandSlate(12, 9);
+      layHandSlate(0, 12, 9);
       request(6007);
     }
     ASSERT_TRUE(eng::input::tapNode(scene->turnEndButton));

@@ -1,6 +1,7 @@
 // The opponent's move (6008) decoded into the running battle's model and GameGlobal's mirrors,
 // and every packet that cannot be one refused without a change; the answer to a cancelled
-// search (6006).
+// search (6006); short bodies of the other battle answers refused; a search answered with no
+// match ending on the home page.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +9,11 @@
 
 #include "AppScreenFixture.h"
 #include "ReceivedPacket.h"
+#include "SceneGameFixture.h"
 #include "battle/MoveWire.h"
+#include "net/CEncodeDecode.h"
+#include "rules/Recycle.h"
+#include "wire/Message.h"
 #include "wire/messages/Battle.h"
 
 namespace {
@@ -166,6 +171,97 @@ TEST_F(BattleHandlersTest, EveryShortBodyOfTheTurnMatchAndResultAnswersIsRefused
   EXPECT_TRUE(global()->isBotBattle);
   EXPECT_TRUE(global()->matchReady);
   EXPECT_EQ(global()->botSlates.size(), 14u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleHandlersTest, EveryShortBodyOfACancelOrARecycleIsRefused) {
+  using Peer = testsupport::LoopbackPeer;
+  GameGlobal* g = global();
+  // The local player moved first, so the opponent's recycle is one this board can take.
+  g->firstCamp = CAMP_SELF;
+  g->startBattle();
+  const std::vector<rules::Cell> free = rules::rollRecycle(g->battle()->view().board);
+  ASSERT_FALSE(free.empty());
+  Bytes recycle;
+  for (int v : {31, 25, 7}) Peer::putInt(recycle, v);
+  Peer::putShort(recycle, static_cast<std::int16_t>(free.size()));
+  for (const rules::Cell& c : free) {
+    Peer::putShort(recycle, static_cast<std::int16_t>(c.row));
+    Peer::putShort(recycle, static_cast<std::int16_t>(c.column));
+  }
+  Bytes cancel;
+  Peer::putShort(cancel, 0);
+  const rules::BattleView before = g->battle()->view();
+  struct Case {
+    std::int32_t number;
+    Bytes body;
+  };
+  for (const Case& c : {Case{6006, cancel}, Case{6012, recycle}}) {
+    for (std::size_t n = 0; n < c.body.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << c.number << " cut to " << n);
+      receive(numbered(c.number, Bytes(c.body.begin(), c.body.begin() + static_cast<long>(n))));
+      EXPECT_FALSE(SocketClient::getInstance()->hasResponse);
+      EXPECT_EQ(g->searchCancelled, 0);
+      EXPECT_EQ(g->battle()->view(), before);
+    }
+  }
+  // Whole, they are taken.
+  receive(numbered(6006, cancel));
+  EXPECT_EQ(g->searchCancelled, 1);
+  receive(numbered(6012, recycle));
+  for (const rules::Cell& c : free) {
+    EXPECT_EQ(g->battle()->view().board.find(c)->state, S::kRecycled);
+  }
+}
+
+// The home page's search, answered by the server.
+class SearchAnswerTest : public SceneGameFixture {
+ protected:
+  void SetUp() override {
+    SceneGameFixture::SetUp();
+    openHomePage();
+  }
+};
+
+TEST_F(SearchAnswerTest, AnAnswerThatIsNoMatchEndsTheSearchOnTheHomePage) {
+  GameGlobal* g = global();
+  g->inBattle = 0;
+  for (std::int16_t answerCode : {1, 2, 4, -1}) {
+    SCOPED_TRACE(answerCode);
+    eng::LogCapture::clear();
+    ASSERT_TRUE(eng::input::tapNode(home_->getBattleButton()));
+    request(6001);
+    ASSERT_TRUE(home_->isSearching());
+    answer(6002, code(answerCode));
+    // The word rises for a second while the search poll (once a second) winds the search up.
+    bool popped = false;
+    ASSERT_TRUE(stepUntil([&] {
+      popped = popped || labelWith("匹配失败，请重新开始") != nullptr;
+      return !home_->isSearching();
+    }));
+    step();
+    EXPECT_EQ(runningType(), "Scene") << "no battle opened";
+    EXPECT_EQ(ofType(running(), "LayerLoad"), nullptr) << "the search screen is gone";
+    EXPECT_TRUE(popped) << "the player is told";
+    EXPECT_FALSE(g->matchReady);
+    EXPECT_EQ(g->inBattle, 0) << "leaving the app now would give up a battle never begun";
+    EXPECT_TRUE(logHas("SceneGame did not open"));
+    EXPECT_FALSE(logHas("not part of this build"));
+    steps(120);  // the pop-up goes
+  }
+
+  // A match in a build without the battle scene says so instead.
+  MenuScreens::battleScene() = nullptr;
+  eng::LogCapture::clear();
+  ASSERT_TRUE(eng::input::tapNode(home_->getBattleButton()));
+  request(6001);
+  answer(6002, botMatch());
+  ASSERT_TRUE(stepUntil([this] { return !home_->isSearching(); }));
+  EXPECT_TRUE(logHas("SceneGame is not part of this build"));
+  EXPECT_FALSE(logHas("SceneGame did not open"));
 }
 
 }  // namespace

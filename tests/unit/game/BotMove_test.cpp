@@ -1,5 +1,6 @@
 // The bot's deck and its moves: the small first slate, the rows and columns it leaves to the
-// player, no repeated card while another of the footprint is left, and a pass when nothing fits.
+// player, no repeated card while another of the footprint is left, and a pass when nothing fits;
+// in the battle scene, a move after a long frame and a pass that gives the turn back.
 #include "battle/BotMove.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "AppScreenFixture.h"
+#include "SceneGameFixture.h"
 #include "app/GameGlobal.h"
+#include "battle/SceneGame.h"
 #include "eng/Clock.h"
 
 namespace {
@@ -136,6 +139,92 @@ TEST_F(BotDeckTest, TheDeckRepeatsNoCardWhileAnotherOfItsFootprintIsLeft) {
     }
   }
   eng::Clock::reset();
+}
+
+class BotSceneTest : public SceneGameFixture {
+ protected:
+  void SetUp() override {
+    SceneGameFixture::SetUp();
+    // Nothing claims beyond its footprint, so the bot stays far from 50 blocks.
+    claimNothing();
+  }
+  // The bot's turn runs until the turn is the player's again, in frames of `frame` seconds.
+  static bool untilThePlayersTurn(SceneGame* scene, float frame) {
+    // Twelve seconds, and the frames after the move that hand the turn over.
+    const int frames = static_cast<int>(12 / frame) + 3;
+    for (int i = 0; i < frames; ++i) {
+      step(frame);
+      if (scene->turnEndButton->isEnabled()) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(BotSceneTest, TheBotMovesAfterEightSecondsHoweverTheFramesFall) {
+  for (float frame : {9.0f, 8.0f, 3.0f, 2.0f, 0.1f}) {
+    SCOPED_TRACE(testing::Message() << "frames of " << frame << " s");
+    SceneGame* scene = openBattle(true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_FALSE(scene->turnEndButton->isEnabled()) << "the bot moves first";
+    ASSERT_TRUE(untilThePlayersTurn(scene, frame)) << "the bot never moved";
+    EXPECT_EQ(scene->botCards.size(), 13u);
+    EXPECT_EQ(global()->oppoPlacedSlates.size(), 1u);
+    EXPECT_GT(global()->oppoBlocks, 0);
+    EXPECT_EQ(global()->roundNumber, 1);
+    EXPECT_EQ(global()->groundPower, 6) << "2 to start, 4 for the round";
+    leaveBattle();
+  }
+}
+
+TEST_F(BotSceneTest, ABotWithNothingToLayPassesAndTheTurnComesBack) {
+  GameGlobal* g = global();
+  const DataSlate* small = nullptr;
+  for (const DataSlate& s : g->allSlates) {
+    if (s.getRow() == 1 && s.getColumn() == 1 && s.getTypeID() == 1) small = &s;
+  }
+  ASSERT_NE(small, nullptr);
+  enum class Hand { kEmpty, kFitsNowhere };
+  for (Hand hand : {Hand::kEmpty, Hand::kFitsNowhere}) {
+    SCOPED_TRACE(hand == Hand::kEmpty ? "no slate left" : "a 3 x 1 slate with no room");
+    SceneGame* scene = openBattle(true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(untilThePlayersTurn(scene, 0.5f));
+    ASSERT_TRUE(eng::input::tapNode(scene->turnEndButton));
+    step();
+    if (hand == Hand::kEmpty) {
+      scene->botCards.clear();
+    } else {
+      // Every third row taken: no three free rows on top of each other anywhere.
+      for (int row : {2, 5, 8, 11}) {
+        for (int column = 0; column < 9; ++column) {
+          if (held(row, column).state != rules::BlockState::kFree) continue;
+          ASSERT_TRUE(
+              g->receiveBotMove(*small, rules::Move{small->getSlateID(), {row, column}, {}, {}}));
+        }
+      }
+      // The bot's first slate is a building of 3 x 1.
+      ASSERT_EQ(g->botSlates.front().getRow(), 3);
+      scene->botCards = {g->botSlates.front()};
+    }
+    const rules::Board before = g->battle()->view().board;
+    const std::size_t laid = g->oppoPlacedSlates.size() + g->arrivedMoves.size();
+    const int lastSlate = g->lastMove.getSlateID();
+
+    // Two bot turns in a row without a move: each gives the turn back, and neither lays the
+    // bot's earlier move again.
+    for (int pass = 1; pass <= 2; ++pass) {
+      SCOPED_TRACE(testing::Message() << "pass " << pass);
+      ASSERT_TRUE(untilThePlayersTurn(scene, 0.5f)) << "the turn stayed with the bot";
+      EXPECT_TRUE(scene->botCards.empty());
+      EXPECT_EQ(g->battle()->view().board, before);
+      EXPECT_EQ(g->oppoPlacedSlates.size(), laid);
+      EXPECT_EQ(g->lastMove.getSlateID(), lastSlate);
+      EXPECT_EQ(g->roundNumber, 1 + pass);
+      ASSERT_TRUE(eng::input::tapNode(scene->turnEndButton));
+      step();
+    }
+    leaveBattle();
+  }
 }
 
 }  // namespace
