@@ -18,7 +18,6 @@
 #include "assetgen/Pen.h"
 #include "assetgen/PlistText.h"
 #include "assetgen/ShelfPacker.h"
-#include "assetgen/SlateFaces.h"
 #include "assetgen/SlatePainter.h"
 #include "assetgen/Surface.h"
 #include "assetgen/WavTone.h"
@@ -138,7 +137,6 @@ std::vector<AtlasFrames> AssetGenerator::atlasFrames(const Manifest& manifest,
     std::vector<Diagnostic> skipped;
     const std::vector<CardPictures> rows = CardTable::read(*csv, &skipped);
     for (const Diagnostic& d : skipped) report(d.line, d.message + " (row skipped)");
-    const std::map<int, SlateLook> faces = SlateFaces::read(*csv);
 
     auto add = [&](const std::string& atlas, Placeholder picture) {
       auto at = atlasIndex.find(atlas);
@@ -161,8 +159,11 @@ std::vector<AtlasFrames> AssetGenerator::atlasFrames(const Manifest& manifest,
         CardTable::cellFootprint(category, &cellColumns, &cellRows);
       }
       const std::string n = std::to_string(category);
-      const auto face = faces.find(row.line);
-      const SlateLook look = face == faces.end() ? SlateLook() : face->second;
+      SlateLook look;
+      look.name = row.name;
+      look.element = row.element;
+      look.kind = row.kind;
+      look.power = row.power;
       add(table.pictureAtlas + n, slatePicture(table, row, look));
       if (!row.book.empty())
         add(table.bookAtlas + n,

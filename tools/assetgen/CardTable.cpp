@@ -22,7 +22,8 @@ std::vector<CardPictures> CardTable::read(std::string_view csv, std::vector<Diag
   std::vector<CardPictures> out;
   for (const rules::CardRow& row : table.rows()) {
     if (row.fileName.empty()) continue;
-    out.push_back({row.fileName, row.bookName, row.card.columns, row.card.rows, row.line});
+    out.push_back({row.fileName, row.bookName, row.card.columns, row.card.rows, row.line, row.name,
+                   row.card.attributeId, static_cast<int>(row.card.kind), row.power});
   }
   return out;
 }

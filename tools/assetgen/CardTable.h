@@ -1,5 +1,6 @@
 // The rows of the card table that name pictures: each slate's picture (its footprint in
-// blocks) and its deck-book description, with the footprint category that picks their atlases.
+// blocks, name, element, kind and power) and its deck-book description, with the footprint
+// category that picks their atlases.
 // The table is read and checked by rules::CardTable; this is the generator's view of it.
 #pragma once
 
@@ -16,6 +17,11 @@ struct CardPictures {
   std::string book;     // BookName, may be empty
   int columns = 0, rows = 0;
   int line = 0;
+  // What the slate's picture shows beyond its footprint.
+  std::string name;
+  int element = 0;  // AttributeID
+  int kind = 0;     // TypeID
+  int power = 0;
 };
 
 class CardTable {

@@ -33,6 +33,11 @@ TEST(CardTable, ReadsPicturesFootprintsAndLineNumbers) {
   EXPECT_EQ(rows[1].rows, 3);
   EXPECT_EQ(rows[1].book, "");
   EXPECT_EQ(rows[1].line, 3);
+  EXPECT_EQ(rows[0].name, "name");  // what the picture shows beyond its footprint
+  EXPECT_EQ(rows[0].element, 1);
+  EXPECT_EQ(rows[0].kind, 1);
+  EXPECT_EQ(rows[0].power, 2);
+  EXPECT_EQ(rows[2].name, "quoted, name");
   EXPECT_EQ(rows[2].picture, "slate_4.png");  // the quoted comma does not shift the columns
   EXPECT_EQ(rows[2].columns, 3);
   EXPECT_EQ(rows[2].rows, 4);
