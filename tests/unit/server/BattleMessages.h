@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "BattlePlayer.h"
 #include "BattleRoom.h"
 #include "rules/Placement.h"
 #include "rules/Score.h"
@@ -35,34 +36,10 @@ inline out::SendBattle legalMove(const rules::BattleView& view, const rules::Sla
                                  rules::Cell anchor, std::int32_t opponentId) {
   rules::BattleView copy = view;
   std::optional<rules::MoveResult> laid = rules::placeOwn(copy, card, anchor);
-  out::SendBattle message;
-  message.opponentId = opponentId;
-  message.slateId = static_cast<std::int16_t>(card.slateId);
-  message.anchor = {static_cast<std::int16_t>(anchor.row),
-                    static_cast<std::int16_t>(anchor.column)};
-  if (!laid) return message;
-  for (const rules::Cell& cell : laid->move.claims) {
-    message.claims.push_back(
-        {static_cast<std::int16_t>(cell.row), static_cast<std::int16_t>(cell.column)});
-  }
-  for (int id : laid->move.recycledIds)
-    message.recycledIds.push_back(static_cast<std::int16_t>(id));
-  return message;
+  rules::Move move{card.slateId, anchor, {}, {}};
+  return probe::moveMessage(laid ? laid->move : move, opponentId);
 }
 
-// The 6009 a client sends at the end of its turn in round, with the counts of its view.
-inline out::TurnOver honestTurnEnd(const rules::BattleView& view, std::int32_t self,
-                                   std::int32_t opponent, std::int32_t room, int round,
-                                   std::string_view word) {
-  const rules::Counts counts = rules::countBlocks(view.board);
-  out::TurnOver message;
-  message.opponentId = opponent;
-  message.room = room;
-  message.groundPower = static_cast<std::int16_t>(view.groundPower);
-  message.selfBlocks = static_cast<std::int16_t>(counts.self);
-  message.oppoBlocks = static_cast<std::int16_t>(counts.oppo);
-  message.digest = message.expectedDigest(self, static_cast<std::int16_t>(round), word);
-  return message;
-}
+using probe::turnEndMessage;
 
 }  // namespace battletest

@@ -62,7 +62,7 @@ struct TwoPlayerRoom {
   Verdict endTurn(int seat) {
     return room->turnOver(
         idOf(seat),
-        honestTurnEnd(room->view(seat), idOf(seat), idOf(1 - seat), kRoom, room->round(), kWord),
+        turnEndMessage(room->view(seat), idOf(seat), idOf(1 - seat), kRoom, room->round(), kWord),
         now);
   }
   // Ends turns with nothing laid (and recycles nothing in rounds 9 and 10) until the second
@@ -259,20 +259,20 @@ const ForgedCase kForged[] = {
      }},
     {"BadDigest", Verdict::kBadDigest, nullptr,
      [](TwoPlayerRoom& t) {
-       out::TurnOver end = honestTurnEnd(t.room->view(0), kFirst, kSecond, kRoom, 1, kWord);
-       end.digest = honestTurnEnd(t.room->view(0), kFirst, kSecond, kRoom, 2, kWord).digest;
+       out::TurnOver end = turnEndMessage(t.room->view(0), kFirst, kSecond, kRoom, 1, kWord);
+       end.digest = turnEndMessage(t.room->view(0), kFirst, kSecond, kRoom, 2, kWord).digest;
        return t.room->turnOver(kFirst, end, t.now);
      }},
     {"ForgedCounts", Verdict::kForgedCounts, nullptr,
      [](TwoPlayerRoom& t) {
-       out::TurnOver end = honestTurnEnd(t.room->view(0), kFirst, kSecond, kRoom, 1, kWord);
+       out::TurnOver end = turnEndMessage(t.room->view(0), kFirst, kSecond, kRoom, 1, kWord);
        end.selfBlocks += 5;
        end.digest = end.expectedDigest(kFirst, 1, kWord);
        return t.room->turnOver(kFirst, end, t.now);
      }},
     {"ForgedPower", Verdict::kForgedCounts, nullptr,
      [](TwoPlayerRoom& t) {
-       out::TurnOver end = honestTurnEnd(t.room->view(0), kFirst, kSecond, kRoom, 1, kWord);
+       out::TurnOver end = turnEndMessage(t.room->view(0), kFirst, kSecond, kRoom, 1, kWord);
        end.groundPower = 40;
        end.digest = end.expectedDigest(kFirst, 1, kWord);
        return t.room->turnOver(kFirst, end, t.now);
@@ -280,7 +280,7 @@ const ForgedCase kForged[] = {
     {"TurnEndOutOfTurn", Verdict::kOutOfTurn, nullptr,
      [](TwoPlayerRoom& t) {
        return t.room->turnOver(
-           kSecond, honestTurnEnd(t.room->view(1), kSecond, kFirst, kRoom, 1, kWord), t.now);
+           kSecond, turnEndMessage(t.room->view(1), kSecond, kFirst, kRoom, 1, kWord), t.now);
      }},
     {"RecycleByTheFirstMover", Verdict::kRecycleNotAllowed,
      [](TwoPlayerRoom& t) { t.playUntilSecondMoverEnded(8); },

@@ -223,8 +223,8 @@ TEST_F(RoomDirectoryTest, APlayerBackWithinTheWindowGetsWhatHeMissedAndTheOtherW
   context->battles.dropped(*context, second, now);
   const rules::BattleView& view = context->battles.roomOf(first)->view(0);
   ASSERT_TRUE(send(first, legalMove(view, *cards.card(1), {4, 4}, second)));
-  ASSERT_TRUE(send(first, honestTurnEnd(context->battles.roomOf(first)->view(0), first, second,
-                                        room, 1, context->turnWord)));
+  ASSERT_TRUE(send(first, turnEndMessage(context->battles.roomOf(first)->view(0), first, second,
+                                         room, 1, context->turnWord)));
   EXPECT_TRUE(outlet.take(second).empty());
   context->battles.resumed(*context, second);
   EXPECT_EQ(outlet.takeNumbers(second), (std::vector<std::int32_t>{in::kBattle, in::kChangeTurn}));
