@@ -49,9 +49,12 @@ rules::Move moveOf(const wire::msg::BattleMove& message) {
 }
 
 // The ids of the opponent's slates a placement at anchor covers, as the mover's own board
-// lays it (a copy; nothing changes).
+// lays it (on a copy; nothing changes). Only spells cover slates.
 std::vector<int> coveredIds(const rules::BattleView& view, const rules::SlateCard& card,
                             rules::Cell anchor) {
+  if (card.kind != rules::SlateKind::kSpell && card.kind != rules::SlateKind::kTerrainSpell) {
+    return {};
+  }
   rules::BattleView copy = view;
   std::optional<rules::MoveResult> laid = rules::placeOwn(copy, card, anchor);
   return laid ? laid->move.recycledIds : std::vector<int>{};
@@ -217,10 +220,10 @@ Verdict BattleRoom::move(std::int32_t sender, const out::SendBattle& message) {
   if (coveredIds(mover.view, *card, move.anchor) != move.recycledIds) {
     return no(Verdict::kWrongCovered);
   }
-  rules::BattleView next = mover.view;
-  if (!rules::replayOwnMove(next, *card, move)) return no(Verdict::kBadClaims);
-  if (!rules::applyOppoMove(other.view, *card, move)) return no(Verdict::kIllegalFootprint);
-  mover.view = std::move(next);
+  // Checked against the mover's board, which changes only when the move is accepted; the
+  // other board then takes the same move as the opponent's.
+  if (!rules::replayOwnMove(mover.view, *card, move)) return no(Verdict::kBadClaims);
+  rules::applyOppoMove(other.view, *card, move);
   mover.played.insert(message.slateId);
   record(sender, message);
   emit(1 - seat, in::Battle{.moverId = sender, .move = message});
