@@ -458,7 +458,6 @@ bool SqliteStore::payBattleSide(const BattleRecord& record, BattleSide& side) {
          writeLedger(side.playerId, Currency::kGold, side.goldDelta, after, reason);
 }
 
-
 bool SqliteStore::finishBattle(BattleRecord& record) {
   SqliteTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return false;
