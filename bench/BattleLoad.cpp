@@ -160,6 +160,7 @@ struct BattleClient {
 
 struct ThreadResult {
   Samples relay;
+  long packets = 0;  // every packet the clients sent
   long battles = 0;
   long botBattles = 0;
   long broken = 0;
@@ -180,7 +181,7 @@ class BattleThread {
       event.data.ptr = client.get();
       ::epoll_ctl(epoll_, EPOLL_CTL_ADD, client->link.fd, &event);
       wire::Writer login = probe::tokenLogin(probe::sidFor(client->account, kSecret));
-      client->link.send(login);
+      send(*client, login);
       clients_.push_back(std::move(client));
     }
   }
@@ -210,7 +211,7 @@ class BattleThread {
           // its battle to the end.
           client->cancelSent = true;
           wire::Writer cancel = probe::request(out::kCancelBattle, client->id);
-          client->link.send(cancel);
+          send(*client, cancel);
         }
         if (client->due && *client->due <= now) act(*client);
         if (!client->link.flush()) stop(*client, true);
@@ -227,6 +228,10 @@ class BattleThread {
     client.stage = BattleClient::Stage::kStopped;
     client.due.reset();
   }
+  void send(BattleClient& client, wire::Writer& packet) {
+    ++result_.packets;
+    client.link.send(packet);
+  }
   void search(BattleClient& client) {
     if (Clock::now() >= stopAt_) {
       stop(client, false);
@@ -235,7 +240,7 @@ class BattleThread {
     client.player.emplace(client.id, cards_, client.hand, kWord);
     client.stage = BattleClient::Stage::kSearching;
     wire::Writer search = probe::request(out::kSearchBattle, client.id);
-    client.link.send(search);
+    send(client, search);
   }
   // Thinking takes from half to one and a half times --think, so the battles do not move in
   // lockstep.
@@ -257,7 +262,7 @@ class BattleThread {
         }
         if (login->code == 3) {
           wire::Writer name = probe::commitNickname(client.id, client.account);
-          client.link.send(name);
+          send(client, name);
         }
         client.stage = BattleClient::Stage::kData;
         return;
@@ -293,7 +298,7 @@ class BattleThread {
         ++result_.botBattles;
         wire::Writer lose = wire::msg::encodeRequest(
             out::BattleLose{.opponentId = 0, .room = bot->room, .outcome = 2}, client.id);
-        client.link.send(lose);
+        send(client, lose);
         client.stage = BattleClient::Stage::kBattle;
         return;
       }
@@ -341,12 +346,12 @@ class BattleThread {
       client.laid = true;
       if (std::optional<wire::Writer> move = client.player->layOne()) {
         client.moveSent.store(nanosNow(), std::memory_order_release);
-        client.link.send(*move);
+        send(client, *move);
         think(client);
         return;
       }
     }
-    for (wire::Writer& packet : client.player->endTurn()) client.link.send(packet);
+    for (wire::Writer& packet : client.player->endTurn()) send(client, packet);
   }
 
   const Settings& settings_;
@@ -359,11 +364,13 @@ class BattleThread {
   std::mt19937 random_{std::random_device{}()};
 };
 
-// The baseline: a plain echo server on one thread, and clients that send a packet the size of
-// a move as often as the battle clients act and time its return.
+// The baseline: a plain echo server on one thread, and as many clients as the battles had, on
+// as many threads, each sending a packet the size of a move every `interval` (so that all of
+// them send as many packets a second as the battle clients did) and timing its return.
 class EchoBaseline {
  public:
-  explicit EchoBaseline(const Settings& settings) : settings_(settings) {}
+  EchoBaseline(const Settings& settings, std::chrono::microseconds interval)
+      : settings_(settings), interval_(interval) {}
 
   Samples run(int connections) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -447,7 +454,7 @@ class EchoBaseline {
     for (int i = 0; i < count; ++i) {
       auto echoer = std::make_unique<Echoer>();
       echoer->link.fd = connectLoopback(port);
-      echoer->due = Clock::now() + std::chrono::milliseconds(i % std::max(1, settings_.thinkMs));
+      echoer->due = Clock::now() + interval_ * i / std::max(1, count);
       epoll_event event{};
       event.events = EPOLLIN;
       event.data.ptr = echoer.get();
@@ -475,7 +482,7 @@ class EchoBaseline {
         if (echoer->due > now) continue;
         echoer->sentAt = nanosNow();
         echoer->link.send(packet);
-        echoer->due = now + std::chrono::milliseconds(settings_.thinkMs);
+        echoer->due = now + interval_;
       }
     }
     for (auto& echoer : echoers) ::close(echoer->link.fd);
@@ -483,6 +490,7 @@ class EchoBaseline {
   }
 
   const Settings& settings_;
+  std::chrono::microseconds interval_;
   int listener_ = -1;
   Registry ready_;
 };
@@ -535,11 +543,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::printf("echo baseline: %d connections, one server thread, a packet every %d ms, %.0f s\n",
-              perThread * settings.threads, settings.thinkMs, settings.seconds);
-  std::fflush(stdout);
-  Samples echo = EchoBaseline(settings).run(perThread * settings.threads);
-
   rules::CardTable cards;
   if (!cards.load(KORVEL_RES_DATA "/blocks.csv")) return 1;
   setenv("TMPDIR", settings.dbDir.c_str(), 1);
@@ -574,15 +577,26 @@ int main(int argc, char** argv) {
   const double elapsed = std::chrono::duration<double>(Clock::now() - began).count();
 
   Samples relay;
-  long battles = 0, bots = 0, broken = 0;
+  long battles = 0, bots = 0, broken = 0, packets = 0;
   for (auto& thread : threads) {
     ThreadResult& r = thread->result();
     relay.values.insert(relay.values.end(), r.relay.values.begin(), r.relay.values.end());
     battles += r.battles;
     bots += r.botBattles;
     broken += r.broken;
+    packets += r.packets;
   }
   server.terminate();
+
+  const int connections = perThread * settings.threads;
+  const double perSecond = static_cast<double>(packets) / elapsed;
+  const auto interval =
+      std::chrono::microseconds(static_cast<long>(1e6 * connections / std::max(1.0, perSecond)));
+  std::printf("echo baseline: %d connections, one server thread, %.0f packets a second, %.0f s\n",
+              connections, perSecond, settings.seconds);
+  std::fflush(stdout);
+  Samples echo = EchoBaseline(settings, interval).run(connections);
+
   // Each battle ends with a result for both of its players.
   const double finished = static_cast<double>(battles) / 2;
   const double echoP99 = percentileMicros(echo.values, 0.99);
