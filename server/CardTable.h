@@ -25,6 +25,11 @@ class CardTable {
   // Nothing for an id the table does not hold.
   std::optional<Footprint> footprint(int slateId) const;
   bool contains(int slateId) const { return table_.find(slateId) != nullptr; }
+  // What the battle rules need of a slate; null for an id the table does not hold.
+  const rules::SlateCard* card(int slateId) const {
+    const rules::CardRow* row = table_.find(slateId);
+    return row == nullptr ? nullptr : &row->card;
+  }
   std::size_t size() const { return table_.size(); }
 
  private:

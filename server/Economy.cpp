@@ -11,6 +11,28 @@
 
 namespace server {
 
+namespace economy {
+
+int turnIncome(int round) {
+  if (round >= 1 && round <= kFullIncomeRounds) return kTurnIncome;
+  return round == kFullIncomeRounds + 1 ? kLateTurnIncome : 0;
+}
+
+BattleReward battleReward(int outcome, bool botBattle) {
+  switch (outcome) {
+    case 1:
+      return botBattle ? kBotWin : kPlayerWin;
+    case 2:
+      return botBattle ? kBotLoss : kPlayerLoss;
+    case 3:
+      return botBattle ? kBotDraw : kPlayerDraw;
+    default:
+      return {};
+  }
+}
+
+}  // namespace economy
+
 StarterKit starterKit() {
   using namespace economy;
   StarterKit kit;

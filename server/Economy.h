@@ -48,11 +48,44 @@ inline constexpr int kStarterDeckGroup = 2;
 // Ledger reason of the starting balances.
 inline constexpr const char* kStarterReason = "starter kit";
 
+// --- Battles ---------------------------------------------------------------------------------
+// Ground power a side holds when the battle starts, before the income of its first turn.
+inline constexpr int kBattleStartPower = 2;
+// Power granted at the start of each of a side's turns: kTurnIncome in rounds 1 to
+// kFullIncomeRounds, kLateTurnIncome in the round after, nothing later (as the client grants
+// it against the bot).
+inline constexpr int kTurnIncome = 4;
+inline constexpr int kFullIncomeRounds = 8;
+inline constexpr int kLateTurnIncome = 2;
+
+// What one side of a finished battle earns. Cups never go below zero.
+struct BattleReward {
+  std::int32_t cups = 0;
+  std::int32_t exp = 0;
+  std::int32_t gold = 0;
+};
+// Against another player, by the outcome of that side.
+inline constexpr BattleReward kPlayerWin{30, 20, 100};
+inline constexpr BattleReward kPlayerLoss{-20, 10, 20};
+inline constexpr BattleReward kPlayerDraw{0, 15, 50};
+// Against the bot: the server sees none of its moves and takes the client's word for the
+// outcome, so it pays little.
+inline constexpr BattleReward kBotWin{5, 10, 20};
+inline constexpr BattleReward kBotLoss{0, 5, 5};
+inline constexpr BattleReward kBotDraw{0, 5, 10};
+
 }  // namespace server::economy
 
 namespace server {
 
 class CardTable;
+
+namespace economy {
+// The power granted at the start of a side's turn in that round (1, 2, 3 ...).
+int turnIncome(int round);
+// What a side earns: outcome 1 win, 2 loss, 3 draw (nothing for anything else).
+BattleReward battleReward(int outcome, bool botBattle);
+}  // namespace economy
 
 // The kit above: the collection is the tutorial slates and the starter deck.
 StarterKit starterKit();

@@ -13,10 +13,11 @@ namespace {
 using ull = unsigned long long;
 using std::chrono::milliseconds;
 
-// How often connections are checked for timeouts and pings: often enough for the shortest
-// limit, at most once a second.
-milliseconds sweepInterval(const ServerLimits& limits) {
-  milliseconds shortest = std::min({limits.pingInterval, limits.loginTimeout, limits.idleTimeout});
+// How often connections are checked for timeouts and pings, and the battles' clocks: often
+// enough for the shortest limit, at most once a second.
+milliseconds sweepInterval(const ServerLimits& limits, const BattleTimings& battle) {
+  milliseconds shortest = std::min({limits.pingInterval, limits.loginTimeout, limits.idleTimeout,
+                                    battle.botWait, battle.turnLimit, battle.reconnectWindow});
   return std::clamp(shortest / 4, milliseconds(10), milliseconds(1000));
 }
 
@@ -131,7 +132,7 @@ void Server::reap() {
 }
 
 void Server::scheduleSweep() {
-  sweepTimer_.expires_after(sweepInterval(limits_));
+  sweepTimer_.expires_after(sweepInterval(limits_, context_->timings));
   sweepTimer_.async_wait(
       [this, alive = std::weak_ptr<char>(alive_)](const asio::error_code& error) {
         if (!alive.lock() || error || stopped_) return;
@@ -143,6 +144,7 @@ void Server::scheduleSweep() {
 void Server::sweep() {
   const auto now = std::chrono::steady_clock::now();
   for (auto& [id, connection] : connections_) connection->tick(now);
+  context_->battles.tick(*context_, now);
 }
 
 }  // namespace server

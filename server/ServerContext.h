@@ -1,13 +1,16 @@
-// What every session shares: the store, the tables, the platform secret, the starter kit
-// and the directory of logged-in accounts. Used from the server's one thread only.
+// What every session shares: the store, the tables, the platform secret, the starter kit,
+// the directory of logged-in accounts and the battles. Used from the server's one thread only.
 #pragma once
 
 #include <string>
 
+#include "BattleTimings.h"
 #include "CardTable.h"
+#include "RoomDirectory.h"
 #include "SessionDirectory.h"
 #include "Store.h"
 #include "WordFilter.h"
+#include "wire/Defaults.h"
 
 namespace server {
 
@@ -18,6 +21,10 @@ struct ServerContext {
   std::string platformSecret;
   StarterKit starter;
   SessionDirectory directory{};
+  // The six-letter word of the turn-end digest.
+  std::string turnWord = wire::kDefaultTurnWord;
+  BattleTimings timings{};
+  RoomDirectory battles{};
 };
 
 }  // namespace server

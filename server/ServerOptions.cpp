@@ -34,6 +34,7 @@ std::string secondsText(std::chrono::milliseconds ms) {
 const std::vector<Option>& optionTable() {
   static const std::vector<Option> table = [] {
     const ServerLimits limits;
+    const BattleTimings battle;
     return std::vector<Option>{
         {"--bind", "ADDRESS",
          std::string("address to listen on (default ") + wire::kDefaultServerAddress + ")"},
@@ -61,6 +62,15 @@ const std::vector<Option>& optionTable() {
         {"--max-packets", "N",
          "packets per second per connection (default " +
              std::to_string(limits.maxPacketsPerSecond) + ")"},
+        {"--bot-wait", "SECONDS",
+         "a lone searcher plays the bot after this wait (default " + secondsText(battle.botWait) +
+             ")"},
+        {"--turn-limit", "SECONDS",
+         "a side that has not ended its turn this long after it began loses (default " +
+             secondsText(battle.turnLimit) + ")"},
+        {"--reconnect-window", "SECONDS",
+         "a player dropped mid-battle who has not resumed by then loses (default " +
+             secondsText(battle.reconnectWindow) + ")"},
         {"--verbose", nullptr, "debug lines too: every message not served (default off)"},
         {"--help", nullptr, "this text"},
     };
@@ -170,10 +180,14 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
       options.turnWord = value;
     } else if (arg == "--data") {
       options.dataDir = value;
-    } else if (arg == "--ping-interval" || arg == "--login-timeout" || arg == "--idle-timeout") {
+    } else if (arg == "--ping-interval" || arg == "--login-timeout" || arg == "--idle-timeout" ||
+               arg == "--bot-wait" || arg == "--turn-limit" || arg == "--reconnect-window") {
       std::chrono::milliseconds& target = arg == "--ping-interval"   ? options.limits.pingInterval
                                           : arg == "--login-timeout" ? options.limits.loginTimeout
-                                                                     : options.limits.idleTimeout;
+                                          : arg == "--idle-timeout"  ? options.limits.idleTimeout
+                                          : arg == "--bot-wait"      ? options.battle.botWait
+                                          : arg == "--turn-limit"    ? options.battle.turnLimit
+                                                                  : options.battle.reconnectWindow;
       if (!parseSeconds(value, target)) {
         error = arg + " wants seconds above 0";
         return std::nullopt;

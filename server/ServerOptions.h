@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleTimings.h"
 #include "ServerLimits.h"
 
 namespace server {
@@ -20,6 +21,7 @@ struct ServerOptions {
   // Folder holding blocks.csv and filter.txt.
   std::string dataDir;
   ServerLimits limits;
+  BattleTimings battle;
   // Debug lines too (every message not served).
   bool verbose = false;
   bool help = false;

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <string>
 #include <vector>
@@ -77,7 +78,10 @@ Session::Session(ServerContext& context, SessionLink& link) : context_(context),
 Session::~Session() { detach(); }
 
 void Session::detach() {
-  if (playerId_ > 0) context_.directory.unbind(playerId_, this);
+  if (playerId_ > 0) {
+    context_.battles.dropped(context_, playerId_, std::chrono::steady_clock::now());
+    context_.directory.unbind(playerId_, this);
+  }
   playerId_ = 0;
 }
 
@@ -123,14 +127,14 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
     case out::kTextCommand:
       return serve(packet, &Session::textCommand);
     case out::kSearchBattle:
-      // Matching (another searcher, or the bot after a wait) comes with the battles; until then
-      // the search stands until the player cancels it.
-      searching_ = true;
-      return true;
     case out::kCancelBattle:
-      answer(in::CancelSearching{{searching_ ? code::kCancelOk : code::kCancelNotSearching}});
-      searching_ = false;
-      return true;
+    case out::kSendBattle:
+    case out::kTurnOver:
+    case out::kRecovery:
+    case out::kBattleLose:
+    case out::kBotCardPacket:
+      return context_.battles.onMessage(context_, playerId_, number, reader,
+                                        std::chrono::steady_clock::now());
     default:
       // A request this server does not serve yet.
       SERVER_LOG_DEBUG("connection %llu: message %d not served", ull(link_.linkId()), number);
@@ -180,6 +184,7 @@ void Session::resume(const out::ResumeSession& request, std::int32_t sender) {
   }
   bindTo(account->playerId);
   logLine("connection %llu: player %d resumed", ull(link_.linkId()), account->playerId);
+  context_.battles.resumed(context_, account->playerId);
 }
 
 void Session::commitNickname(const out::CommitNickName& request) {

@@ -32,6 +32,8 @@ class Session {
   std::int32_t playerId() const { return playerId_; }
   // The connection is going away: the account is no longer bound to it.
   void detach();
+  // Queues one whole packet (length word included) for the peer: the battles' packets.
+  void deliver(std::span<const std::uint8_t> packet) { link_.send(packet); }
 
  private:
   // Reads the packet as the request M and hands it to handler; false when it does not read.
@@ -58,8 +60,6 @@ class Session {
   ServerContext& context_;
   SessionLink& link_;
   std::int32_t playerId_ = 0;
-  // A battle search is standing (6001 sent, not yet cancelled or matched).
-  bool searching_ = false;
 };
 
 }  // namespace server

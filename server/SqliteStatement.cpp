@@ -39,6 +39,14 @@ SqliteStatement::Run& SqliteStatement::Run::bind(int index, std::string_view tex
   return *this;
 }
 
+SqliteStatement::Run& SqliteStatement::Run::bind(int index, std::span<const std::uint8_t> bytes) {
+  if (failed_) return *this;
+  int rc = sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()),
+                             SQLITE_TRANSIENT);
+  if (rc != SQLITE_OK) fail(rc);
+  return *this;
+}
+
 bool SqliteStatement::Run::next() {
   if (failed_) return false;
   int rc = sqlite3_step(statement_);
@@ -64,6 +72,13 @@ std::string SqliteStatement::Run::text(int column) const {
   int size = sqlite3_column_bytes(statement_, column);
   if (!bytes || size <= 0) return {};
   return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+}
+
+std::vector<std::uint8_t> SqliteStatement::Run::blob(int column) const {
+  const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
+  int size = sqlite3_column_bytes(statement_, column);
+  if (!bytes || size <= 0) return {};
+  return std::vector<std::uint8_t>(bytes, bytes + size);
 }
 
 bool SqliteStatement::Run::isNull(int column) const {

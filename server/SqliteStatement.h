@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,12 +25,14 @@ class SqliteStatement {
 
     Run& bind(int index, std::int64_t value);
     Run& bind(int index, std::string_view text);
+    Run& bind(int index, std::span<const std::uint8_t> bytes);
     // Steps to the next row: true for a row, false when done or failed (see failed()).
     bool next();
     // Runs a statement that returns no rows; true when it completed.
     bool exec();
     std::int64_t integer(int column) const;
     std::string text(int column) const;
+    std::vector<std::uint8_t> blob(int column) const;
     bool isNull(int column) const;
     bool failed() const { return failed_; }
 

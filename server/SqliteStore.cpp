@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 
@@ -34,6 +35,26 @@ std::optional<std::string> pragma(sqlite3* db, const char* sql) {
   if (run.next()) return run.text(0);
   if (run.failed()) return std::nullopt;
   return std::string();
+}
+
+// Inserts the slates of one deck in order with a statement of the columns (owner, slot,
+// position, slate, row, column): a player's group or a side's deck of a battle record.
+bool insertPlaces(SqliteStatement& statement, std::int64_t owner, int slot,
+                  std::span<const wire::DeckPlace> places) {
+  for (size_t position = 0; position < places.size(); ++position) {
+    const wire::DeckPlace& place = places[position];
+    if (!statement.run()
+             .bind(1, owner)
+             .bind(2, slot)
+             .bind(3, static_cast<std::int64_t>(position))
+             .bind(4, place.slateId)
+             .bind(5, place.row)
+             .bind(6, place.column)
+             .exec()) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -111,7 +132,44 @@ bool SqliteStore::prepareAll() {
              db, "UPDATE balances SET amount = ? WHERE player_id = ? AND currency = ?") &&
          ledgerOf_.prepare(db,
                            "SELECT currency, delta, balance, reason FROM ledger "
-                           "WHERE player_id = ? ORDER BY entry_id");
+                           "WHERE player_id = ? ORDER BY entry_id") &&
+         cupsExpOf_.prepare(db, "SELECT cups, exp FROM accounts WHERE player_id = ?") &&
+         payBattle_.prepare(db,
+                            "UPDATE accounts SET match_time = match_time + 1, cups = ?, exp = ? "
+                            "WHERE player_id = ?") &&
+         insertRecord_.prepare(db,
+                               "INSERT INTO battle_records (room, bot_battle, rounds, ended_at) "
+                               "VALUES (?, ?, ?, ?)") &&
+         insertSide_.prepare(db,
+                             "INSERT INTO battle_sides (record_id, seat, player_id, name, cups, "
+                             "outcome, blocks, cups_delta, exp_delta, gold_delta) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") &&
+         insertDeckSlate_.prepare(db,
+                                  "INSERT INTO battle_decks (record_id, seat, position, slate_id, "
+                                  "row, col) VALUES (?, ?, ?, ?, ?, ?)") &&
+         insertMove_.prepare(db,
+                             "INSERT INTO battle_moves (record_id, seq, player_id, number, body) "
+                             "VALUES (?, ?, ?, ?, ?)") &&
+         lastBotRecord_.prepare(db,
+                                "SELECT r.record_id FROM battle_records r JOIN battle_sides s "
+                                "ON s.record_id = r.record_id AND s.seat = 0 "
+                                "WHERE r.bot_battle = 1 AND r.room = ? AND s.player_id = ? "
+                                "ORDER BY r.record_id DESC LIMIT 1") &&
+         deckSize_.prepare(db,
+                           "SELECT COUNT(*) FROM battle_decks WHERE record_id = ? AND seat = ?") &&
+         recordsOf_.prepare(db,
+                            "SELECT r.record_id, r.room, r.bot_battle, r.rounds, r.ended_at "
+                            "FROM battle_records r JOIN battle_sides s ON s.record_id = "
+                            "r.record_id WHERE s.player_id = ? ORDER BY r.record_id DESC") &&
+         sidesOf_.prepare(db,
+                          "SELECT seat, player_id, name, cups, outcome, blocks, cups_delta, "
+                          "exp_delta, gold_delta FROM battle_sides WHERE record_id = ?") &&
+         decksOf_.prepare(db,
+                          "SELECT seat, slate_id, row, col FROM battle_decks WHERE record_id = ? "
+                          "ORDER BY seat, position") &&
+         movesOf_.prepare(db,
+                          "SELECT player_id, number, body FROM battle_moves WHERE record_id = ? "
+                          "ORDER BY seq");
 }
 
 bool SqliteStore::changedOneRow() const { return sqlite3_changes(db_.get()) == 1; }
@@ -213,19 +271,8 @@ std::optional<OpenedAccount> SqliteStore::openAccount(std::string_view accountNa
     if (!insertOwned_.run().bind(1, id).bind(2, slate).exec()) return std::nullopt;
   }
   for (int g = 0; g < kGroupCount; ++g) {
-    const std::vector<wire::DeckPlace>& group = kit.groups[static_cast<size_t>(g)];
-    for (size_t position = 0; position < group.size(); ++position) {
-      const wire::DeckPlace& place = group[position];
-      if (!insertGroupSlate_.run()
-               .bind(1, id)
-               .bind(2, g + 1)
-               .bind(3, static_cast<std::int64_t>(position))
-               .bind(4, place.slateId)
-               .bind(5, place.row)
-               .bind(6, place.column)
-               .exec()) {
-        return std::nullopt;
-      }
+    if (!insertPlaces(insertGroupSlate_, id, g + 1, kit.groups[static_cast<size_t>(g)])) {
+      return std::nullopt;
     }
   }
   if (!write.commit()) return std::nullopt;
@@ -317,20 +364,7 @@ bool SqliteStore::saveGroup(std::int32_t playerId, int group,
     if (!row.next()) return false;
   }
   if (!deleteGroup_.run().bind(1, playerId).bind(2, group).exec()) return false;
-  for (size_t position = 0; position < slates.size(); ++position) {
-    const wire::DeckPlace& place = slates[position];
-    if (!insertGroupSlate_.run()
-             .bind(1, playerId)
-             .bind(2, group)
-             .bind(3, static_cast<std::int64_t>(position))
-             .bind(4, place.slateId)
-             .bind(5, place.row)
-             .bind(6, place.column)
-             .exec()) {
-      return false;
-    }
-  }
-  return write.commit();
+  return insertPlaces(insertGroupSlate_, playerId, group, slates) && write.commit();
 }
 
 bool SqliteStore::setCurrentGroup(std::int32_t playerId, int group) {
@@ -383,6 +417,181 @@ std::optional<std::vector<LedgerEntry>> SqliteStore::ledger(std::int32_t playerI
   }
   if (run.failed()) return std::nullopt;
   return entries;
+}
+
+bool SqliteStore::payBattleSide(const BattleRecord& record, BattleSide& side) {
+  std::int64_t cups = 0, exp = 0;
+  {
+    SqliteStatement::Run row = cupsExpOf_.run();
+    row.bind(1, side.playerId);
+    if (!row.next()) return false;
+    cups = row.integer(0);
+    exp = row.integer(1);
+  }
+  const std::int64_t newCups = std::clamp<std::int64_t>(cups + side.cupsDelta, 0, kMaxBalance);
+  const std::int64_t newExp = std::clamp<std::int64_t>(exp + side.expDelta, 0, kMaxBalance);
+  side.cupsDelta = static_cast<std::int32_t>(newCups - cups);
+  if (!payBattle_.run().bind(1, newCups).bind(2, newExp).bind(3, side.playerId).exec() ||
+      !changedOneRow()) {
+    return false;
+  }
+  if (side.goldDelta == 0) return true;
+  std::int64_t gold = 0;
+  {
+    SqliteStatement::Run row = balanceOf_.run();
+    row.bind(1, side.playerId).bind(2, static_cast<int>(Currency::kGold));
+    if (!row.next()) return false;
+    gold = row.integer(0);
+  }
+  const std::int64_t after = std::clamp<std::int64_t>(gold + side.goldDelta, 0, kMaxBalance);
+  side.goldDelta = static_cast<std::int32_t>(after - gold);
+  static constexpr const char* kOutcomeWords[] = {"", "won", "lost", "drawn"};
+  const std::string reason = std::string("battle ") +
+                             kOutcomeWords[std::clamp<int>(side.outcome, 0, 3)] + " in room " +
+                             std::to_string(record.room);
+  return setBalance_.run()
+             .bind(1, after)
+             .bind(2, side.playerId)
+             .bind(3, static_cast<int>(Currency::kGold))
+             .exec() &&
+         changedOneRow() &&
+         writeLedger(side.playerId, Currency::kGold, side.goldDelta, after, reason);
+}
+
+bool SqliteStore::finishBattle(BattleRecord& record) {
+  SqliteTransaction write(begin_, commit_, rollback_);
+  if (!write.active()) return false;
+  BattleRecord paid = record;
+  for (BattleSide& side : paid.sides) {
+    if (side.playerId > 0 && !payBattleSide(paid, side)) return false;
+  }
+  paid.endedAt = now();
+  if (!insertRecord_.run()
+           .bind(1, paid.room)
+           .bind(2, paid.botBattle ? 1 : 0)
+           .bind(3, paid.rounds)
+           .bind(4, paid.endedAt)
+           .exec()) {
+    return false;
+  }
+  paid.recordId = sqlite3_last_insert_rowid(db_.get());
+  for (int seat = 0; seat < 2; ++seat) {
+    const BattleSide& side = paid.sides[static_cast<size_t>(seat)];
+    if (!insertSide_.run()
+             .bind(1, paid.recordId)
+             .bind(2, seat)
+             .bind(3, side.playerId)
+             .bind(4, side.name)
+             .bind(5, side.cups)
+             .bind(6, side.outcome)
+             .bind(7, side.blocks)
+             .bind(8, side.cupsDelta)
+             .bind(9, side.expDelta)
+             .bind(10, side.goldDelta)
+             .exec() ||
+        !insertPlaces(insertDeckSlate_, paid.recordId, seat, side.deck)) {
+      return false;
+    }
+  }
+  for (size_t seq = 0; seq < paid.moves.size(); ++seq) {
+    const RecordedMessage& move = paid.moves[seq];
+    if (!insertMove_.run()
+             .bind(1, paid.recordId)
+             .bind(2, static_cast<std::int64_t>(seq))
+             .bind(3, move.playerId)
+             .bind(4, move.number)
+             .bind(5, std::span<const std::uint8_t>(move.body))
+             .exec()) {
+      return false;
+    }
+  }
+  if (!write.commit()) return false;
+  record = std::move(paid);
+  return true;
+}
+
+bool SqliteStore::setBotDeck(std::int32_t playerId, std::int32_t room,
+                             std::span<const wire::DeckPlace> deck) {
+  SqliteTransaction write(begin_, commit_, rollback_);
+  if (!write.active()) return false;
+  std::int64_t recordId = 0;
+  {
+    SqliteStatement::Run row = lastBotRecord_.run();
+    row.bind(1, room).bind(2, playerId);
+    if (!row.next()) return false;
+    recordId = row.integer(0);
+  }
+  {
+    SqliteStatement::Run row = deckSize_.run();
+    row.bind(1, recordId).bind(2, 1);
+    if (!row.next() || row.integer(0) != 0) return false;
+  }
+  return insertPlaces(insertDeckSlate_, recordId, 1, deck) && write.commit();
+}
+
+bool SqliteStore::readBattleDetails(BattleRecord& record) {
+  {
+    SqliteStatement::Run run = sidesOf_.run();
+    run.bind(1, record.recordId);
+    while (run.next()) {
+      const std::int64_t seat = run.integer(0);
+      if (seat < 0 || seat > 1) continue;
+      BattleSide& side = record.sides[static_cast<size_t>(seat)];
+      side.playerId = static_cast<std::int32_t>(run.integer(1));
+      side.name = run.text(2);
+      side.cups = static_cast<std::int32_t>(run.integer(3));
+      side.outcome = static_cast<std::int16_t>(run.integer(4));
+      side.blocks = static_cast<std::int32_t>(run.integer(5));
+      side.cupsDelta = static_cast<std::int32_t>(run.integer(6));
+      side.expDelta = static_cast<std::int32_t>(run.integer(7));
+      side.goldDelta = static_cast<std::int32_t>(run.integer(8));
+    }
+    if (run.failed()) return false;
+  }
+  {
+    SqliteStatement::Run run = decksOf_.run();
+    run.bind(1, record.recordId);
+    while (run.next()) {
+      const std::int64_t seat = run.integer(0);
+      if (seat < 0 || seat > 1) continue;
+      record.sides[static_cast<size_t>(seat)].deck.push_back(wire::DeckPlace{
+          static_cast<std::int16_t>(run.integer(1)), static_cast<std::int16_t>(run.integer(2)),
+          static_cast<std::int16_t>(run.integer(3))});
+    }
+    if (run.failed()) return false;
+  }
+  SqliteStatement::Run run = movesOf_.run();
+  run.bind(1, record.recordId);
+  while (run.next()) {
+    record.moves.push_back(RecordedMessage{static_cast<std::int32_t>(run.integer(0)),
+                                           static_cast<std::int32_t>(run.integer(1)), run.blob(2)});
+  }
+  return !run.failed();
+}
+
+std::optional<std::vector<BattleRecord>> SqliteStore::battleRecords(std::int32_t playerId) {
+  SqliteTransaction read(beginRead_, commit_, rollback_);
+  if (!read.active()) return std::nullopt;
+  std::vector<BattleRecord> records;
+  {
+    SqliteStatement::Run run = recordsOf_.run();
+    run.bind(1, playerId);
+    while (run.next()) {
+      BattleRecord record;
+      record.recordId = run.integer(0);
+      record.room = static_cast<std::int32_t>(run.integer(1));
+      record.botBattle = run.integer(2) != 0;
+      record.rounds = static_cast<std::int32_t>(run.integer(3));
+      record.endedAt = run.integer(4);
+      records.push_back(std::move(record));
+    }
+    if (run.failed()) return std::nullopt;
+  }
+  for (BattleRecord& record : records) {
+    if (!readBattleDetails(record)) return std::nullopt;
+  }
+  if (!read.commit()) return std::nullopt;
+  return records;
 }
 
 }  // namespace server

@@ -32,6 +32,10 @@ class SqliteStore final : public Store {
   BalanceResult changeBalance(std::int32_t playerId, Currency currency, std::int64_t delta,
                               std::string_view reason) override;
   std::optional<std::vector<LedgerEntry>> ledger(std::int32_t playerId) override;
+  bool finishBattle(BattleRecord& record) override;
+  bool setBotDeck(std::int32_t playerId, std::int32_t room,
+                  std::span<const wire::DeckPlace> deck) override;
+  std::optional<std::vector<BattleRecord>> battleRecords(std::int32_t playerId) override;
 
  private:
   struct Closer {
@@ -45,6 +49,10 @@ class SqliteStore final : public Store {
   bool readBalances(AccountRecord& account);
   bool writeLedger(std::int32_t playerId, Currency currency, std::int64_t delta,
                    std::int64_t balance, std::string_view reason);
+  // One player's side of finishBattle, inside its transaction.
+  bool payBattleSide(const BattleRecord& record, BattleSide& side);
+  // The record's sides, decks and moves.
+  bool readBattleDetails(BattleRecord& record);
   // Whether the last statement changed exactly one row.
   bool changedOneRow() const;
 
@@ -55,6 +63,8 @@ class SqliteStore final : public Store {
       insertLedger_, insertOwned_, ownedOf_, groupsOf_, deleteGroup_, insertGroupSlate_,
       nicknameOf_, nicknameTaken_, setNickname_, setCurrentGroup_, setTutorialDone_, balanceOf_,
       setBalance_, ledgerOf_;
+  SqliteStatement cupsExpOf_, payBattle_, insertRecord_, insertSide_, insertDeckSlate_, insertMove_,
+      lastBotRecord_, deckSize_, recordsOf_, sidesOf_, decksOf_, movesOf_;
 };
 
 }  // namespace server

@@ -79,6 +79,43 @@ struct OpenedAccount {
   bool created = false;
 };
 
+// One side of a finished battle; the bot's side has player id 0.
+struct BattleSide {
+  std::int32_t playerId = 0;
+  std::string name;
+  std::int32_t cups = 0;     // before the battle
+  std::int16_t outcome = 0;  // 1 win, 2 loss, 3 draw
+  std::int32_t blocks = 0;   // blocks the side held at the end
+  // The group the side battled with (the bot's deck once its client has sent it).
+  std::vector<wire::DeckPlace> deck;
+  // What the battle earned; finishBattle stores the cups actually changed (never below zero).
+  std::int32_t cupsDelta = 0;
+  std::int32_t expDelta = 0;
+  std::int32_t goldDelta = 0;
+};
+
+// One message of the battle as the server accepted it: who sent it, its number and body
+// (after the player id).
+struct RecordedMessage {
+  std::int32_t playerId = 0;
+  std::int32_t number = 0;
+  std::vector<std::uint8_t> body;
+  friend bool operator==(const RecordedMessage&, const RecordedMessage&) = default;
+};
+
+struct BattleRecord {
+  std::int64_t recordId = 0;  // given by the store
+  std::int32_t room = 0;
+  bool botBattle = false;
+  std::int32_t rounds = 0;
+  std::int64_t endedAt = 0;  // seconds since the epoch, given by the store
+  // sides[0] moved first; against the bot sides[0] is the player and sides[1] the bot (which
+  // moves first on the player's client).
+  std::array<BattleSide, 2> sides;
+  // Every accepted move, turn end, recycle and report, in order.
+  std::vector<RecordedMessage> moves;
+};
+
 enum class NicknameResult { kSet, kTaken, kAlreadyNamed, kUnknownPlayer, kFailed };
 enum class BalanceResult { kDone, kInsufficient, kOverflow, kUnknownPlayer, kFailed };
 
@@ -110,6 +147,18 @@ class Store {
                                       std::string_view reason) = 0;
   // The player's ledger, oldest first.
   virtual std::optional<std::vector<LedgerEntry>> ledger(std::int32_t playerId) = 0;
+
+  // Ends a battle in one transaction: each player's MatchTime goes up by one, cups, experience
+  // and gold change by the side's earnings (gold with a ledger row), and the record is stored
+  // with its decks and moves. Fills recordId and endedAt, and each side's cupsDelta with what
+  // the cups really changed by. False, with nothing written, on a storage failure.
+  virtual bool finishBattle(BattleRecord& record) = 0;
+  // The bot's deck of playerId's last bot battle in that room, once; false when there is no
+  // such record or it already has the bot's deck.
+  virtual bool setBotDeck(std::int32_t playerId, std::int32_t room,
+                          std::span<const wire::DeckPlace> deck) = 0;
+  // The battles playerId took part in, newest first.
+  virtual std::optional<std::vector<BattleRecord>> battleRecords(std::int32_t playerId) = 0;
 };
 
 }  // namespace server

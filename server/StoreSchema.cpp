@@ -51,8 +51,52 @@ CREATE TABLE group_slates (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr std::array<Migration, 1> kMigrations = {{
+// Finished battles: both sides with what they earned, the decks they played and every move
+// in order. The bot's side has player id 0.
+constexpr const char* kBattleRecords = R"sql(
+CREATE TABLE battle_records (
+  record_id INTEGER PRIMARY KEY,
+  room INTEGER NOT NULL,
+  bot_battle INTEGER NOT NULL CHECK (bot_battle IN (0, 1)),
+  rounds INTEGER NOT NULL CHECK (rounds >= 0),
+  ended_at INTEGER NOT NULL
+);
+CREATE TABLE battle_sides (
+  record_id INTEGER NOT NULL REFERENCES battle_records (record_id),
+  seat INTEGER NOT NULL CHECK (seat IN (0, 1)),
+  player_id INTEGER NOT NULL CHECK (player_id >= 0),
+  name TEXT NOT NULL,
+  cups INTEGER NOT NULL,
+  outcome INTEGER NOT NULL CHECK (outcome BETWEEN 1 AND 3),
+  blocks INTEGER NOT NULL,
+  cups_delta INTEGER NOT NULL,
+  exp_delta INTEGER NOT NULL,
+  gold_delta INTEGER NOT NULL,
+  PRIMARY KEY (record_id, seat)
+) WITHOUT ROWID;
+CREATE INDEX battle_sides_by_player ON battle_sides (player_id, record_id);
+CREATE TABLE battle_decks (
+  record_id INTEGER NOT NULL REFERENCES battle_records (record_id),
+  seat INTEGER NOT NULL CHECK (seat IN (0, 1)),
+  position INTEGER NOT NULL CHECK (position >= 0),
+  slate_id INTEGER NOT NULL,
+  row INTEGER NOT NULL,
+  col INTEGER NOT NULL,
+  PRIMARY KEY (record_id, seat, position)
+) WITHOUT ROWID;
+CREATE TABLE battle_moves (
+  record_id INTEGER NOT NULL REFERENCES battle_records (record_id),
+  seq INTEGER NOT NULL CHECK (seq >= 0),
+  player_id INTEGER NOT NULL,
+  number INTEGER NOT NULL,
+  body BLOB NOT NULL,
+  PRIMARY KEY (record_id, seq)
+) WITHOUT ROWID;
+)sql";
+
+constexpr std::array<Migration, 2> kMigrations = {{
     {1, kAccountsAndLedger},
+    {2, kBattleRecords},
 }};
 
 }  // namespace

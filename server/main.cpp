@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
   if (!store) return 1;
   context = std::make_unique<server::ServerContext>(
       server::ServerContext{*store, cards, filter, options->platformSecret, std::move(kit)});
+  context->turnWord = options->turnWord;
+  context->timings = options->battle;
   listener.serve(*context);
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",

@@ -67,6 +67,12 @@ TEST(ServerOptions, TheCommandLineWinsOverTheEnvironment) {
                                                         "3",
                                                         "--max-packets",
                                                         "9",
+                                                        "--bot-wait",
+                                                        "0.5",
+                                                        "--turn-limit",
+                                                        "2",
+                                                        "--reconnect-window",
+                                                        "1.5",
                                                         "--verbose"},
                                                        env);
   ASSERT_TRUE(options);
@@ -79,6 +85,9 @@ TEST(ServerOptions, TheCommandLineWinsOverTheEnvironment) {
   EXPECT_EQ(options->limits.idleTimeout, 60s);
   EXPECT_EQ(options->limits.maxConnections, 3u);
   EXPECT_EQ(options->limits.maxPacketsPerSecond, 9);
+  EXPECT_EQ(options->battle.botWait, 500ms);
+  EXPECT_EQ(options->battle.turnLimit, 2s);
+  EXPECT_EQ(options->battle.reconnectWindow, 1500ms);
   EXPECT_TRUE(options->verbose);
   EXPECT_FALSE(options->developmentSecret);
 }
@@ -95,6 +104,9 @@ TEST(ServerOptions, BadArgumentsAreRefused) {
       {"--platform-secret", ""},
       {"--ping-interval", "0"},
       {"--idle-timeout", "soon"},
+      {"--bot-wait", "-1"},
+      {"--turn-limit", "0"},
+      {"--reconnect-window", "never"},
       {"--max-connections", "0"},
       {"stray"},
   };
@@ -179,6 +191,9 @@ TEST(ServerOptions, HelpShowsEveryOptionWithItsDefault) {
       {"--idle-timeout SECONDS", "3600"},
       {"--max-connections N", "20000"},
       {"--max-packets N", "60"},
+      {"--bot-wait SECONDS", "10"},
+      {"--turn-limit SECONDS", "45"},
+      {"--reconnect-window SECONDS", "20"},
       {"--verbose", "off"},
   };
   const std::string usage = server::serverUsage();

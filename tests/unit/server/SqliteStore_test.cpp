@@ -265,3 +265,88 @@ TEST_F(SqliteStoreTest, OfTwoConcurrentSpendsOfTheWholeBalanceOnlyOnePasses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A battle between two players, the first mover winning, with a move and a report.
+server::BattleRecord battleBetween(std::int32_t winner, std::int32_t loser, std::int32_t room) {
+  server::BattleRecord record;
+  record.room = room;
+  record.rounds = 4;
+  record.sides[0] = {winner, "W", 0, 1, 30, {{7, 0, 0}}, 30, 20, 100};
+  record.sides[1] = {loser, "L", 0, 2, 12, {{2, 1, 3}}, -20, 10, 20};
+  record.moves = {{winner, 6007, {1, 2, 3}}, {loser, 6013, {9}}};
+  return record;
+}
+
+}  // namespace
+
+TEST_F(SqliteStoreTest, AFinishedBattlePaysBothSidesStopsCupsAtZeroAndIsReadBackNewestFirst) {
+  const std::int32_t a = newPlayer("a"), b = newPlayer("b");
+  server::BattleRecord first = battleBetween(a, b, 3);
+  ASSERT_TRUE(store->finishBattle(first));
+  EXPECT_GT(first.recordId, 0);
+  EXPECT_EQ(first.sides[1].cupsDelta, 0);  // b had no cups to lose
+  server::BattleRecord second = battleBetween(b, a, 4);
+  ASSERT_TRUE(store->finishBattle(second));
+  EXPECT_EQ(second.sides[1].cupsDelta, -20);
+
+  const server::AccountRecord accountA = store->loadPlayer(a)->account;
+  EXPECT_EQ(accountA.matchTime, 2);
+  EXPECT_EQ(accountA.cups, 10);
+  EXPECT_EQ(accountA.exp, 30);
+  EXPECT_EQ(accountA.balances[static_cast<int>(Currency::kGold)], 500 + 100 + 20);
+  std::optional<std::vector<server::LedgerEntry>> ledger = store->ledger(a);
+  ASSERT_TRUE(ledger);
+  ASSERT_EQ(ledger->size(), 4u);  // two starting balances, two battles
+  EXPECT_EQ((*ledger)[2].reason, "battle won in room 3");
+  EXPECT_EQ((*ledger)[3].reason, "battle lost in room 4");
+
+  std::optional<std::vector<server::BattleRecord>> records = store->battleRecords(a);
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_EQ(records->at(0).room, 4);
+  const server::BattleRecord& read = records->at(1);
+  EXPECT_EQ(read.recordId, first.recordId);
+  EXPECT_EQ(read.rounds, 4);
+  EXPECT_EQ(read.sides[0].name, "W");
+  EXPECT_EQ(read.sides[0].deck, first.sides[0].deck);
+  EXPECT_EQ(read.sides[1].deck, first.sides[1].deck);
+  EXPECT_EQ(read.sides[1].cupsDelta, 0);
+  EXPECT_EQ(read.moves, first.moves);
+}
+
+TEST_F(SqliteStoreTest, ABattleThatCannotBeStoredWholeChangesNobody) {
+  const std::int32_t a = newPlayer("a");
+  const server::AccountRecord before = store->loadPlayer(a)->account;
+  // The loser is no account: the winner's pay is rolled back with everything else.
+  server::BattleRecord record = battleBetween(a, 999, 3);
+  EXPECT_FALSE(store->finishBattle(record));
+  const server::AccountRecord after = store->loadPlayer(a)->account;
+  EXPECT_EQ(after.matchTime, before.matchTime);
+  EXPECT_EQ(after.cups, before.cups);
+  EXPECT_EQ(after.balances, before.balances);
+  EXPECT_EQ(store->ledger(a)->size(), 2u);
+  EXPECT_TRUE(store->battleRecords(a)->empty());
+  RawDb db(path());
+  EXPECT_EQ(db.count("SELECT COUNT(*) FROM battle_moves"), 0);
+}
+
+TEST_F(SqliteStoreTest, TheBotsDeckJoinsOnlyThatPlayersBotBattleAndOnlyOnce) {
+  const std::int32_t a = newPlayer("a"), b = newPlayer("b");
+  server::BattleRecord bot;
+  bot.room = 5;
+  bot.botBattle = true;
+  bot.sides[0] = {a, "a", 0, 1, 0, {}, 5, 10, 20};
+  bot.sides[1] = {0, "bot", 0, 2, 0, {}, 0, 0, 0};
+  ASSERT_TRUE(store->finishBattle(bot));
+  server::BattleRecord players = battleBetween(a, b, 6);
+  ASSERT_TRUE(store->finishBattle(players));
+
+  const std::vector<wire::DeckPlace> deck = {{3, 0, 0}, {4, 0, 1}};
+  EXPECT_FALSE(store->setBotDeck(b, 5, deck));  // not his battle
+  EXPECT_FALSE(store->setBotDeck(a, 6, deck));  // not a bot battle
+  EXPECT_TRUE(store->setBotDeck(a, 5, deck));
+  EXPECT_FALSE(store->setBotDeck(a, 5, deck));  // already there
+  EXPECT_EQ(store->battleRecords(a)->at(1).sides[1].deck, deck);
+}

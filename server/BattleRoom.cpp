@@ -1,0 +1,433 @@
+#include "BattleRoom.h"
+
+#include <algorithm>
+
+#include "CardTable.h"
+#include "Economy.h"
+#include "Log.h"
+#include "rules/Placement.h"
+#include "rules/Recycle.h"
+#include "rules/Score.h"
+
+namespace server {
+namespace {
+
+namespace in = wire::msg::in;
+namespace out = wire::msg::out;
+
+constexpr int kLastRound = 11;
+constexpr int kFirstRecycleRound = 9;
+constexpr std::int16_t kWin = static_cast<std::int16_t>(rules::Outcome::kWin);
+constexpr std::int16_t kLoss = static_cast<std::int16_t>(rules::Outcome::kLoss);
+constexpr std::int16_t kDraw = static_cast<std::int16_t>(rules::Outcome::kDraw);
+// 6014's code when the results could not be stored.
+constexpr std::int16_t kResultsNotStored = 1;
+
+std::int16_t opposite(std::int16_t outcome) {
+  return outcome == kWin ? kLoss : outcome == kLoss ? kWin : kDraw;
+}
+
+std::vector<std::uint8_t> bytesOf(wire::Writer& packet) {
+  std::span<const std::uint8_t> bytes = packet.finish();
+  return {bytes.begin(), bytes.end()};
+}
+
+std::vector<rules::Cell> cellsOf(const std::vector<wire::msg::GridCell>& cells) {
+  std::vector<rules::Cell> out;
+  out.reserve(cells.size());
+  for (const wire::msg::GridCell& cell : cells) out.push_back({cell.row, cell.column});
+  return out;
+}
+
+rules::Move moveOf(const wire::msg::BattleMove& message) {
+  rules::Move move;
+  move.slateId = message.slateId;
+  move.anchor = {message.anchor.row, message.anchor.column};
+  move.claims = cellsOf(message.claims);
+  move.recycledIds.assign(message.recycledIds.begin(), message.recycledIds.end());
+  return move;
+}
+
+// The ids of the opponent's slates a placement at anchor covers, as the mover's own board
+// lays it (on a copy; nothing changes). Only spells cover slates.
+std::vector<int> coveredIds(const rules::BattleView& view, const rules::SlateCard& card,
+                            rules::Cell anchor) {
+  if (card.kind != rules::SlateKind::kSpell && card.kind != rules::SlateKind::kTerrainSpell) {
+    return {};
+  }
+  rules::BattleView copy = view;
+  std::optional<rules::MoveResult> laid = rules::placeOwn(copy, card, anchor);
+  return laid ? laid->move.recycledIds : std::vector<int>{};
+}
+
+// Distinct blocks on the board, no more than half of the free ones, and (where the board is
+// known) every one of them free.
+bool recycleAllowed(const rules::Board& board, const std::vector<rules::Cell>& cells,
+                    bool boardKnown) {
+  const std::size_t limit = boardKnown ? board.freeCells().size() / 2
+                                       : static_cast<std::size_t>(rules::Board::kBlocks / 2);
+  if (cells.size() > limit) return false;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const rules::Block* block = board.find(cells[i]);
+    if (block == nullptr || (boardKnown && block->state != rules::BlockState::kFree)) return false;
+    if (std::find(cells.begin(), cells.begin() + static_cast<long>(i), cells[i]) !=
+        cells.begin() + static_cast<long>(i)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* verdictText(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kAccepted:
+      return "accepted";
+    case Verdict::kBattleOver:
+      return "the battle is over";
+    case Verdict::kOutOfTurn:
+      return "not the sender's turn";
+    case Verdict::kWrongRoom:
+      return "another room or opponent";
+    case Verdict::kUnknownSlate:
+      return "no such slate";
+    case Verdict::kNotOwned:
+      return "slate not owned";
+    case Verdict::kPlayedTwice:
+      return "slate already played";
+    case Verdict::kIllegalFootprint:
+      return "illegal footprint";
+    case Verdict::kTooLittlePower:
+      return "too little power";
+    case Verdict::kWrongCovered:
+      return "covered slates do not match the board";
+    case Verdict::kBadClaims:
+      return "claims the slate's pattern cannot make";
+    case Verdict::kBadDigest:
+      return "turn-end digest mismatch";
+    case Verdict::kForgedCounts:
+      return "counts or power do not match the board";
+    case Verdict::kRecycleNotAllowed:
+      return "no recycle due from the sender";
+    case Verdict::kBadRecycle:
+      return "recycle of blocks that are not free, or too many";
+    case Verdict::kEarlyReport:
+      return "win or draw reported while the battle goes on";
+    case Verdict::kBadOutcome:
+      return "no such outcome";
+  }
+  return "?";
+}
+
+BattleRoom::BattleRoom(std::int32_t room, std::array<RoomPlayer, 2> players, const RoomRules& rules,
+                       Clock::time_point now)
+    : room_(room), rules_(rules), started_(now), turnStart_(now) {
+  for (int s = 0; s < 2; ++s) seats_[s].player = std::move(players[s]);
+  const RoomPlayer& first = seats_[0].player;
+  const RoomPlayer& second = seats_[1].player;
+  if (botBattle()) {
+    emit(0,
+         in::Searching{
+             .code = in::Searching::kBot, .room = room_, .cups = second.cups, .name = second.name});
+    return;
+  }
+  // The first mover's first turn starts now, with its income.
+  seats_[0].view.groundPower = economy::kBattleStartPower + economy::turnIncome(1);
+  seats_[1].view.groundPower = economy::kBattleStartPower;
+  for (int s = 0; s < 2; ++s) {
+    const RoomPlayer& other = s == 0 ? second : first;
+    emit(s, in::Searching{.code = in::Searching::kPlayer,
+                          .opponentId = other.playerId,
+                          .room = room_,
+                          .cups = other.cups,
+                          .first = static_cast<std::int16_t>(s == 0 ? 1 : 0),
+                          .groundPower = static_cast<std::int16_t>(seats_[s].view.groundPower),
+                          .name = other.name});
+  }
+}
+
+int BattleRoom::seatOf(std::int32_t playerId) const {
+  if (playerId <= 0) return -1;
+  for (int s = 0; s < 2; ++s) {
+    if (seats_[s].player.playerId == playerId) return s;
+  }
+  return -1;
+}
+
+Verdict BattleRoom::refuse(std::int32_t sender, int number, Verdict verdict) const {
+  logLine("room %d: message %d of player %d refused: %s", room_, number, sender,
+          verdictText(verdict));
+  return verdict;
+}
+
+bool BattleRoom::addressed(int seat, std::int32_t opponentId, std::int32_t room) const {
+  return opponentId == seats_[1 - seat].player.playerId && room == room_;
+}
+
+template <typename M>
+void BattleRoom::record(std::int32_t sender, const M& message) {
+  wire::Writer packet = wire::msg::encodeRequest(message, sender);
+  std::span<const std::uint8_t> bytes = packet.finish();
+  // The length word, the number and the player id are not kept.
+  constexpr std::size_t kHead = 12;
+  moves_.push_back({sender, M::kNumber,
+                    bytes.size() > kHead
+                        ? std::vector<std::uint8_t>(bytes.begin() + kHead, bytes.end())
+                        : std::vector<std::uint8_t>{}});
+}
+
+template <typename M>
+void BattleRoom::emit(int seat, const M& message) {
+  Seat& to = seats_[seat];
+  if (to.player.playerId <= 0) return;  // the bot
+  wire::Writer packet = wire::msg::encodeAnswer(message);
+  std::vector<std::uint8_t> bytes = bytesOf(packet);
+  if (to.connected) {
+    outbox_.push_back({to.player.playerId, std::move(bytes)});
+  } else {
+    to.missed.push_back(std::move(bytes));
+  }
+}
+
+Verdict BattleRoom::move(std::int32_t sender, const out::SendBattle& message) {
+  const int seat = seatOf(sender);
+  if (phase_ == Phase::kFinished)
+    return refuse(sender, out::SendBattle::kNumber, Verdict::kBattleOver);
+  // Against the bot the client lays its slates without telling the server.
+  if (seat < 0 || botBattle() || phase_ != Phase::kTurn || turnSeat_ != seat) {
+    return refuse(sender, out::SendBattle::kNumber, Verdict::kOutOfTurn);
+  }
+  Seat& mover = seats_[seat];
+  Seat& other = seats_[1 - seat];
+  auto no = [&](Verdict verdict) { return refuse(sender, out::SendBattle::kNumber, verdict); };
+  if (message.opponentId != other.player.playerId) return no(Verdict::kWrongRoom);
+  const rules::SlateCard* card = rules_.cards.card(message.slateId);
+  if (card == nullptr) return no(Verdict::kUnknownSlate);
+  if (!std::binary_search(mover.player.owned.begin(), mover.player.owned.end(), message.slateId)) {
+    return no(Verdict::kNotOwned);
+  }
+  if (mover.played.count(message.slateId) > 0) return no(Verdict::kPlayedTwice);
+  const rules::Move move = moveOf(message);
+  switch (rules::checkPlacement(mover.view, *card, move.anchor)) {
+    case rules::DropResult::kPlaceable:
+      break;
+    case rules::DropResult::kTooLittlePower:
+      return no(Verdict::kTooLittlePower);
+    default:
+      return no(Verdict::kIllegalFootprint);
+  }
+  if (coveredIds(mover.view, *card, move.anchor) != move.recycledIds) {
+    return no(Verdict::kWrongCovered);
+  }
+  // Checked against the mover's board, which changes only when the move is accepted; the
+  // other board then takes the same move as the opponent's.
+  if (!rules::replayOwnMove(mover.view, *card, move)) return no(Verdict::kBadClaims);
+  rules::applyOppoMove(other.view, *card, move);
+  mover.played.insert(message.slateId);
+  record(sender, message);
+  emit(1 - seat, in::Battle{.moverId = sender, .move = message});
+  return Verdict::kAccepted;
+}
+
+Verdict BattleRoom::turnOver(std::int32_t sender, const out::TurnOver& message,
+                             Clock::time_point now) {
+  const int seat = seatOf(sender);
+  auto no = [&](Verdict verdict) { return refuse(sender, out::TurnOver::kNumber, verdict); };
+  if (phase_ == Phase::kFinished) return no(Verdict::kBattleOver);
+  if (seat < 0 || botBattle() || phase_ != Phase::kTurn || turnSeat_ != seat) {
+    return no(Verdict::kOutOfTurn);
+  }
+  if (!addressed(seat, message.opponentId, message.room)) return no(Verdict::kWrongRoom);
+  if (message.digest !=
+      message.expectedDigest(sender, static_cast<std::int16_t>(round_), rules_.turnWord)) {
+    return no(Verdict::kBadDigest);
+  }
+  const rules::BattleView& view = seats_[seat].view;
+  const rules::Counts counts = rules::countBlocks(view.board);
+  if (message.selfBlocks != counts.self || message.oppoBlocks != counts.oppo ||
+      message.groundPower != view.groundPower) {
+    return no(Verdict::kForgedCounts);
+  }
+  record(sender, message);
+  if (seat == 1 && round_ >= kLastRound) {
+    phase_ = Phase::kAwaitReport;
+  } else if (seat == 1 && round_ >= kFirstRecycleRound) {
+    phase_ = Phase::kAwaitRecycle;
+  } else {
+    passTurn(now);
+  }
+  return Verdict::kAccepted;
+}
+
+void BattleRoom::passTurn(Clock::time_point now) {
+  if (turnSeat_ == 1) ++round_;
+  turnSeat_ = 1 - turnSeat_;
+  phase_ = Phase::kTurn;
+  turnStart_ = now;
+  rules::BattleView& view = seats_[turnSeat_].view;
+  view.groundPower += economy::turnIncome(round_);
+  emit(turnSeat_,
+       in::ChangeTurn{.code = 0, .groundPower = static_cast<std::int16_t>(view.groundPower)});
+}
+
+Verdict BattleRoom::recycle(std::int32_t sender, const out::Recovery& message,
+                            Clock::time_point now) {
+  const int seat = seatOf(sender);
+  auto no = [&](Verdict verdict) { return refuse(sender, out::Recovery::kNumber, verdict); };
+  if (phase_ == Phase::kFinished) return no(Verdict::kBattleOver);
+  if (seat < 0) return no(Verdict::kRecycleNotAllowed);
+  const std::vector<rules::Cell> cells = cellsOf(message.blocks);
+  if (botBattle()) {
+    // The player is the side that moved second; the server does not know the bot's board.
+    if (!addressed(seat, message.opponentId, message.room)) return no(Verdict::kWrongRoom);
+    if (!recycleAllowed(seats_[0].view.board, cells, false)) return no(Verdict::kBadRecycle);
+    record(sender, message);
+    return Verdict::kAccepted;
+  }
+  if (seat != 1 || phase_ != Phase::kAwaitRecycle) return no(Verdict::kRecycleNotAllowed);
+  if (!addressed(seat, message.opponentId, message.room)) return no(Verdict::kWrongRoom);
+  if (!recycleAllowed(seats_[seat].view.board, cells, true)) return no(Verdict::kBadRecycle);
+  for (Seat& each : seats_) rules::applyRecycle(each.view.board, cells);
+  record(sender, message);
+  emit(0, in::Recycle{.moverId = sender, .recycle = message});
+  passTurn(now);
+  return Verdict::kAccepted;
+}
+
+Verdict BattleRoom::report(std::int32_t sender, const out::BattleLose& message) {
+  const int seat = seatOf(sender);
+  auto no = [&](Verdict verdict) { return refuse(sender, out::BattleLose::kNumber, verdict); };
+  if (phase_ == Phase::kFinished) return no(Verdict::kBattleOver);
+  if (seat < 0) return no(Verdict::kOutOfTurn);
+  if (!addressed(seat, message.opponentId, message.room)) return no(Verdict::kWrongRoom);
+  const std::int16_t claimed = message.outcome;
+  if (claimed != kWin && claimed != kLoss && claimed != kDraw) return no(Verdict::kBadOutcome);
+  if (botBattle()) {
+    record(sender, message);
+    finish(claimed, opposite(claimed), "reported by the player");
+    return Verdict::kAccepted;
+  }
+  if (claimed == kLoss) {
+    // Surrender, leaving, or an honest loss: the sender loses whatever the board says.
+    record(sender, message);
+    finishWithLoser(seat, "reported lost");
+    return Verdict::kAccepted;
+  }
+  const rules::Counts counts = rules::countBlocks(seats_[seat].view.board);
+  const bool over = (phase_ == Phase::kAwaitReport && seat == 1) ||
+                    counts.self >= rules::kEndingBlocks || counts.oppo >= rules::kEndingBlocks;
+  if (!over) return no(Verdict::kEarlyReport);
+  record(sender, message);
+  const auto outcome = static_cast<std::int16_t>(rules::battleOutcome(counts, false));
+  if (outcome != claimed) {
+    logLine("room %d: player %d reported outcome %d, the board says %d", room_, sender, claimed,
+            outcome);
+  }
+  finish(seat == 0 ? outcome : opposite(outcome), seat == 0 ? opposite(outcome) : outcome,
+         "reported at the end");
+  return Verdict::kAccepted;
+}
+
+void BattleRoom::dropped(std::int32_t playerId, Clock::time_point now) {
+  const int seat = seatOf(playerId);
+  if (seat < 0 || !seats_[seat].connected) return;
+  seats_[seat].connected = false;
+  seats_[seat].droppedAt = now;
+  logLine("room %d: player %d dropped", room_, playerId);
+}
+
+void BattleRoom::resumed(std::int32_t playerId) {
+  const int seat = seatOf(playerId);
+  if (seat < 0 || seats_[seat].connected) return;
+  Seat& back = seats_[seat];
+  back.connected = true;
+  for (std::vector<std::uint8_t>& packet : back.missed) {
+    outbox_.push_back({playerId, std::move(packet)});
+  }
+  logLine("room %d: player %d came back, %zu packets sent again", room_, playerId,
+          back.missed.size());
+  back.missed.clear();
+}
+
+void BattleRoom::tick(Clock::time_point now) {
+  if (phase_ == Phase::kFinished) return;
+  for (int s = 0; s < 2; ++s) {
+    const Seat& seat = seats_[s];
+    if (seat.player.playerId > 0 && !seat.connected &&
+        now - seat.droppedAt >= rules_.timings.reconnectWindow) {
+      finishWithLoser(s, "did not come back in time");
+      return;
+    }
+  }
+  if (botBattle()) {
+    if (now - started_ >= rules_.timings.botBattleLimit()) finishWithLoser(0, "never reported");
+    return;
+  }
+  if (now - turnStart_ >= rules_.timings.turnLimit) finishWithLoser(turnSeat_, "ran out of time");
+}
+
+void BattleRoom::finishWithLoser(int loser, const char* why) {
+  finish(loser == 0 ? kLoss : kWin, loser == 0 ? kWin : kLoss, why);
+}
+
+void BattleRoom::finish(std::int16_t firstOutcome, std::int16_t secondOutcome, const char* why) {
+  phase_ = Phase::kFinished;
+  seats_[0].outcome = firstOutcome;
+  seats_[1].outcome = secondOutcome;
+  logLine("room %d over (%s): player %d outcome %d, player %d outcome %d", room_, why,
+          seats_[0].player.playerId, firstOutcome, seats_[1].player.playerId, secondOutcome);
+}
+
+std::optional<BattleRecord> BattleRoom::pendingResult() const {
+  if (phase_ != Phase::kFinished || resultsSent_) return std::nullopt;
+  BattleRecord record;
+  record.room = room_;
+  record.botBattle = botBattle();
+  record.rounds = round_;
+  record.moves = moves_;
+  const rules::Counts counts = rules::countBlocks(seats_[0].view.board);
+  for (int s = 0; s < 2; ++s) {
+    const Seat& seat = seats_[s];
+    BattleSide& side = record.sides[s];
+    side.playerId = seat.player.playerId;
+    side.name = seat.player.name;
+    side.cups = seat.player.cups;
+    side.outcome = seat.outcome;
+    side.blocks = botBattle() ? 0 : (s == 0 ? counts.self : counts.oppo);
+    side.deck = seat.player.deck;
+    if (side.playerId > 0) {
+      const economy::BattleReward reward = economy::battleReward(seat.outcome, botBattle());
+      side.cupsDelta = reward.cups;
+      side.expDelta = reward.exp;
+      side.goldDelta = reward.gold;
+    }
+  }
+  return record;
+}
+
+void BattleRoom::sendResults(const BattleRecord& record, bool stored) {
+  resultsSent_ = true;
+  for (int s = 0; s < 2; ++s) {
+    const BattleSide& side = record.sides[s];
+    if (!stored) {
+      emit(s, in::BattleResults{.code = kResultsNotStored});
+      continue;
+    }
+    emit(s, in::BattleResults{.code = 0,
+                              .cups = side.cupsDelta,
+                              .exp = side.expDelta,
+                              .gold = side.goldDelta,
+                              .outcome = side.outcome});
+  }
+}
+
+bool BattleRoom::done(Clock::time_point now) const {
+  if (phase_ != Phase::kFinished || !resultsSent_) return false;
+  return std::all_of(seats_.begin(), seats_.end(), [&](const Seat& seat) {
+    return seat.connected || seat.player.playerId <= 0 ||
+           now - seat.droppedAt >= rules_.timings.reconnectWindow;
+  });
+}
+
+}  // namespace server

@@ -1,0 +1,24 @@
+// How long the server waits for the people in a battle: a lone searcher before the bot takes
+// the other seat, a player to end the turn, and a dropped player to come back.
+#pragma once
+
+#include <chrono>
+
+namespace server {
+
+struct BattleTimings {
+  // A searcher nobody was matched with by then plays the bot.
+  std::chrono::milliseconds botWait{10'000};
+  // A side that has not ended its turn this long after it began loses: the 30 s turn the
+  // client counts down, and grace for a slow network.
+  std::chrono::milliseconds turnLimit{45'000};
+  // A player whose connection dropped mid-battle and has not resumed by then loses.
+  std::chrono::milliseconds reconnectWindow{20'000};
+  // A battle against the bot that has not been reported over by then is lost: eleven rounds
+  // of the bot's eight seconds and the player's turn.
+  std::chrono::milliseconds botBattleLimit() const {
+    return 11 * (turnLimit + std::chrono::milliseconds(10'000));
+  }
+};
+
+}  // namespace server

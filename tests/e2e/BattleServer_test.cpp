@@ -1,0 +1,182 @@
+// Battles on the real korvel-server process: two protocol clients over loopback play a whole
+// battle, each keeping its own board from what the server forwards; the turn clock, a
+// reconnect into a running battle and the bot's match.
+#include <gtest/gtest.h>
+
+#include "BattlePlayer.h"
+#include "ServerProcess.h"
+#include "TempDir.h"
+#include "WireClient.h"
+#include "wire/MsgNumbers.h"
+#include "wire/Sid.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Battle.h"
+
+namespace {
+
+namespace in = wire::msg::in;
+namespace out = wire::msg::out;
+using namespace std::chrono_literals;
+
+constexpr const char* kSecret = "e2e-secret";
+constexpr const char* kWord = "qzhmxt";
+constexpr auto kWait = 10s;
+
+// A logged-in account with its connection and its side of the battle.
+struct Side {
+  testsupport::WireClient client;
+  std::optional<testsupport::BattlePlayer> player;
+  std::string account;
+};
+
+class BattleServerTest : public testing::Test {
+ protected:
+  void SetUp() override { cards.load(KORVEL_RES_DATA "/blocks.csv"); }
+  void TearDown() override {
+    if (HasFailure()) std::cerr << "--- server log ---\n" << process.log();
+  }
+  void startServer(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--db",   dir.file("korvel.db"), "--platform-secret", kSecret,
+                                     "--data", KORVEL_RES_DATA,       "--turn-word",       kWord};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(process.start(KORVEL_SERVER_BIN, args, dir.file("server.log"))) << process.log();
+  }
+  // A new account with a name, holding the slates of its current group.
+  std::unique_ptr<Side> signUp(const std::string& account) {
+    auto side = std::make_unique<Side>();
+    testsupport::WireClient& client = side->client;
+    if (!client.connect(process.port())) return nullptr;
+    client.send(out::SendToken{.sid = wire::makeSid(account, kSecret)});
+    std::optional<in::TokenLogin> logged = client.receive<in::TokenLogin>(kWait);
+    if (!logged) return nullptr;
+    client.send(out::CommitNickName{.nickname = account}, logged->playerId);
+    std::optional<in::CardPacket> deck = client.receive<in::CardPacket>(kWait);
+    if (!deck) return nullptr;
+    std::vector<int> hand;
+    for (const wire::DeckPlace& place : deck->groups[static_cast<size_t>(deck->currentGroup - 1)]) {
+      hand.push_back(place.slateId);
+    }
+    side->player.emplace(logged->playerId, cards, std::move(hand), kWord);
+    side->account = account;
+    return side;
+  }
+  // Both search and are matched; a moves first afterwards.
+  void match(std::unique_ptr<Side>& a, std::unique_ptr<Side>& b) {
+    for (Side* side : {a.get(), b.get()}) {
+      wire::Writer search = wire::msg::encodeRequest(out::SearchBattle{}, side->player->selfId());
+      ASSERT_TRUE(side->client.send(search));
+    }
+    for (Side* side : {a.get(), b.get()}) {
+      std::optional<testsupport::Packet> found = side->client.receiveNumber(in::kSearching, kWait);
+      ASSERT_TRUE(found && side->player->matched(*found));
+    }
+    if (!a->player->movesFirst()) std::swap(a, b);
+    ASSERT_TRUE(a->player->movesFirst());
+    ASSERT_FALSE(b->player->movesFirst());
+  }
+  static void send(Side& side, wire::Writer packet) { ASSERT_TRUE(side.client.send(packet)); }
+  // Applies what arrives until the side's turn starts (unless toTheEnd) or its battle is over.
+  static void pump(Side& side, bool toTheEnd = false) {
+    while ((toTheEnd || !side.player->myTurn()) && !side.player->over()) {
+      std::optional<testsupport::Packet> packet = side.client.receive(kWait);
+      ASSERT_TRUE(packet) << "player " << side.player->selfId() << " heard nothing";
+      ASSERT_TRUE(side.player->receive(*packet)) << testsupport::numberOf(*packet);
+    }
+  }
+
+  rules::CardTable cards;
+  testsupport::TempDir dir;
+  testsupport::ServerProcess process;
+};
+
+TEST_F(BattleServerTest, TwoClientsPlayAWholeBattleOnMirroredBoards) {
+  startServer();
+  std::unique_ptr<Side> a = signUp("alice"), b = signUp("bob");
+  ASSERT_TRUE(a && b);
+  match(a, b);
+
+  // A move the server refuses never reaches the other side.
+  out::SendBattle forged;
+  forged.opponentId = b->player->selfId();
+  forged.slateId = 9999;
+  send(*a, wire::msg::encodeRequest(forged, a->player->selfId()));
+
+  for (int turn = 0; !a->player->over() || !b->player->over(); ++turn) {
+    ASSERT_LT(turn, 30);
+    Side& mover = a->player->myTurn() ? *a : *b;
+    Side& other = &mover == a.get() ? *b : *a;
+    ASSERT_TRUE(mover.player->myTurn());
+    if (std::optional<wire::Writer> move = mover.player->layOne()) {
+      send(mover, std::move(*move));
+      std::optional<testsupport::Packet> arrived = other.client.receive(kWait);
+      ASSERT_TRUE(arrived);
+      ASSERT_EQ(testsupport::numberOf(*arrived), in::kBattle);
+      ASSERT_TRUE(other.player->receive(*arrived));
+    }
+    for (wire::Writer& packet : mover.player->endTurn()) send(mover, std::move(packet));
+    pump(other);
+    if (other.player->over()) pump(mover);
+    ASSERT_EQ(a->player->view().board, b->player->view().board.mirrored()) << "turn " << turn;
+  }
+  const rules::Counts counts = rules::countBlocks(a->player->view().board);
+  const auto expected = static_cast<std::int16_t>(rules::battleOutcome(counts, false));
+  EXPECT_EQ(a->player->results()->outcome, expected);
+  EXPECT_EQ(a->player->results()->code, 0);
+  EXPECT_EQ(b->player->results()->outcome, expected == 3 ? 3 : 3 - expected);
+  EXPECT_EQ(b->player->round(), 12);
+}
+
+TEST_F(BattleServerTest, ASideThatNeverEndsItsTurnLosesOnTheClock) {
+  startServer({"--turn-limit", "1"});
+  std::unique_ptr<Side> a = signUp("alice"), b = signUp("bob");
+  ASSERT_TRUE(a && b);
+  match(a, b);
+  pump(*a, true);
+  pump(*b, true);
+  EXPECT_EQ(a->player->results()->outcome, 2);
+  EXPECT_EQ(b->player->results()->outcome, 1);
+}
+
+TEST_F(BattleServerTest, ADroppedPlayerResumesWhereTheBattleStoodAndLosesWhenGoneTooLong) {
+  startServer({"--reconnect-window", "2"});
+  std::unique_ptr<Side> a = signUp("alice"), b = signUp("bob");
+  ASSERT_TRUE(a && b);
+  match(a, b);
+  b->client.close();
+  std::optional<wire::Writer> move = a->player->layOne();
+  ASSERT_TRUE(move);
+  send(*a, std::move(*move));
+  for (wire::Writer& packet : a->player->endTurn()) send(*a, std::move(packet));
+
+  ASSERT_TRUE(b->client.connect(process.port()));
+  send(*b, wire::msg::encodeRequest(out::ResumeSession{.sid = wire::makeSid(b->account, kSecret)},
+                                    b->player->selfId()));
+  pump(*b);
+  ASSERT_TRUE(b->player->myTurn());
+  EXPECT_EQ(a->player->view().board, b->player->view().board.mirrored());
+
+  b->client.close();
+  pump(*a);
+  ASSERT_TRUE(a->player->over());
+  EXPECT_EQ(a->player->results()->outcome, 1);
+}
+
+TEST_F(BattleServerTest, ALoneSearcherIsMatchedWithTheBot) {
+  startServer({"--bot-wait", "0.2"});
+  std::unique_ptr<Side> a = signUp("alice");
+  ASSERT_TRUE(a);
+  send(*a, wire::msg::encodeRequest(out::SearchBattle{}, a->player->selfId()));
+  std::optional<testsupport::Packet> found = a->client.receiveNumber(in::kSearching, kWait);
+  ASSERT_TRUE(found);
+  std::optional<in::Searching> match = wire::msg::decode<in::Searching>(*found);
+  ASSERT_TRUE(match);
+  EXPECT_EQ(match->code, in::Searching::kBot);
+  send(*a,
+       wire::msg::encodeRequest(out::BattleLose{.opponentId = 0, .room = match->room, .outcome = 2},
+                                a->player->selfId()));
+  std::optional<testsupport::Packet> results = a->client.receiveNumber(in::kBattleResults, kWait);
+  ASSERT_TRUE(results);
+  EXPECT_EQ(wire::msg::decode<in::BattleResults>(*results)->outcome, 2);
+}
+
+}  // namespace
