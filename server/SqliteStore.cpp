@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Log.h"
+#include "SqliteCheckpointer.h"
 #include "SqliteTransaction.h"
 #include "StoreSchema.h"
 
@@ -14,6 +15,8 @@ namespace server {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// How often the log is copied back into the file, off the writing thread.
+constexpr std::chrono::milliseconds kCheckpointInterval{250};
 constexpr std::int64_t kMaxBalance = std::numeric_limits<std::int32_t>::max();
 
 constexpr const char* kAccountColumns =
@@ -86,6 +89,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
   }
   if (!migrateSchema(db, storeMigrations())) return nullptr;
   if (!store->prepareAll()) return nullptr;
+  if (path != ":memory:") {
+    // The log is copied back on the checkpointer's thread instead of inside a commit here.
+    store->checkpointer_ = SqliteCheckpointer::start(path, kCheckpointInterval);
+    if (store->checkpointer_ && !pragma(db, "PRAGMA wal_autocheckpoint = 0")) return nullptr;
+  }
   return store;
 }
 

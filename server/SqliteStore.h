@@ -1,12 +1,14 @@
 // The store on one SQLite file: WAL mode, full synchronous commits (an answered change
 // survives the process being killed, and the machine losing power), prepared statements only,
-// and every multi-row change in one BEGIN IMMEDIATE transaction. Several stores, in one
-// process or several, may share a file; one store is used from one thread at a time.
+// and every multi-row change in one BEGIN IMMEDIATE transaction. The log is copied back into
+// the file by a SqliteCheckpointer, never inside one of this store's commits. Several stores, in
+// one process or several, may share a file; one store is used from one thread at a time.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "SqliteCheckpointer.h"
 #include "SqliteStatement.h"
 #include "Store.h"
 
@@ -37,6 +39,9 @@ class SqliteStore final : public Store {
                   std::span<const wire::DeckPlace> deck) override;
   std::optional<std::vector<BattleRecord>> battleRecords(std::int32_t playerId) override;
 
+  // Checkpoints the log has had so far (none for an in-memory database).
+  std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
+
  private:
   struct Closer {
     void operator()(sqlite3* db) const;
@@ -65,6 +70,8 @@ class SqliteStore final : public Store {
       setBalance_, ledgerOf_;
   SqliteStatement cupsExpOf_, payBattle_, insertRecord_, insertSide_, insertDeckSlate_, insertMove_,
       lastBotRecord_, deckSize_, recordsOf_, sidesOf_, decksOf_, movesOf_;
+  // On its own thread and connection; declared last, so it stops first.
+  std::unique_ptr<SqliteCheckpointer> checkpointer_;
 };
 
 }  // namespace server

@@ -1,5 +1,6 @@
 // korvel-server: the development game server. One thread runs the event loop, the sessions
-// and the store.
+// and the store; the store's write-ahead log is copied back into its file on a thread of its
+// own (SqliteCheckpointer).
 #include <sys/resource.h>
 
 #include <asio/io_context.hpp>

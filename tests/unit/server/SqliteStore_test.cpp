@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <barrier>
+#include <filesystem>
 #include <thread>
 
 #include "SchemaMigrator.h"
@@ -349,4 +350,18 @@ TEST_F(SqliteStoreTest, TheBotsDeckJoinsOnlyThatPlayersBotBattleAndOnlyOnce) {
   EXPECT_TRUE(store->setBotDeck(a, 5, deck));
   EXPECT_FALSE(store->setBotDeck(a, 5, deck));  // already there
   EXPECT_EQ(store->battleRecords(a)->at(1).sides[1].deck, deck);
+}
+
+TEST_F(SqliteStoreTest, TheLogIsCopiedIntoTheFileOffTheWritingThread) {
+  const std::uintmax_t before = std::filesystem::file_size(path());
+  for (int i = 0; i < 300; ++i) ASSERT_GT(newPlayer(("p" + std::to_string(i)).c_str()), 0);
+  // Far fewer pages than SQLite's own checkpoint waits for (which is off): only the
+  // checkpointer can have grown the file.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::filesystem::file_size(path()) <= before &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_GT(std::filesystem::file_size(path()), before);
+  EXPECT_GT(store->checkpoints(), 0u);
 }
