@@ -52,11 +52,14 @@ constexpr Lay kHand[] = {{3, 4, 0, 0}, {3, 4, 0, 3}, {3, 3, 0, 6},
 constexpr int kHandBlocks = 36;
 constexpr int kOppoBlocks = 62;
 
+// The opponent's 2 x 2 buildings side by side over rows 4 … 9 (the top pair of rows two blocks
+// short: the table holds fourteen), then three 2 x 1 on row 10.
 std::vector<Lay> oppoLays() {
   std::vector<Lay> lays;
   for (int row = 4; row <= 8; row += 2) {
-    for (int column = 0; column < (row == 8 ? 8 : 10); column += 2)
+    for (int column = 0; column < (row == 8 ? 8 : 10); column += 2) {
       lays.push_back({2, 2, row, column});
+    }
   }
   for (int column = 0; column < 6; column += 2) lays.push_back({2, 1, 10, column});
   return lays;
