@@ -195,6 +195,8 @@ bool SceneGame::initUI() {
   if (!oppoTurnFlag || !selfTurnFlag || !countdownLabel || !oppoCountLabel || !selfCountLabel) {
     return false;
   }
+  oppoTurnFlag->setName("oppoTurnFlag");
+  selfTurnFlag->setName("selfTurnFlag");
   oppoTurnFlag->setRotation(180);
   oppoTurnFlag->setPosition(0.415f * w, 0.967f * h);
   selfTurnFlag->setPosition(0.585f * w, 0.967f * h);
