@@ -168,6 +168,12 @@ bool playUntil(std::initializer_list<Player*> players, const std::function<bool(
   return done();
 }
 
+// Runs `seconds` of frames on every game, a step at a time.
+void settle(std::initializer_list<Player*> players, double seconds) {
+  playUntil(
+      players, [] { return false; }, seconds);
+}
+
 // Anchors on the board where a footprint of rows x columns lies on free blocks only, starting
 // the search at the `start`th block so that the slates spread over the board.
 std::vector<rules::Cell> freeAnchors(const Board& board, const HandSlate& slate, int start) {
@@ -232,8 +238,7 @@ class PlayerBattleTest : public testing::Test {
                   [&] { return first.scene() == "SceneGame" && second.scene() == "SceneGame"; }))
         << first.logLines() << second.logLines() << server.log();
     // The banner of who moves first comes and goes.
-    playUntil(
-        {&first, &second}, [] { return false; }, 2);
+    settle({&first, &second}, 2);
   }
 
   // The player whose turn it is, or null when neither may act.
@@ -310,8 +315,7 @@ class PlayerBattleTest : public testing::Test {
   // Both result screens show opposite outcomes that agree with the counts; both confirm and
   // are back on the menu.
   void expectResultsAndMenu() {
-    playUntil(
-        {&first, &second}, [] { return false; }, 1);
+    settle({&first, &second}, 1);
     const std::string a = first.outcome(), b = second.outcome();
     const std::map<std::string, std::string> opposite = {
         {"win", "lose"}, {"lose", "win"}, {"draw", "draw"}};
@@ -371,8 +375,7 @@ TEST_F(PlayerBattleTest, ACutPlayerComesBackThroughThePopUpAndTheBattleFinishes)
     ASSERT_TRUE(playUntil(
         {&first, &second}, [&] { return first.scene() == "SceneGame"; }, 20))
         << first.logLines() << server.log();
-    playUntil(
-        {&first, &second}, [] { return false; }, 1);
+    settle({&first, &second}, 1);
     expectMirrored(turn);
     screenshots("reconnected");
   }));
@@ -392,8 +395,7 @@ TEST_F(PlayerBattleTest, APlayerWhoNeverComesBackLosesAndTheOtherGetsTheResult) 
   ASSERT_TRUE(playUntil(
       {&first, &second}, [&] { return second.found(kResults); }, 30))
       << second.logLines() << server.log();
-  playUntil(
-      {&second}, [] { return false; }, 1);
+  settle({&second}, 1);
   EXPECT_EQ(second.outcome(), "win");
   ASSERT_TRUE(second.tap(R"({"name":"confirmButton"})"));
   EXPECT_TRUE(playUntil({&second}, [&] { return second.found(kMenu); })) << second.logLines();
