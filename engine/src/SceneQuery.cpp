@@ -29,6 +29,8 @@ Json::Value toJson(const Node* node, bool includeHidden) {
   if (!frame.empty()) v["frame"] = frame;
   std::string text = node->getDisplayText();
   if (!text.empty()) v["text"] = text;
+  std::string state = node->getShownState();
+  if (!state.empty()) v["state"] = state;
   v["visible"] = node->isVisible();
   Rect box = node->getWorldBoundingBox();
   Json::Value b(Json::arrayValue);

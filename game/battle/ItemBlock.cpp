@@ -84,6 +84,7 @@ void ItemBlock::showBoard(const rules::Board& board, const std::vector<rules::Ce
 }
 
 void ItemBlock::show(const rules::Block& block) {
+  shown_ = block;
   // The recycle mark stands in for the element of a bare recycled block only.
   const bool marked = attribute_ == ATTR_NONE && attributeSprite_;
   if (block.attribute != attribute_ || (marked && block.state != rules::BlockState::kRecycled)) {
@@ -100,6 +101,12 @@ void ItemBlock::show(const rules::Block& block) {
       showShadow(block.state);
       break;
   }
+}
+
+std::string ItemBlock::getShownState() const {
+  if (!shown_) return {};
+  return std::to_string(row_) + " " + std::to_string(column_) + " " +
+         std::to_string(static_cast<int>(shown_->state)) + " " + std::to_string(shown_->attribute);
 }
 
 void ItemBlock::setAttribute(int attribute) {

@@ -4,6 +4,7 @@
 // (BattleSession) to know: this node only draws the rules::Block it is shown.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class ItemBlock : public eng::Sprite {
   eng::Sprite* getCampShadow() const { return campShadow_; }
 
   std::string getTypeName() const override { return "ItemBlock"; }
+  // The block last shown, for automation: "ROW COLUMN STATE ELEMENT" as numbers (the
+  // rules::BlockState and attribute values); empty before the first show.
+  std::string getShownState() const override;
 
  private:
   // The shadow as a held block of that state has it.
@@ -52,6 +56,7 @@ class ItemBlock : public eng::Sprite {
   int row_ = 0;
   int column_ = 0;
   int attribute_ = 0;                       // the element drawn
+  std::optional<rules::Block> shown_;       // the block last shown
   eng::Sprite* attributeSprite_ = nullptr;  // a child
   eng::Sprite* campShadow_ = nullptr;       // a child
 };

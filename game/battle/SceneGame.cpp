@@ -195,6 +195,8 @@ bool SceneGame::initUI() {
   if (!oppoTurnFlag || !selfTurnFlag || !countdownLabel || !oppoCountLabel || !selfCountLabel) {
     return false;
   }
+  oppoTurnFlag->setName("oppoTurnFlag");
+  selfTurnFlag->setName("selfTurnFlag");
   oppoTurnFlag->setRotation(180);
   oppoTurnFlag->setPosition(0.415f * w, 0.967f * h);
   selfTurnFlag->setPosition(0.585f * w, 0.967f * h);
@@ -337,12 +339,17 @@ void SceneGame::onExit() {
   }
   powerListener_ = nullptr;
   MySound::getInstance()->stopBGM();
+  Scene::onExit();
+}
+
+void SceneGame::cleanup() {
+  // Only a scene that goes ends the battle; one pushed over it (the reconnect pop-up) does not.
   GameGlobal* g = GameGlobal::getInstance();
   g->DataReset();
   // The blocks leave with this scene; nothing may point at them afterwards.
   g->board = {};
   g->controlBlocks = {};
-  Scene::onExit();
+  Scene::cleanup();
 }
 
 // --- The turn state machine ----------------------------------------------------------------
@@ -369,6 +376,8 @@ void SceneGame::update(float /*dt*/) {
         }
         break;
       case kPhaseResults:
+        // The last move may have come with the results: the counts show the final board.
+        if (g->countsDirty) showCounts();
         unscheduleAllCallbacks();
         unscheduleUpdate();
         scheduleOnce([this](float dt) { GameOverUpdate(dt); }, kResultsDelay, kResultsTimer);
@@ -482,11 +491,16 @@ void SceneGame::showTurnOf(bool local) {
 void SceneGame::totalBlockNumber() {
   GameGlobal* g = GameGlobal::getInstance();
   if (!g->countsDirty) return;
+  showCounts();
+  if (g->selfBlocks >= rules::kEndingBlocks) reportEnd(false);
+}
+
+void SceneGame::showCounts() {
+  GameGlobal* g = GameGlobal::getInstance();
   g->countsDirty = false;
   g->totalBlockNumber();
   selfCountLabel->setString(std::to_string(g->selfBlocks));
   oppoCountLabel->setString(std::to_string(g->oppoBlocks));
-  if (g->selfBlocks >= rules::kEndingBlocks) reportEnd(false);
 }
 
 void SceneGame::GameOverUpdate(float /*dt*/) {

@@ -31,7 +31,10 @@ class SceneGame : public eng::Scene {
   static SceneGame* createGame();
   bool init() override;
   void onEnter() override;
+  // The music and listeners stop while another scene covers this one.
   void onExit() override;
+  // The battle's state goes with the scene.
+  void cleanup() override;
   std::string getTypeName() const override { return "SceneGame"; }
 
   // The turn state machine, every frame.
@@ -80,6 +83,8 @@ class SceneGame : public eng::Scene {
   // The banner of who moves first.
   void showBanner(const char* picture);
   void showCountdown();
+  // Recounts both sides' blocks into the count labels.
+  void showCounts();
   // Draws every move the model took since the last frame.
   void showArrivedMoves();
   // The bot moved (or passed): the turn goes back to the player unless the bot has won.

@@ -60,7 +60,10 @@ class Node : public Ref {
   void setIgnoreAnchorPointForPosition(bool v) { ignoreAnchor_ = v; }
   bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
   virtual void setScale(float s) { scaleX_ = scaleY_ = s; }
-  void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+  void setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+  }
   virtual void setScaleX(float s) { scaleX_ = s; }
   virtual void setScaleY(float s) { scaleY_ = s; }
   float getScale() const { return scaleX_; }
@@ -107,6 +110,8 @@ class Node : public Ref {
   virtual std::string getTypeName() const { return "Node"; }
   virtual std::string getFrameName() const { return {}; }
   virtual std::string getDisplayText() const { return {}; }
+  // The piece of the game's model the node draws, as the game words it (empty: none).
+  virtual std::string getShownState() const { return {}; }
 
   // --- Life cycle ---------------------------------------------------------------------
   virtual void onEnter();

@@ -25,8 +25,8 @@ Node* byFrame(Node* root, const std::string& frameName);
 Node* byText(Node* root, const std::string& text, bool exact = true);
 
 // The tree as JSON text: one object per node with "type", "name", "tag", "frame", "text",
-// "visible", "box" ([x, y, width, height] in world space) and "children" (visible nodes
-// only unless `includeHidden`).
+// "state" (Node::getShownState), "visible", "box" ([x, y, width, height] in world space) and
+// "children" (visible nodes only unless `includeHidden`).
 std::string treeJson(const Node* root, bool includeHidden = false);
 
 }  // namespace query

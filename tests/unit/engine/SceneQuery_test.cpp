@@ -29,6 +29,7 @@ class Shown : public Node {
   std::string getTypeName() const override { return "Shown"; }
   std::string getFrameName() const override { return frame_; }
   std::string getDisplayText() const override { return text_; }
+  std::string getShownState() const override { return frame_.empty() ? "" : "lit"; }
 
  private:
   std::string frame_, text_;
@@ -132,6 +133,7 @@ TEST_F(SceneQueryTest, TreeJsonCarriesBoxesAndLeavesHiddenNodesOut) {
   EXPECT_EQ(button["type"].asString(), "Shown");
   EXPECT_EQ(button["frame"].asString(), "slot.png");
   EXPECT_EQ(button["text"].asString(), "Start battle");
+  EXPECT_EQ(button["state"].asString(), "lit");
   EXPECT_FALSE(button.isMember("children"));
   const Json::Value& box = button["box"];
   ASSERT_EQ(box.size(), 4u);

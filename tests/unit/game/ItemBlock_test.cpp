@@ -28,6 +28,9 @@ TEST_F(ItemBlockTest, StartsFreeAndInvisibleAtItsGridPlace) {
   EXPECT_EQ(b->getColumn(), 7);
   EXPECT_EQ(b->getOpacity(), 0);
   EXPECT_TRUE(b->getChildren().empty());
+  EXPECT_EQ(b->getShownState(), "") << "nothing shown yet";
+  b->show({S::kOppoHold, ATTR_GRASS});
+  EXPECT_EQ(b->getShownState(), "3 7 1 3") << "row, column, state, element";
   EXPECT_EQ(ItemBlock::createBlockWithSpriteFrame("no_such_block.png", 0, 0), nullptr);
   EXPECT_TRUE(logHas("no_such_block.png"));
 }

@@ -1,6 +1,7 @@
 // The battle scene's turn flow against a loopback server: the turn timer and its warning, the
 // end-turn button outside the own turn, what the opponent's slates leave on the board, the
-// leave dialog, the end of the battle at 50 blocks, and the battle state once the scene goes.
+// leave dialog, the end of the battle at 50 blocks, the counts under the results, and the
+// battle state while another scene covers it and once the scene goes.
 #include "battle/SceneGame.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,14 @@ class SceneGameTest : public SceneGameFixture {
   int warnings() {
     const std::vector<std::string> played = playedPaths();
     return static_cast<int>(std::count(played.begin(), played.end(), "audio/last3.mp3"));
+  }
+  // A battle in which the local player moves first and has laid one slate of the hand.
+  SceneGame* openWithASlateLaid() {
+    SceneGame* scene = openBattle(false, CAMP_SELF);
+    if (!scene) return nullptr;
+    layHandSlate(0, 12, 9);
+    request(6007);
+    return scene;
   }
   // The opponent's slates on the game layer (the sprites, not the picture of a spell).
   static std::vector<ItemSlate*> oppoSprites(SceneGame* scene) {
@@ -266,12 +275,49 @@ TEST_F(SceneGameTest, FiftyOwnBlocksEndTheBattleOnce) {
   ASSERT_TRUE(playUntil([scene] { return ofType(scene, "LayerOver") != nullptr; }, 2));
 }
 
+// The last move of a battle and its results are taken in the same frame: the counts the
+// result screen stands over include that move.
+TEST_F(SceneGameTest, TheCountsShowTheLastMoveThatCameWithTheResults) {
+  SceneGame* scene = openBattle(false, CAMP_OPPO);
+  ASSERT_NE(scene, nullptr);
+  play(0.2f);
+  deliverOppoMove(deck()[1].getSlateID(), 10, 0);
+  const std::vector<uint8_t> over = Peer::packet(6014, results(2));
+  CEncodeDecode(reinterpret_cast<const char*>(over.data() + 4), over.size() - 4);
+  ASSERT_TRUE(playUntil([scene] { return ofType(scene, "LayerOver") != nullptr; }, 2));
+  EXPECT_EQ(global()->oppoBlocks, 1);
+  EXPECT_EQ(scene->oppoCountLabel->getString(), "1");
+}
+
+TEST_F(SceneGameTest, AScenePushedOverTheBattleKeepsIt) {
+  GameGlobal* g = global();
+  SceneGame* scene = openWithASlateLaid();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(eng::input::tapNode(scene->turnEndButton));
+  request(6009);
+  deliverTurn();
+  play(0.2f);
+  ASSERT_EQ(g->roundNumber, 2);
+  const int held = g->selfBlocks;
+
+  // The reconnect pop-up comes and goes.
+  director()->pushScene(eng::Scene::create());
+  step();
+  director()->popScene();
+  step();
+  ASSERT_EQ(running(), scene);
+  ASSERT_NE(g->battle(), nullptr);
+  EXPECT_EQ(g->roundNumber, 2);
+  EXPECT_EQ(g->selfBlocks, held);
+  EXPECT_EQ(g->selfPlacedSlates.size(), 1u);
+  EXPECT_EQ(g->handSlates.size(), 3u);
+  EXPECT_NE(g->board[0][0], nullptr);
+}
+
 TEST_F(SceneGameTest, LeavingTheSceneResetsTheBattle) {
   GameGlobal* g = global();
-  SceneGame* scene = openBattle(false, CAMP_SELF);
+  SceneGame* scene = openWithASlateLaid();
   ASSERT_NE(scene, nullptr);
-  layHandSlate(0, 12, 9);
-  request(6007);
   step();
   ASSERT_EQ(g->selfPlacedSlates.size(), 1u);
   ASSERT_EQ(g->handSlates.size(), 3u);
