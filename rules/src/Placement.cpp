@@ -11,6 +11,12 @@
 namespace rules {
 namespace {
 
+// A terrain slate holds its whole footprint, except a recycled block: that one stays out of
+// play for the rest of the battle, on both boards.
+void holdUnlessRecycled(Block& block, Side acting) {
+  if (block.state != BlockState::kRecycled) setHold(block, acting);
+}
+
 constexpr int kCertain = 1000;
 
 Footprint footprintOf(const SlateCard& card, Cell anchor) {
@@ -86,7 +92,7 @@ void layOwnFootprint(BattleView& view, const SlateCard& card, Cell anchor, MoveR
       });
       freeCoveredOppoSlates(view, area, out);
       if (card.kind == SlateKind::kTerrainSpell) {
-        forEachBlock(board, area, [](Block& block) { setHold(block, Side::kSelf); });
+        forEachBlock(board, area, [](Block& block) { holdUnlessRecycled(block, Side::kSelf); });
       }
       removeCoveredOppoSlates(view, out);
       break;
@@ -115,7 +121,7 @@ void layOppoFootprint(BattleView& view, const SlateCard& card, const Move& move,
       });
       freeNamedOwnSlates(view, move.recycledIds);
       if (card.kind == SlateKind::kTerrainSpell) {
-        forEachBlock(board, area, [](Block& block) { setHold(block, Side::kOppo); });
+        forEachBlock(board, area, [](Block& block) { holdUnlessRecycled(block, Side::kOppo); });
       }
       removeNamedOwnSlates(view, move.recycledIds, out);
       break;

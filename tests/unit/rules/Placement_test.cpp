@@ -257,7 +257,7 @@ TEST_F(PlacementTest, TerrainSlateHoldsItsWholeFootprintOnBothBoards) {
   EXPECT_EQ(at(view_, {7, 1}), (Block{S::kSelfHold, kAttrNone}));   // covered, freed, held
   EXPECT_EQ(at(view_, {8, 2}), (Block{S::kSelfHold, kAttrNone}));   // the creature's too
   EXPECT_EQ(at(view_, {7, 2}), (Block{S::kSelfHold, kAttrWater}));  // grass did not take it
-  EXPECT_EQ(at(view_, {8, 1}), (Block{S::kSelfHold, kAttrNone}));   // even a recycled block
+  EXPECT_EQ(at(view_, {8, 1}), (Block{S::kRecycled, kAttrNone}));   // out of play for good
 }
 
 TEST_F(PlacementTest, ReplayFromTheMoversSideAcceptsOnlyWhatTheRollCouldMake) {
