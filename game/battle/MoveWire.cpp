@@ -3,14 +3,13 @@
 #include <cstdint>
 
 namespace battle {
-namespace {
-
-// Board cells and slate ids are small: they fit the wire's shorts.
 std::int16_t toShort(int value) { return static_cast<std::int16_t>(value); }
 
 wire::msg::GridCell toGridCell(rules::Cell cell) {
   return {toShort(cell.row), toShort(cell.column)};
 }
+
+namespace {
 
 rules::Cell toCell(wire::msg::GridCell cell) { return {cell.row, cell.column}; }
 

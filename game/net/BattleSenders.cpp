@@ -18,8 +18,6 @@ namespace {
 // battlePhase when a turn starts; currentCamp then names the side.
 constexpr int kPhaseTurnStarts = 7;
 
-std::int16_t toShort(int value) { return static_cast<std::int16_t>(value); }
-
 }  // namespace
 
 void SocketClient::sendBattle(int /*userId*/, DataSlate slate) {
@@ -41,10 +39,10 @@ void SocketClient::turnOver() {
   wire::msg::out::TurnOver message;
   message.opponentId = g->oppoUser.getUserID();
   message.room = g->oppoUser.getRoomNum();
-  message.groundPower = toShort(g->groundPower);
-  message.selfBlocks = toShort(g->selfBlocks);
-  message.oppoBlocks = toShort(g->oppoBlocks);
-  message.digest = message.expectedDigest(g->selfUser->getUserID(), toShort(g->roundNumber),
+  message.groundPower = battle::toShort(g->groundPower);
+  message.selfBlocks = battle::toShort(g->selfBlocks);
+  message.oppoBlocks = battle::toShort(g->oppoBlocks);
+  message.digest = message.expectedDigest(g->selfUser->getUserID(), battle::toShort(g->roundNumber),
                                           settings().turnWord);
   sendMessageToServer(new CEncodeDecode(message));
   g->beginTurn(CAMP_OPPO);
@@ -58,7 +56,7 @@ void SocketClient::Recovery(int /*userId*/) {
   message.opponentId = g->oppoUser.getUserID();
   message.room = g->oppoUser.getRoomNum();
   for (const rules::Cell& cell : g->recycleBlocks()) {
-    message.blocks.push_back({toShort(cell.row), toShort(cell.column)});
+    message.blocks.push_back(battle::toGridCell(cell));
   }
   sendMessageToServer(new CEncodeDecode(message));
 }
@@ -78,10 +76,10 @@ void SocketClient::BotCardPacket() {
   GameGlobal* g = GameGlobal::getInstance();
   wire::msg::out::BotCardPacket message;
   message.room = g->oppoUser.getRoomNum();
-  message.round = toShort(g->roundNumber);
+  message.round = battle::toShort(g->roundNumber);
   for (const DataSlate& s : g->botSlates) {
-    message.slates.push_back(
-        {toShort(s.getSlateID()), toShort(s.getPosRow()), toShort(s.getPosColumn())});
+    message.slates.push_back({battle::toShort(s.getSlateID()), battle::toShort(s.getPosRow()),
+                              battle::toShort(s.getPosColumn())});
   }
   sendMessageToServer(new CEncodeDecode(message));
 }
