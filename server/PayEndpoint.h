@@ -1,0 +1,42 @@
+// The game server's payment endpoint: the HTTP address the payment platform posts its
+// notifications to (form-encoded fields and their signature). It runs on a thread of its own
+// with a store of its own (a second connection to the same database), so a slow platform
+// never holds up the event loop; the game confirms the order later with 14005.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Payments.h"
+#include "Store.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace server {
+
+class PayEndpoint {
+ public:
+  PayEndpoint(Store& store, const Payments& payments);
+  ~PayEndpoint();
+  PayEndpoint(const PayEndpoint&) = delete;
+  PayEndpoint& operator=(const PayEndpoint&) = delete;
+
+  // Binds (port 0 picks a free one) and starts serving; false with a log line when the
+  // address cannot be used.
+  bool start(const std::string& address, std::uint16_t port);
+  std::uint16_t port() const { return port_; }
+  void stop();
+
+ private:
+  Store& store_;
+  const Payments& payments_;
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace server
