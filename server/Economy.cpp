@@ -43,7 +43,8 @@ const RechargeTier* rechargeTier(std::string_view amount) {
 
 std::int64_t rechargeDiamonds(std::int32_t yuan, bool firstOfTier) {
   for (const RechargeTier& tier : kRechargeTiers) {
-    if (tier.yuan == yuan) return firstOfTier ? tier.diamonds * kFirstPurchaseFactor : tier.diamonds;
+    if (tier.yuan != yuan) continue;
+    return firstOfTier ? tier.diamonds * kFirstPurchaseFactor : tier.diamonds;
   }
   return 0;
 }

@@ -15,16 +15,17 @@ constexpr int kTimeoutSeconds = 5;
 
 }  // namespace
 
-PayEndpoint::PayEndpoint(Store& store, const Payments& payments)
-    : store_(store), payments_(payments), http_(std::make_unique<httplib::Server>()) {}
+PayEndpoint::PayEndpoint(const Payments& payments)
+    : payments_(payments), http_(std::make_unique<httplib::Server>()) {}
 
 PayEndpoint::~PayEndpoint() { stop(); }
 
-bool PayEndpoint::start(const std::string& address, std::uint16_t port) {
+bool PayEndpoint::listen(const std::string& address, std::uint16_t port) {
   http_->set_payload_max_length(kMaxBody);
   http_->set_read_timeout(kTimeoutSeconds, 0);
   http_->set_write_timeout(kTimeoutSeconds, 0);
-  // One notification at a time: the store is used from one thread at a time.
+  // One notification at a time: the store is used from one thread at a time (the server's
+  // pool may run handlers on several).
   auto storeLock = std::make_shared<std::mutex>();
   http_->Post(wire::kPayNotifyPath, [this, storeLock](const httplib::Request& request,
                                                       httplib::Response& response) {
@@ -41,7 +42,7 @@ bool PayEndpoint::start(const std::string& address, std::uint16_t port) {
     NotifyResult result = NotifyResult::kRefused;
     if (!notification.fields.empty()) {
       std::lock_guard<std::mutex> lock(*storeLock);
-      result = payments_.notify(store_, notification);
+      result = payments_.notify(*store_, notification);
     }
     // The platform repeats a notification until it reads SUCCESS.
     const bool taken = result == NotifyResult::kPaid || result == NotifyResult::kAlreadyPaid ||
@@ -56,8 +57,12 @@ bool PayEndpoint::start(const std::string& address, std::uint16_t port) {
     return false;
   }
   port_ = static_cast<std::uint16_t>(bound);
-  thread_ = std::thread([this] { http_->listen_after_bind(); });
   return true;
+}
+
+void PayEndpoint::serve(Store& store) {
+  store_ = &store;
+  thread_ = std::thread([this] { http_->listen_after_bind(); });
 }
 
 void PayEndpoint::stop() {

@@ -20,20 +20,23 @@ namespace server {
 
 class PayEndpoint {
  public:
-  PayEndpoint(Store& store, const Payments& payments);
+  explicit PayEndpoint(const Payments& payments);
   ~PayEndpoint();
   PayEndpoint(const PayEndpoint&) = delete;
   PayEndpoint& operator=(const PayEndpoint&) = delete;
 
-  // Binds (port 0 picks a free one) and starts serving; false with a log line when the
-  // address cannot be used.
-  bool start(const std::string& address, std::uint16_t port);
+  // Binds (port 0 picks a free one); false with a log line when the address cannot be used.
+  // Notifications wait in the system's queue until serve().
+  bool listen(const std::string& address, std::uint16_t port);
+  // Starts taking notifications into store, which outlives the endpoint's serving; only
+  // this endpoint's thread uses it from now on.
+  void serve(Store& store);
   std::uint16_t port() const { return port_; }
   void stop();
 
  private:
-  Store& store_;
   const Payments& payments_;
+  Store* store_ = nullptr;
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;
   std::uint16_t port_ = 0;

@@ -41,9 +41,9 @@ struct ServerOptions {
 using EnvLookup = std::function<const char*(const char*)>;
 
 // Parses the arguments after the program name. The command line wins over the environment
-// (KORVEL_PLATFORM_SECRET, KORVEL_TURN_WORD, KORVEL_PAYMENT_KEY), which wins over the shared defaults. On a bad
-// argument (or the development secret with an address that is not loopback) returns nothing
-// and puts the reason into error.
+// (KORVEL_PLATFORM_SECRET, KORVEL_TURN_WORD, KORVEL_PAYMENT_KEY), which wins over the shared
+// defaults. On a bad argument (or the development secret with an address that is not loopback)
+// returns nothing and puts the reason into error.
 std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args,
                                                 const EnvLookup& env, std::string& error);
 

@@ -185,8 +185,9 @@ TEST_F(PaymentsTest, TheEndpointTakesSignedNotificationsOverHttp) {
   std::unique_ptr<server::SqliteStore> endpointStore =
       server::SqliteStore::open(dir.file("korvel.db"));
   ASSERT_TRUE(endpointStore);
-  server::PayEndpoint endpoint(*endpointStore, payments);
-  ASSERT_TRUE(endpoint.start("127.0.0.1", 0));
+  server::PayEndpoint endpoint(payments);
+  ASSERT_TRUE(endpoint.listen("127.0.0.1", 0));
+  endpoint.serve(*endpointStore);
   httplib::Client http("127.0.0.1", endpoint.port());
   auto post = [&](const PayNotification& n) {
     httplib::Params params(n.fields.begin(), n.fields.end());
