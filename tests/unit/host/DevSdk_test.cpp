@@ -28,6 +28,7 @@
 #include "eng/ui/EditBox.h"
 #include "menus/LayerLogin.h"
 #include "platform/CUCGameSDK.h"
+#include "wire/PaySign.h"
 #include "wire/Sid.h"
 
 namespace {
@@ -191,16 +192,37 @@ TEST_F(DevSdkTest, LogoutForgetsARunTimeAccountButNotTheCommandLinesOne) {
   }
 }
 
-TEST_F(DevSdkTest, PayClosesItsScreenOnALaterFrameAndRefusesABadOrder) {
-  host::DevSdk sdk({kSecret, "alice", false});
+TEST_F(DevSdkTest, PayClosesItsScreenOnALaterFrameAndRefusesAnOrderNotSignedByTheServer) {
+  host::DevSdkOptions options{kSecret, "alice", false};
+  options.paymentKey = "pay-key";
+  options.payAccepts = false;
+  host::DevSdk sdk(options);
   sdk.install();
-  UCGameSDK::SDKParams order;
-  order.put("cpOrderId", "o-17");
-  order.put("amount", "6.00");
-  UCGameSDK::CUCGameSDK::pay(&order);
+  auto order = [](const std::string& key) {
+    wire::PayFields fields = {{"accountId", "alice"},
+                              {"amount", "6.00"},
+                              {"callbackInfo", "player=1"},
+                              {"cpOrderId", "o-17"}};
+    UCGameSDK::SDKParams params;
+    for (const auto& [name, value] : fields) params.put(name.c_str(), value.c_str());
+    params.put("signType", "MD5");
+    params.put("sign", wire::paySign(fields, key).c_str());
+    return params;
+  };
+  // The player cancels: the screen closes on a later frame, nothing is paid.
+  UCGameSDK::SDKParams signedOrder = order("pay-key");
+  UCGameSDK::CUCGameSDK::pay(&signedOrder);
   EXPECT_FALSE(logHas("sdk: pay screen closed"));
   ASSERT_GT(stepUntil([] { return logHas("sdk: pay screen closed"); }), 0);
-  EXPECT_TRUE(logHas("o-17"));
+  EXPECT_TRUE(logHas("payment of order o-17 cancelled"));
+
+  // An order signed with another key is not the game server's: refused, and the screen
+  // closes so the game is not left waiting.
+  eng::LogCapture::clear();
+  UCGameSDK::SDKParams forged = order("another key");
+  UCGameSDK::CUCGameSDK::pay(&forged);
+  ASSERT_GT(stepUntil([] { return logHas("sdk: pay screen closed"); }), 0);
+  EXPECT_TRUE(logHas("pay refused: the order's signature is not the game server's"));
   // The game's confirmation request waits on the next frame; this test stops short of it.
   eng::Director::destroyInstance();
 
