@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "DevLoginBox.h"
+#include "DevPayBox.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Scene.h"
@@ -43,7 +44,10 @@ LayerLogin* shownLoginLayer(eng::Scene* scene) {
 
 }  // namespace
 
-DevSdk::DevSdk(DevSdkOptions options) : options_(std::move(options)), account_(options_.account) {}
+DevSdk::DevSdk(DevSdkOptions options)
+    : options_(std::move(options)),
+      account_(options_.account),
+      payPlatform_(options_.paymentKey, options_.payEndpoint) {}
 
 DevSdk::~DevSdk() { uninstall(); }
 
@@ -67,6 +71,8 @@ void DevSdk::uninstall() {
     installed_ = false;
   }
   dropLoginBox();
+  if (payBox_ && payBox_->getParent()) payBox_->removeFromParent();
+  payBox_.reset();
   carryOnScene_.reset();
   stopWatching();
   loginWaiting_ = false;
@@ -138,14 +144,55 @@ bool DevSdk::giveAccount(const std::string& name, std::string* error, bool* answ
 }
 
 void DevSdk::pay(const std::vector<eng::JniString>& args) {
-  Json::Value order;
-  if (!readParams(args, &order)) {
+  Json::Value params;
+  if (!readParams(args, &params)) {
     eng::log("dev sdk: pay refused: the order is not a JSON object");
     return;
   }
-  eng::log("dev sdk: pay screen for order %s, amount %s", order["cpOrderId"].asString().c_str(),
-           order["amount"].asString().c_str());
-  eng::Director::getInstance()->runOnEngineThread([] { platform::onPayScreenClosed(); });
+  std::string why;
+  std::optional<PayOrder> order = payPlatform_.readOrder(params, &why);
+  std::weak_ptr<int> alive = alive_;
+  if (!order) {
+    // The platform shows its error and closes; the game's confirmation then finds no payment.
+    eng::log("dev sdk: pay refused: %s", why.c_str());
+    eng::Director::getInstance()->runOnEngineThread([] { platform::onPayScreenClosed(); });
+    return;
+  }
+  eng::log("dev sdk: pay screen for order %s, %s yuan", order->cpOrderId.c_str(),
+           order->amount.c_str());
+  eng::Director::getInstance()->runOnEngineThread([this, alive, order = *order] {
+    if (alive.expired()) return;
+    if (!options_.payBox) {
+      payAnswered(order, options_.payAccepts);
+      return;
+    }
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    DevPayBox* box = scene ? DevPayBox::create(order.amount,
+                                               [this, alive, order](bool pay) {
+                                                 if (alive.expired()) return;
+                                                 payBox_.reset();
+                                                 payAnswered(order, pay);
+                                               })
+                           : nullptr;
+    if (!box) {
+      payAnswered(order, options_.payAccepts);
+      return;
+    }
+    payBox_ = box;
+    scene->addChild(box, kLoginBoxZOrder);
+  });
+}
+
+void DevSdk::payAnswered(const PayOrder& order, bool pay) {
+  if (!pay) {
+    eng::log("dev sdk: payment of order %s cancelled", order.cpOrderId.c_str());
+    platform::onPayScreenClosed();
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  payPlatform_.pay(order, [alive](bool) {
+    if (!alive.expired()) platform::onPayScreenClosed();
+  });
 }
 
 void DevSdk::logout(const std::vector<eng::JniString>&) {

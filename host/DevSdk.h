@@ -11,7 +11,10 @@
 // keyboard. A login the game asked for on its own (at start, before its login layer was up)
 // carries on once the box is answered: if the game's login layer has come up meanwhile, its
 // login button is pressed for the player, so one "Log in" is all the first login takes.
-//   pay      "payment screen closed" (parameters that are not a JSON object are refused)
+//   pay      the dev payment platform's pay screen for the game server's signed order (a
+//            window shows it, headless it pays or cancels as --pay says); paying notifies
+//            the game server's payment endpoint; either way "payment screen closed" follows.
+//            An order that is not the game server's is not paid and the screen closes.
 //   logout   "logout succeeded"; an account given at run time is forgotten, --account stays
 //
 // All of it runs on the engine thread.
@@ -21,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "DevPayPlatform.h"
+#include "app/Settings.h"
 #include "eng/Jni.h"
 #include "eng/Ref.h"
 #include "eng/Scene.h"
@@ -28,6 +33,7 @@
 namespace host {
 
 class DevLoginBox;
+class DevPayBox;
 
 struct DevSdkOptions {
   // The secret login ids are signed with (the server checks them with the same).
@@ -36,6 +42,13 @@ struct DevSdkOptions {
   std::string account;
   // Ask through the dev login box (window); otherwise wait for giveAccount.
   bool loginBox = false;
+  // The payment platform: the key it signs with and checks orders against, and the game
+  // server's payment endpoint it notifies.
+  std::string paymentKey{};
+  ServerAddress payEndpoint{};
+  // The pay screen in a window; otherwise the player pays when payAccepts, else cancels.
+  bool payBox = false;
+  bool payAccepts = true;
 };
 
 class DevSdk {
@@ -58,12 +71,16 @@ class DevSdk {
   const std::string& account() const { return account_; }
   // The dev login box while it is up, or null.
   DevLoginBox* loginBox() const { return box_.get(); }
+  // The pay screen while it is up (window), or null.
+  DevPayBox* payBox() const { return payBox_.get(); }
 
  private:
   void initSDK(const std::vector<eng::JniString>& args);
   void login(const std::vector<eng::JniString>& args);
   void pay(const std::vector<eng::JniString>& args);
   void logout(const std::vector<eng::JniString>& args);
+  // The player's choice on the pay screen.
+  void payAnswered(const PayOrder& order, bool pay);
   // Answers the login with the current account's sid.
   void signIn();
   void showLoginBox();
@@ -83,6 +100,8 @@ class DevSdk {
   // The waiting login came from the game's login button (its layer polls for the answer).
   bool askedByLoginLayer_ = false;
   eng::RefPtr<DevLoginBox> box_;
+  DevPayPlatform payPlatform_;
+  eng::RefPtr<DevPayBox> payBox_;
   // Set while a login answered through the box is to be carried on; only on this scene.
   eng::RefPtr<eng::Scene> carryOnScene_;
   // Handed-over work checks it still lives before touching this object.

@@ -37,10 +37,17 @@ std::string hostUsage() {
          "  --server HOST:PORT   the game server (dotted IPv4; default " +
          defaultServer +
          ")\n"
+         "  --pay accept|cancel  headless: pay or cancel on the dev pay screen (default "
+         "accept)\n"
+         "  --pay-server HOST:PORT the game server's payment endpoint (default: the game "
+         "server's host, port " +
+         std::to_string(wire::kPayPort) +
+         ")\n"
          "  --demo               the engine demo screen instead of the game\n"
          "  --verbose            debug lines in the log too\n"
          "  --help               this text\n"
-         "environment: KORVEL_SERVER (HOST[:PORT]), KORVEL_PLATFORM_SECRET, KORVEL_TURN_WORD\n"
+         "environment: KORVEL_SERVER (HOST[:PORT]), KORVEL_PLATFORM_SECRET, KORVEL_TURN_WORD, "
+         "KORVEL_PAYMENT_KEY\n"
          "exit status: 0 done, 1 failed, 2 bad command line, " +
          std::to_string(kNoWindowExit) + " --window given and no window could open\n";
 }
@@ -106,6 +113,15 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
       if (!value(&v) || !(o.server = parseServerAddress(v, 0))) {
         return fail("--server needs HOST:PORT, HOST dotted IPv4, PORT 1 to 65535");
       }
+    } else if (a == "--pay-server") {
+      if (!value(&v) || !(o.payServer = parseServerAddress(v, 0))) {
+        return fail("--pay-server needs HOST:PORT, HOST dotted IPv4, PORT 1 to 65535");
+      }
+    } else if (a == "--pay") {
+      if (!value(&v) || (v != "accept" && v != "cancel")) {
+        return fail("--pay needs accept or cancel");
+      }
+      o.payAccepts = v == "accept";
     } else if (a == "--platform-secret") {
       return fail("the platform secret is read from KORVEL_PLATFORM_SECRET, not the command line");
     } else {

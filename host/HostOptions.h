@@ -37,6 +37,11 @@ struct HostOptions {
   std::string account;
   // --server: the game server's address for this run.
   std::optional<ServerAddress> server;
+  // --pay-server: the game server's payment endpoint the dev payment platform notifies;
+  // unset: the game server's host at the default payment port.
+  std::optional<ServerAddress> payServer;
+  // --pay: what the player does on the pay screen headless (a window asks).
+  bool payAccepts = true;
 };
 
 // Parses argv (without the program name). `hasDisplay`: whether a window could open.

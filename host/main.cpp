@@ -20,6 +20,7 @@
 #include "eng/Log.h"
 #include "platform/SdkCallbacks.h"
 #include "screens/AppDelegate.h"
+#include "wire/Defaults.h"
 
 namespace {
 
@@ -100,7 +101,18 @@ int main(int argc, char** argv) {
 
   // The phone app's SDK: logs the player in (--account, the dev login box in a window, or
   // the automation "login") and stands in for the pay screen.
-  host::DevSdk sdk({settings().platformSecret, options->account, run.window});
+  host::DevSdkOptions sdkOptions;
+  sdkOptions.platformSecret = settings().platformSecret;
+  sdkOptions.account = options->account;
+  sdkOptions.loginBox = run.window;
+  // The payment platform's key is a setting it shares with the game server, never logged.
+  const char* paymentKey = std::getenv("KORVEL_PAYMENT_KEY");
+  sdkOptions.paymentKey = paymentKey && *paymentKey ? paymentKey : wire::kDefaultPaymentKey;
+  sdkOptions.payEndpoint =
+      options->payServer.value_or(ServerAddress{settings().serverAddress, wire::kPayPort});
+  sdkOptions.payBox = run.window;
+  sdkOptions.payAccepts = options->payAccepts;
+  host::DevSdk sdk(sdkOptions);
   sdk.install();
   platform::setQuitHandler([&loop] { loop.requestQuit(); });
 

@@ -1,6 +1,7 @@
 #include "Economy.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "CardTable.h"
@@ -29,6 +30,23 @@ BattleReward battleReward(int outcome, bool botBattle) {
     default:
       return {};
   }
+}
+
+const RechargeTier* rechargeTier(std::string_view amount) {
+  for (const RechargeTier& tier : kRechargeTiers) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%d.00", tier.yuan);
+    if (amount == text) return &tier;
+  }
+  return nullptr;
+}
+
+std::int64_t rechargeDiamonds(std::int32_t yuan, bool firstOfTier) {
+  for (const RechargeTier& tier : kRechargeTiers) {
+    if (tier.yuan != yuan) continue;
+    return firstOfTier ? tier.diamonds * kFirstPurchaseFactor : tier.diamonds;
+  }
+  return 0;
 }
 
 }  // namespace economy

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "Store.h"
 #include "wire/DigestText.h"
@@ -74,6 +75,23 @@ inline constexpr BattleReward kBotWin{5, 10, 20};
 inline constexpr BattleReward kBotLoss{0, 5, 5};
 inline constexpr BattleReward kBotDraw{0, 5, 10};
 
+// --- Recharges -------------------------------------------------------------------------------
+// The recharge tiers the shop sells through the payment platform, in yuan, and the diamonds
+// each credits; the first credited order of a tier credits twice as many.
+struct RechargeTier {
+  std::int32_t yuan = 0;
+  std::int64_t diamonds = 0;
+};
+inline constexpr std::array<RechargeTier, 6> kRechargeTiers = {{
+    {6, 60},
+    {30, 300},
+    {68, 680},
+    {128, 1280},
+    {328, 3280},
+    {648, 6480},
+}};
+inline constexpr std::int64_t kFirstPurchaseFactor = 2;
+
 }  // namespace server::economy
 
 namespace server {
@@ -85,6 +103,10 @@ namespace economy {
 int turnIncome(int round);
 // What a side earns: outcome 1 win, 2 loss, 3 draw (nothing for anything else).
 BattleReward battleReward(int outcome, bool botBattle);
+// The tier of an amount as the game sends it ("6.00", "30.00", ...); nothing for another text.
+const RechargeTier* rechargeTier(std::string_view amount);
+// The diamonds a credited order of that many yuan gives (0 for an amount that is no tier).
+std::int64_t rechargeDiamonds(std::int32_t yuan, bool firstOfTier);
 }  // namespace economy
 
 // The kit above: the collection is the tutorial slates and the starter deck.

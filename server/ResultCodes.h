@@ -44,4 +44,15 @@ inline constexpr std::int16_t kActiveStoreFailed = 2;
 inline constexpr std::int16_t kCancelOk = 0;
 inline constexpr std::int16_t kCancelNotSearching = 1;
 
+// 14002 recharge order.
+inline constexpr std::int16_t kOrderOk = 0;
+inline constexpr std::int16_t kOrderUnknownTier = 1;
+inline constexpr std::int16_t kOrderWrongAccount = 2;  // not the logged-in account's id
+inline constexpr std::int16_t kOrderStoreFailed = 3;
+
+// 14006 recharge confirmation (state 1 when this answer credited the order, else 0).
+inline constexpr std::int16_t kConfirmOk = 0;
+inline constexpr std::int16_t kConfirmUnknownOrder = 1;  // no such order, or another player's
+inline constexpr std::int16_t kConfirmStoreFailed = 2;
+
 }  // namespace server::code

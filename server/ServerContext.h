@@ -6,6 +6,7 @@
 
 #include "BattleTimings.h"
 #include "CardTable.h"
+#include "Payments.h"
 #include "RoomDirectory.h"
 #include "SessionDirectory.h"
 #include "Store.h"
@@ -25,6 +26,8 @@ struct ServerContext {
   std::string turnWord = wire::kDefaultTurnWord;
   BattleTimings timings{};
   RoomDirectory battles{};
+  // Recharge orders, signed with the payment key.
+  Payments payments{wire::kDefaultPaymentKey};
 };
 
 }  // namespace server

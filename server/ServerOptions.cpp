@@ -71,6 +71,13 @@ const std::vector<Option>& optionTable() {
         {"--reconnect-window", "SECONDS",
          "a player dropped mid-battle who has not resumed by then loses (default " +
              secondsText(battle.reconnectWindow) + ")"},
+        {"--pay-bind", "ADDRESS",
+         std::string("address of the payment endpoint (default ") + wire::kDefaultServerAddress +
+             "; the payment key is $KORVEL_PAYMENT_KEY, else the development key, which serves "
+             "loopback only)"},
+        {"--pay-port", "N",
+         "port of the payment endpoint, 0 picks a free one (default " +
+             std::to_string(wire::kPayPort) + ")"},
         {"--verbose", nullptr, "debug lines too: every message not served (default off)"},
         {"--help", nullptr, "this text"},
     };
@@ -144,6 +151,10 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
   options.dataDir = KORVEL_DEFAULT_DATA_DIR;
   const char* secret = env ? env("KORVEL_PLATFORM_SECRET") : nullptr;
   options.platformSecret = secret && *secret ? secret : wire::kDefaultPlatformSecret;
+  options.payBind = wire::kDefaultServerAddress;
+  options.payPort = wire::kPayPort;
+  const char* payKey = env ? env("KORVEL_PAYMENT_KEY") : nullptr;
+  options.paymentKey = payKey && *payKey ? payKey : wire::kDefaultPaymentKey;
   const char* word = env ? env("KORVEL_TURN_WORD") : nullptr;
   options.turnWord = word && *word ? word : wire::kDefaultTurnWord;
 
@@ -166,12 +177,14 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
     unsigned long long number = 0;
     if (arg == "--bind") {
       options.bind = value;
-    } else if (arg == "--port") {
+    } else if (arg == "--port" || arg == "--pay-port") {
       if (!parseUnsigned(value, 65535, number)) {
-        error = "--port wants a number from 0 to 65535";
+        error = arg + " wants a number from 0 to 65535";
         return std::nullopt;
       }
-      options.port = static_cast<std::uint16_t>(number);
+      (arg == "--port" ? options.port : options.payPort) = static_cast<std::uint16_t>(number);
+    } else if (arg == "--pay-bind") {
+      options.payBind = value;
     } else if (arg == "--db") {
       options.db = value;
     } else if (arg == "--platform-secret") {
@@ -224,6 +237,18 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         "with the development platform secret anyone can log in as any account, so it "
         "serves loopback only: set KORVEL_PLATFORM_SECRET to listen on " +
         options.bind;
+    return std::nullopt;
+  }
+  options.developmentPaymentKey = options.paymentKey == wire::kDefaultPaymentKey;
+  if (options.payBind.empty()) {
+    error = "--pay-bind must not be empty";
+    return std::nullopt;
+  }
+  if (options.developmentPaymentKey && !isLoopback(options.payBind)) {
+    error =
+        "with the development payment key anyone can report a payment, so the payment endpoint "
+        "serves loopback only: set KORVEL_PAYMENT_KEY to listen on " +
+        options.payBind;
     return std::nullopt;
   }
   return options;

@@ -22,6 +22,13 @@ struct ServerOptions {
   std::string dataDir;
   ServerLimits limits;
   BattleTimings battle;
+  // The payment endpoint the payment platform notifies (HTTP); port 0 picks a free one.
+  std::string payBind;
+  std::uint16_t payPort = 0;
+  // The key orders and the platform's notifications are signed with (KORVEL_PAYMENT_KEY).
+  std::string paymentKey;
+  // The payment key is the development one: the endpoint then listens on loopback only.
+  bool developmentPaymentKey = false;
   // Debug lines too (every message not served).
   bool verbose = false;
   bool help = false;
@@ -34,9 +41,9 @@ struct ServerOptions {
 using EnvLookup = std::function<const char*(const char*)>;
 
 // Parses the arguments after the program name. The command line wins over the environment
-// (KORVEL_PLATFORM_SECRET, KORVEL_TURN_WORD), which wins over the shared defaults. On a bad
-// argument (or the development secret with an address that is not loopback) returns nothing
-// and puts the reason into error.
+// (KORVEL_PLATFORM_SECRET, KORVEL_TURN_WORD, KORVEL_PAYMENT_KEY), which wins over the shared
+// defaults. On a bad argument (or the development secret with an address that is not loopback)
+// returns nothing and puts the reason into error.
 std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& args,
                                                 const EnvLookup& env, std::string& error);
 

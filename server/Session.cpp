@@ -126,6 +126,10 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
       return true;
     case out::kTextCommand:
       return serve(packet, &Session::textCommand);
+    case out::kRecharge:
+      return serve(packet, &Session::recharge);
+    case out::kRechargeFinish:
+      return serve(packet, &Session::rechargeFinish);
     case out::kSearchBattle:
     case out::kCancelBattle:
     case out::kSendBattle:
@@ -158,6 +162,7 @@ void Session::tokenLogin(const out::SendToken& request) {
   }
   const AccountRecord& account = opened->account;
   bindTo(account.playerId);
+  accountName_ = account.accountName;
   logLine("connection %llu: player %d logged in (account %s%s)", ull(link_.linkId()),
           account.playerId, account.accountName.c_str(), opened->created ? ", new" : "");
   // A new player is shown the nickname layer; the player data follows the chosen name.
@@ -183,6 +188,7 @@ void Session::resume(const out::ResumeSession& request, std::int32_t sender) {
     return;
   }
   bindTo(account->playerId);
+  accountName_ = account->accountName;
   logLine("connection %llu: player %d resumed", ull(link_.linkId()), account->playerId);
   context_.battles.resumed(context_, account->playerId);
 }
@@ -260,6 +266,14 @@ void Session::textCommand(const out::TextCommand&) {
   // The guild commands are not served yet; a well-formed one is ignored.
 }
 
+void Session::recharge(const out::Recharge& request) {
+  answer(context_.payments.openOrder(context_.store, playerId_, accountName_, request));
+}
+
+void Session::rechargeFinish(const out::RechargeFinish& request) {
+  answer(context_.payments.confirm(context_.store, playerId_, request));
+}
+
 void Session::bindTo(std::int32_t playerId) {
   if (playerId_ == playerId) return;
   if (playerId_ > 0) context_.directory.unbind(playerId_, this);
@@ -270,6 +284,7 @@ void Session::bindTo(std::int32_t playerId) {
 void Session::replaced() {
   // The directory already names the newer session.
   playerId_ = 0;
+  accountName_.clear();
   link_.close("the account logged in on another connection");
 }
 

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "ServerContext.h"
 #include "SessionLink.h"
 #include "wire/Message.h"
 #include "wire/messages/Account.h"
+#include "wire/messages/Shop.h"
 #include "wire/messages/Social.h"
 
 namespace server {
@@ -47,6 +49,8 @@ class Session {
   void changeGroup(const wire::msg::out::ChangeGroup& request);
   void finishTutorial();
   void textCommand(const wire::msg::out::TextCommand& request);
+  void recharge(const wire::msg::out::Recharge& request);
+  void rechargeFinish(const wire::msg::out::RechargeFinish& request);
 
   // Binds this connection to the account and closes the one bound to it before.
   void bindTo(std::int32_t playerId);
@@ -60,6 +64,8 @@ class Session {
   ServerContext& context_;
   SessionLink& link_;
   std::int32_t playerId_ = 0;
+  // The bound account's name (the platform's account id).
+  std::string accountName_;
 };
 
 }  // namespace server

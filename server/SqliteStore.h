@@ -39,6 +39,15 @@ class SqliteStore final : public Store {
                   std::span<const wire::DeckPlace> deck) override;
   std::optional<std::vector<BattleRecord>> battleRecords(std::int32_t playerId) override;
 
+  bool openOrder(RechargeOrder& order) override;
+  std::optional<RechargeOrder> findOrder(std::string_view orderId) override;
+  OrderPaidResult markOrderPaid(std::string_view orderId, std::int32_t yuan,
+                                std::string_view accountId,
+                                std::string_view platformOrderId) override;
+  std::optional<OrderCredit> creditOrder(
+      std::int32_t playerId, std::string_view orderId,
+      const std::function<std::int64_t(std::int32_t yuan, bool firstOfTier)>& diamondsFor) override;
+
   // Checkpoints the log has had so far (none for an in-memory database).
   std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
 
@@ -58,6 +67,7 @@ class SqliteStore final : public Store {
   bool payBattleSide(const BattleRecord& record, BattleSide& side);
   // The record's sides, decks and moves.
   bool readBattleDetails(BattleRecord& record);
+  bool prepareOrders();
   // Whether the last statement changed exactly one row.
   bool changedOneRow() const;
 
@@ -70,6 +80,7 @@ class SqliteStore final : public Store {
       setBalance_, ledgerOf_;
   SqliteStatement cupsExpOf_, payBattle_, insertRecord_, insertSide_, insertDeckSlate_, insertMove_,
       lastBotRecord_, deckSize_, recordsOf_, sidesOf_, decksOf_, movesOf_;
+  SqliteStatement insertOrder_, orderById_, markOrderPaid_, markOrderCredited_, creditedOfTier_;
   // On its own thread and connection; declared last, so it stops first.
   std::unique_ptr<SqliteCheckpointer> checkpointer_;
 };

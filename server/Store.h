@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -116,6 +117,30 @@ struct BattleRecord {
   std::vector<RecordedMessage> moves;
 };
 
+// A recharge order opened for the payment platform. Its state only moves forward: open, paid
+// (the platform said so), credited (the diamonds reached the player).
+enum class OrderState : int { kOpen = 0, kPaid = 1, kCredited = 2 };
+struct RechargeOrder {
+  std::string orderId;  // the cpOrderId the platform is given
+  std::int32_t playerId = 0;
+  std::int32_t yuan = 0;
+  std::string accountId;
+  std::string callbackInfo;
+  OrderState state = OrderState::kOpen;
+  std::string platformOrderId;  // the platform's own id, once paid
+  std::int64_t diamonds = 0;    // what crediting gave
+  std::int64_t createdAt = 0;   // seconds since the epoch, given by the store
+};
+enum class OrderPaidResult { kPaid, kAlreadyPaid, kUnknownOrder, kMismatch, kFailed };
+// What confirming an order did: credited now (with the diamonds), nothing to credit (still
+// open, or credited before), and the player's diamond balance after it.
+struct OrderCredit {
+  bool creditedNow = false;
+  OrderState state = OrderState::kOpen;
+  std::int64_t diamonds = 0;
+  std::int64_t balance = 0;
+};
+
 enum class NicknameResult { kSet, kTaken, kAlreadyNamed, kUnknownPlayer, kFailed };
 enum class BalanceResult { kDone, kInsufficient, kOverflow, kUnknownPlayer, kFailed };
 
@@ -159,6 +184,23 @@ class Store {
                           std::span<const wire::DeckPlace> deck) = 0;
   // The battles playerId took part in, newest first.
   virtual std::optional<std::vector<BattleRecord>> battleRecords(std::int32_t playerId) = 0;
+
+  // --- Recharge orders ---------------------------------------------------------------------
+  // Stores a new open order (its createdAt is set); false when the id is taken or on failure.
+  virtual bool openOrder(RechargeOrder& order) = 0;
+  virtual std::optional<RechargeOrder> findOrder(std::string_view orderId) = 0;
+  // The platform reports the order paid: only an open order whose amount and account match
+  // moves to paid; the same report again is kAlreadyPaid and changes nothing.
+  virtual OrderPaidResult markOrderPaid(std::string_view orderId, std::int32_t yuan,
+                                        std::string_view accountId,
+                                        std::string_view platformOrderId) = 0;
+  // Confirms playerId's order in one transaction: a paid order is credited once with the
+  // diamonds diamondsFor(yuan, firstOfTier) gives (firstOfTier: no order of that amount was
+  // credited to the player before), with a ledger row; an open or already credited order
+  // credits nothing. Nothing when the order is unknown or not the player's, or on failure.
+  virtual std::optional<OrderCredit> creditOrder(
+      std::int32_t playerId, std::string_view orderId,
+      const std::function<std::int64_t(std::int32_t yuan, bool firstOfTier)>& diamondsFor) = 0;
 };
 
 }  // namespace server

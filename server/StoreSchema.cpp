@@ -94,9 +94,29 @@ CREATE TABLE battle_moves (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr std::array<Migration, 2> kMigrations = {{
+// Recharge orders opened for the payment platform, with what the platform reported and what
+// crediting gave.
+constexpr const char* kRechargeOrders = R"sql(
+CREATE TABLE recharge_orders (
+  order_id TEXT PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  yuan INTEGER NOT NULL CHECK (yuan > 0),
+  account_id TEXT NOT NULL,
+  callback_info TEXT NOT NULL,
+  state INTEGER NOT NULL DEFAULT 0 CHECK (state IN (0, 1, 2)),
+  platform_order TEXT,
+  diamonds INTEGER NOT NULL DEFAULT 0 CHECK (diamonds >= 0),
+  created_at INTEGER NOT NULL,
+  paid_at INTEGER,
+  credited_at INTEGER
+) WITHOUT ROWID;
+CREATE INDEX recharge_orders_by_player ON recharge_orders (player_id, yuan, state);
+)sql";
+
+constexpr std::array<Migration, 3> kMigrations = {{
     {1, kAccountsAndLedger},
     {2, kBattleRecords},
+    {3, kRechargeOrders},
 }};
 
 }  // namespace

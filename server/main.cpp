@@ -1,6 +1,7 @@
 // korvel-server: the development game server. One thread runs the event loop, the sessions
 // and the store; the store's write-ahead log is copied back into its file on a thread of its
-// own (SqliteCheckpointer).
+// own (SqliteCheckpointer); the payment platform's notifications arrive on another, with a
+// connection of its own (PayEndpoint).
 #include <sys/resource.h>
 
 #include <asio/io_context.hpp>
@@ -12,6 +13,7 @@
 #include "CardTable.h"
 #include "Economy.h"
 #include "Log.h"
+#include "PayEndpoint.h"
 #include "Server.h"
 #include "ServerContext.h"
 #include "ServerOptions.h"
@@ -62,6 +64,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   server::setDebugLogging(options->verbose);
+  if (options->developmentPaymentKey) {
+    server::logLine(
+        "the development payment key is in use: anyone can report a payment; the payment "
+        "endpoint serves loopback only (set KORVEL_PAYMENT_KEY for anything else)");
+  }
   if (options->developmentSecret) {
     server::logLine(
         "the development platform secret is in use: anyone can sign a login for any account; "
@@ -82,19 +89,28 @@ int main(int argc, char** argv) {
   server::StarterKit kit = server::starterKit();
   if (!server::checkStarterKit(kit, cards)) return 1;
 
-  // The port first: a server that cannot listen leaves the database as it was (or absent).
+  // The ports first: a server that cannot listen leaves the database as it was (or absent).
   // The store and the context are made after it but outlive it.
   std::unique_ptr<server::SqliteStore> store;
   std::unique_ptr<server::ServerContext> context;
   asio::io_context io(1);
   server::Server listener(io, options->limits);
   if (!listener.listen(options->bind, options->port)) return 1;
+  const server::Payments payments(options->paymentKey);
+  server::PayEndpoint payEndpoint(payments);
+  if (!payEndpoint.listen(options->payBind, options->payPort)) return 1;
   store = server::SqliteStore::open(options->db);
   if (!store) return 1;
   context = std::make_unique<server::ServerContext>(
       server::ServerContext{*store, cards, filter, options->platformSecret, std::move(kit)});
   context->turnWord = options->turnWord;
   context->timings = options->battle;
+  context->payments = payments;
+  // The payment endpoint has a connection of its own to the same database.
+  std::unique_ptr<server::SqliteStore> payStore = server::SqliteStore::open(options->db);
+  if (!payStore) return 1;
+  payEndpoint.serve(*payStore);
+  server::logLine("payments on %s:%u", options->payBind.c_str(), unsigned(payEndpoint.port()));
   listener.serve(*context);
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",
@@ -109,6 +125,7 @@ int main(int argc, char** argv) {
   });
   // Returns once stopped and every connection's last handler has run.
   io.run();
+  payEndpoint.stop();
   server::logLine("stopped");
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
 #include "wire/messages/Reward.h"
+#include "wire/messages/Shop.h"
 
 void CEncodeDecode::getTreasure() {
   GameGlobal* g = GameGlobal::getInstance();
@@ -43,9 +44,31 @@ void CEncodeDecode::AchieveReward() {}
 void CEncodeDecode::DailyReward() {}
 void CEncodeDecode::GetActivity() {}
 void CEncodeDecode::GetSingleActivity() {}
-void CEncodeDecode::Recharge() {}
-void CEncodeDecode::RechargeFinish() {}
-void CEncodeDecode::CDKEY() {}
+void CEncodeDecode::Recharge() {
+  // The amount was stored when the order was asked for.
+  if (const std::optional<wire::msg::in::Recharge> order = codeCheck<wire::msg::in::Recharge>()) {
+    SDKinfo& sdkOrder = GameGlobal::getInstance()->sdkOrder;
+    sdkOrder.callbackInfo = order->callbackInfo;
+    sdkOrder.cpOrderId = order->orderId;
+    sdkOrder.sign = order->sign;
+  }
+  SocketClient::getInstance()->hasResponse = true;
+}
+
+void CEncodeDecode::RechargeFinish() {
+  if (const std::optional<wire::msg::in::RechargeFinish> credit =
+          codeCheck<wire::msg::in::RechargeFinish>()) {
+    GameGlobal* g = GameGlobal::getInstance();
+    g->changeMoney(1, credit->diamonds);
+    g->rechargeState = credit->rechargeState;
+  }
+  SocketClient::getInstance()->hasResponse = true;
+}
+
+void CEncodeDecode::CDKEY() {
+  codeCheck<wire::msg::in::CDKEY>();
+  SocketClient::getInstance()->hasResponse = true;
+}
 void CEncodeDecode::GiftBag() {}
 void CEncodeDecode::BuyGiftBag() {}
 void CEncodeDecode::MonthlyVIP() {}

@@ -1,8 +1,19 @@
 // Requests about rewards and payments.
+#include <cstdio>
+
 #include "app/GameGlobal.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
 #include "wire/messages/Shop.h"
+
+void SocketClient::Recharge(double amount) {
+  GameGlobal* g = GameGlobal::getInstance();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", amount);
+  g->sdkOrder.amount = text;
+  sendMessageToServer(
+      new CEncodeDecode(wire::msg::out::Recharge{.amount = text, .accountId = g->sdkAccountId}));
+}
 
 void SocketClient::RechargeFinish() {
   const std::string& order = GameGlobal::getInstance()->sdkOrder.cpOrderId;

@@ -61,6 +61,10 @@ class SocketClient : public SocketBase {
   void changeGroup(int group);
   void getTreasure();
   // Asks the server whether the pending payment order (sdkOrder's cpOrderId) was paid.
+  // 14001: an order of amount yuan (sent as "%.2f", kept as sdkOrder's amount) for the
+  // platform's pay screen.
+  void Recharge(double amount);
+  // 14005: whether sdkOrder was paid.
   void RechargeFinish();
   // The slate just laid on the board, with GameGlobal's claimPositions and recycledIds, for
   // the opponent (6007). The int is not sent.

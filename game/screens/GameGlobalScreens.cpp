@@ -65,6 +65,8 @@ void GameGlobal::EnterGame(const char* sid, const char* accountId) {
 }
 
 void GameGlobal::RechargeVerfy() {
+  // A refused confirmation stores nothing: cleared first, it can never show an earlier credit.
+  rechargeState = 0;
   SocketClient::getInstance()->RechargeFinish();
   eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
   if (!scene) {

@@ -77,7 +77,7 @@ class ServerStartupTest : public testing::Test {
     return run;
   }
   std::vector<std::string> withData(std::vector<std::string> args) {
-    args.insert(args.end(), {"--db", db, "--data", KORVEL_RES_DATA});
+    args.insert(args.end(), {"--db", db, "--data", KORVEL_RES_DATA, "--pay-port", "0"});
     return args;
   }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -14,18 +15,19 @@ namespace testsupport {
 namespace {
 
 constexpr const char* kListening = "listening on ";
+constexpr const char* kPayments = "payments on ";
 
 std::size_t fileSize(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
 }
 
-// The port of the first "listening on ADDRESS:PORT " line at or after offset, or 0.
-std::uint16_t findPort(const std::string& text, std::size_t offset) {
+// The port of the first "WHAT ADDRESS:PORT " line at or after offset, or 0.
+std::uint16_t findPort(const std::string& text, std::size_t offset, const char* what) {
   if (offset > text.size()) return 0;
-  const std::size_t at = text.find(kListening, offset);
+  const std::size_t at = text.find(what, offset);
   if (at == std::string::npos) return 0;
-  const std::size_t start = at + std::char_traits<char>::length(kListening);
+  const std::size_t start = at + std::char_traits<char>::length(what);
   const std::size_t end = text.find_first_of(" \n", start);
   if (end == std::string::npos) return 0;
   const std::size_t colon = text.rfind(':', end);
@@ -46,6 +48,12 @@ bool ServerProcess::start(const std::string& binary, const std::vector<std::stri
   std::vector<std::string> all = args;
   all.push_back("--port");
   all.push_back("0");
+  // Tests run side by side: each server's payment endpoint takes a free port too, unless the
+  // caller names one.
+  if (std::find(args.begin(), args.end(), "--pay-port") == args.end()) {
+    all.push_back("--pay-port");
+    all.push_back("0");
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(binary.c_str()));
   for (std::string& arg : all) argv.push_back(arg.data());
@@ -66,8 +74,12 @@ bool ServerProcess::start(const std::string& binary, const std::vector<std::stri
   pid_ = child;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
-    port_ = findPort(log(), offset);
-    if (port_ != 0) return true;
+    const std::string text = log();
+    port_ = findPort(text, offset, kListening);
+    if (port_ != 0) {
+      payPort_ = findPort(text, offset, kPayments);
+      return true;
+    }
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;

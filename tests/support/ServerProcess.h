@@ -18,8 +18,9 @@ class ServerProcess {
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
-  // Runs binary with args and "--port 0", standard output and error appended to logPath, and
-  // waits until it listens. False when it exits or stays silent for timeout.
+  // Runs binary with args and "--port 0" (and "--pay-port 0" unless args name one), standard output
+  // and error appended to logPath, and waits until it listens. False when it exits or stays silent
+  // for timeout.
   bool start(const std::string& binary, const std::vector<std::string>& args,
              const std::string& logPath,
              std::chrono::milliseconds timeout = std::chrono::seconds(20));
@@ -32,12 +33,15 @@ class ServerProcess {
   bool running() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
   std::uint16_t port() const { return port_; }
+  // The payment endpoint's port, 0 when the server named none.
+  std::uint16_t payPort() const { return payPort_; }
   // Everything the process has logged (all runs into this log file).
   std::string log() const;
 
  private:
   pid_t pid_ = -1;
   std::uint16_t port_ = 0;
+  std::uint16_t payPort_ = 0;
   std::string logPath_;
 };
 

@@ -13,12 +13,14 @@
 
 #include "AutomationCommands.h"
 #include "DevLoginBox.h"
+#include "DevPayBox.h"
 #include "app/GameGlobal.h"
 #include "eng/Application.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Input.h"
 #include "eng/Jni.h"
+#include "eng/Label.h"
 #include "eng/Log.h"
 #include "eng/Scene.h"
 #include "eng/SceneQuery.h"
@@ -28,6 +30,7 @@
 #include "eng/ui/EditBox.h"
 #include "menus/LayerLogin.h"
 #include "platform/CUCGameSDK.h"
+#include "wire/PaySign.h"
 #include "wire/Sid.h"
 
 namespace {
@@ -89,6 +92,8 @@ class DevSdkTest : public testing::Test {
     };
     frame(host::DevLoginBox::kFieldFrame, 410, 81);
     frame(host::DevLoginBox::kButtonFrame, 600, 150);
+    frame(host::DevPayBox::kPayFrame, 300, 110);
+    frame(host::DevPayBox::kCancelFrame, 300, 110);
     eng::Scene* scene = eng::Scene::create();
     eng::Director::getInstance()->runWithScene(scene);
     step();
@@ -191,16 +196,37 @@ TEST_F(DevSdkTest, LogoutForgetsARunTimeAccountButNotTheCommandLinesOne) {
   }
 }
 
-TEST_F(DevSdkTest, PayClosesItsScreenOnALaterFrameAndRefusesABadOrder) {
-  host::DevSdk sdk({kSecret, "alice", false});
+TEST_F(DevSdkTest, PayClosesItsScreenOnALaterFrameAndRefusesAnOrderNotSignedByTheServer) {
+  host::DevSdkOptions options{kSecret, "alice", false};
+  options.paymentKey = "pay-key";
+  options.payAccepts = false;
+  host::DevSdk sdk(options);
   sdk.install();
-  UCGameSDK::SDKParams order;
-  order.put("cpOrderId", "o-17");
-  order.put("amount", "6.00");
-  UCGameSDK::CUCGameSDK::pay(&order);
+  auto order = [](const std::string& key) {
+    wire::PayFields fields = {{"accountId", "alice"},
+                              {"amount", "6.00"},
+                              {"callbackInfo", "player=1"},
+                              {"cpOrderId", "o-17"}};
+    UCGameSDK::SDKParams params;
+    for (const auto& [name, value] : fields) params.put(name.c_str(), value.c_str());
+    params.put("signType", "MD5");
+    params.put("sign", wire::paySign(fields, key).c_str());
+    return params;
+  };
+  // The player cancels: the screen closes on a later frame, nothing is paid.
+  UCGameSDK::SDKParams signedOrder = order("pay-key");
+  UCGameSDK::CUCGameSDK::pay(&signedOrder);
   EXPECT_FALSE(logHas("sdk: pay screen closed"));
   ASSERT_GT(stepUntil([] { return logHas("sdk: pay screen closed"); }), 0);
-  EXPECT_TRUE(logHas("o-17"));
+  EXPECT_TRUE(logHas("payment of order o-17 cancelled"));
+
+  // An order signed with another key is not the game server's: refused, and the screen
+  // closes so the game is not left waiting.
+  eng::LogCapture::clear();
+  UCGameSDK::SDKParams forged = order("another key");
+  UCGameSDK::CUCGameSDK::pay(&forged);
+  ASSERT_GT(stepUntil([] { return logHas("sdk: pay screen closed"); }), 0);
+  EXPECT_TRUE(logHas("pay refused: the order's signature is not the game server's"));
   // The game's confirmation request waits on the next frame; this test stops short of it.
   eng::Director::destroyInstance();
 
@@ -208,6 +234,47 @@ TEST_F(DevSdkTest, PayClosesItsScreenOnALaterFrameAndRefusesABadOrder) {
   UCGameSDK::CUCGameSDK::pay(nullptr);
   EXPECT_EQ(stepUntil([] { return logHas("sdk: pay screen closed"); }), -1);
   EXPECT_TRUE(logHas("pay refused"));
+}
+
+TEST_F(DevSdkTest, InAWindowThePayScreenCoversTheGameUntilThePlayerCancels) {
+  eng::Scene* scene = runSceneWithBoxArt();
+  int under = 0;
+  eng::ui::Button* game = eng::ui::Button::create(host::DevLoginBox::kButtonFrame, "", "",
+                                                  eng::ui::Widget::TextureResType::PLIST);
+  ASSERT_NE(game, nullptr);
+  game->setPosition(eng::Vec2(200, 200));
+  game->addClickEventListener([&](eng::Ref*) { ++under; });
+  scene->addChild(game);
+
+  host::DevSdkOptions options{kSecret, "alice", true};
+  options.paymentKey = "pay-key";
+  options.payBox = true;
+  host::DevSdk sdk(options);
+  sdk.install();
+  const wire::PayFields fields = {{"accountId", "alice"},
+                                  {"amount", "68.00"},
+                                  {"callbackInfo", "player=1"},
+                                  {"cpOrderId", "o-5"}};
+  UCGameSDK::SDKParams order;
+  for (const auto& [name, value] : fields) order.put(name.c_str(), value);
+  order.put("signType", "MD5");
+  order.put("sign", wire::paySign(fields, "pay-key"));
+  UCGameSDK::CUCGameSDK::pay(&order);
+  ASSERT_GT(stepUntil([&] { return sdk.payBox() != nullptr; }), 0);
+  auto* amount = dynamic_cast<eng::Label*>(eng::query::byName(scene, "DevPayAmount"));
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->getString(), "支付 ¥68.00");
+  // The game under the screen gets no touch; the screen stays until a button is pressed.
+  eng::input::tap(eng::Vec2(200, 200));
+  step();
+  EXPECT_EQ(under, 0);
+  EXPECT_FALSE(logHas("sdk: pay screen closed"));
+  ASSERT_TRUE(eng::input::tapNode(eng::query::byName(scene, "DevPayCancel")));
+  ASSERT_GT(stepUntil([] { return logHas("sdk: pay screen closed"); }), 0);
+  EXPECT_TRUE(logHas("payment of order o-5 cancelled"));
+  EXPECT_EQ(sdk.payBox(), nullptr);
+  EXPECT_EQ(eng::query::byName(scene, "DevPayBox"), nullptr);
+  eng::Director::destroyInstance();
 }
 
 TEST_F(DevSdkTest, InAWindowTheLoginBoxAsksForTheAccount) {

@@ -14,4 +14,10 @@ inline constexpr const char* kDefaultPlatformSecret = "korvel-dev-secret";
 // The six-letter word mixed into the turn-end digest (environment KORVEL_TURN_WORD).
 inline constexpr const char* kDefaultTurnWord = "qzhmxt";
 
+// Where the payment platform tells the game server about paid orders (HTTP, loopback).
+inline constexpr uint16_t kPayPort = 32002;
+// The key the payment platform and the game server sign orders and notifications with
+// (environment KORVEL_PAYMENT_KEY; never logged).
+inline constexpr const char* kDefaultPaymentKey = "korvel-dev-payment-key";
+
 }  // namespace wire
