@@ -166,6 +166,8 @@ void LayerBook::layOutCategory() {
     inner += kExpandedLowRoom - height;
   }
   listView_->setInnerContainerSize(eng::Size(listView_->getContentSize().width, inner));
+  // A short list is laid from the top of the view, which the container grows to cover.
+  inner = listView_->getInnerContainerSize().height;
 
   for (size_t i = 0; i < list.size(); ++i) {
     ItemCell* cell = ItemCell::createItemCell(list[i]);
