@@ -485,6 +485,25 @@ TEST_F(LayerBookTest, KindAndElementFiltersAloneAndTogether) {
   EXPECT_EQ(book_->filterPanel->attributeFilter, 2);
 }
 
+// Every slate four columns wide lies in a cell of 4 × 3 blocks, its picture inside it.
+TEST_F(LayerBookTest, TheFourColumnCategoryHasOneCellSizeForEveryHeight) {
+  open();
+  ASSERT_TRUE(eng::input::tapNode(eng::query::byFrame(book_, "tujian_off.png")));
+  showCategory(10);
+  std::set<int> heights;
+  for (ItemCell* cell : book_->listCells) {
+    heights.insert(cell->slate.getRow());
+    EXPECT_EQ(cell->getFrameName(), "43bj.png") << cell->slate.getSlateID();
+    const eng::Rect box = cell->getBoundingBox();
+    for (eng::Node* child : cell->getChildren()) {
+      const eng::Rect inner = child->getBoundingBox();
+      EXPECT_LE(inner.size.width, box.size.width) << cell->slate.getSlateID();
+      EXPECT_LE(inner.size.height, box.size.height) << cell->slate.getSlateID();
+    }
+  }
+  EXPECT_GT(heights.size(), 1u) << "the table has four-column slates of several heights";
+}
+
 TEST_F(LayerBookTest, ACategoryWithNothingLeftShowsAnEmptyList) {
   global()->selfUser->ownedSlates.clear();
   open();
