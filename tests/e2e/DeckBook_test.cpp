@@ -1,7 +1,8 @@
 // The deck book in the real headless game against the real server: a new player opens the
 // book, builds group 1 by dragging slates from the list onto the grid and leaves; the save is
 // answered, the menu is free, the next bot battle deals its hand from that group, and the
-// group is still there after the server has been restarted on the same database.
+// group is still there after the server has been restarted on the same database, where a
+// switch to group 2 saves it again without a slate taken out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,6 +146,28 @@ TEST_F(DeckBookTest, ANewPlayerBuildsGroupOneByDragAndBattlesWithIt) {
   ASSERT_TRUE(waitForServer(R"({"class":"LayerMenuUI"})")) << logLines() << server.log();
   openBook();
   EXPECT_EQ(slatePictures(false), placed);
+
+  // One slate dragged up out of the group, and the switch to group 2 saves the rest.
+  ask(R"({"cmd":"drag","from":[)" + std::to_string(kGridX) + "," + std::to_string(kGridY) +
+      R"(],"to":[540,1100],"steps":8})");
+  frames(2);
+  ASSERT_EQ(slatePictures(false).size(), placed.size() - 1);
+  ASSERT_TRUE(tap(R"({"frame":"book_group2_off.png"})"));
+  EXPECT_TRUE(found(kWaiting));
+  ASSERT_TRUE(waitForServer(kWaiting, false, 10)) << logLines() << server.log();
+  EXPECT_TRUE(found(R"({"frame":"book_group2_on.png"})"));
+  EXPECT_GT(slatePictures(false).size(), placed.size()) << "group 2 holds the starter deck";
+  // Back on group 1 (nothing to save) the book shows what the server took.
+  ASSERT_TRUE(tap(R"({"frame":"book_group1_off.png"})"));
+  frames(2);
+  EXPECT_FALSE(found(kWaiting));
+  EXPECT_EQ(slatePictures(false).size(), placed.size() - 1);
+  // Leaving sends nothing more, and the menu answers the next tap.
+  ASSERT_TRUE(tap(kHomeTab));
+  frames(2);
+  EXPECT_FALSE(found(kWaiting));
+  EXPECT_TRUE(found(R"({"class":"LayerMain"})"));
+  EXPECT_EQ(server.log().find("group save"), std::string::npos) << server.log();
 }
 
 }  // namespace
