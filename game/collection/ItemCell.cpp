@@ -111,6 +111,14 @@ void ItemCell::hideLock() { hideMark(lockSprite); }
 void ItemCell::showHook() { showMark(hookSprite, "d.png"); }
 void ItemCell::hideHook() { hideMark(hookSprite); }
 
+void ItemCell::showNewDot() {
+  if (getChildByName(kRedDotName)) return;
+  if (eng::Sprite* dot = eng::Sprite::createWithSpriteFrameName("xiaohongdian.png")) {
+    dot->setPosition(eng::Vec2::ZERO);
+    addChild(dot, kDotZ, kRedDotName);
+  }
+}
+
 void ItemCell::showDesc() {
   eng::Sprite* desc = eng::Sprite::createWithSpriteFrameName(slate.getBookName());
   if (!desc) {

@@ -23,6 +23,8 @@ class ItemCell : public eng::Sprite {
 
   // The description picture (BookName) beside the cell, its top-left at the cell's top right.
   void showDesc();
+  // The new-slate dot on the cell's bottom-left corner, at most once.
+  void showNewDot();
   // The lock and the hook over the cell; each made at most once.
   void showLock();
   void hideLock();

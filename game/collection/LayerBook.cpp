@@ -29,6 +29,9 @@ constexpr float kTopFadeShare = 0.784f;
 constexpr float kBottomFadeY = 761;
 constexpr int kPaperZ = 1;
 constexpr int kListZ = 2;
+// Pulled down, the paper and the list lie over the grid and its slates.
+constexpr int kExpandedPaperZ = 5;
+constexpr int kExpandedListZ = 6;
 constexpr int kBottomBandZ = 3;
 constexpr int kGroupMenuZ = 5;
 constexpr int kTopBandZ = 7;
@@ -275,8 +278,8 @@ void LayerBook::handleCallBack(eng::Ref* /*sender*/, eng::ui::Widget::TouchEvent
   if (type != eng::ui::Widget::TouchEventType::ENDED) return;
   listExpanded = !listExpanded;
   paper_->setSpriteFrame(listExpanded ? "zhi2.png" : "zhi.png");
-  paper_->setLocalZOrder(listExpanded ? 5 : kPaperZ);
-  listView_->setLocalZOrder(listExpanded ? 6 : kListZ);
+  paper_->setLocalZOrder(listExpanded ? kExpandedPaperZ : kPaperZ);
+  listView_->setLocalZOrder(listExpanded ? kExpandedListZ : kListZ);
   const eng::Size paper = paper_->getContentSize();
   // The list covers the paper, the bottom fade its lower edge.
   listView_->setContentSize(paper);

@@ -105,14 +105,7 @@ void LayerBook::checkNew(ItemCell* cell, const DataSlate& slate) {
   const auto it = std::find_if(owned.begin(), owned.end(), [&](const DataSlate& s) {
     return s.getSlateID() == slate.getSlateID();
   });
-  if (it == owned.end() || !it->getIsRedBoundingBox() ||
-      cell->getChildByName(ItemCell::kRedDotName)) {
-    return;
-  }
-  if (eng::Sprite* dot = eng::Sprite::createWithSpriteFrameName("xiaohongdian.png")) {
-    dot->setPosition(eng::Vec2::ZERO);
-    cell->addChild(dot, 3, ItemCell::kRedDotName);
-  }
+  if (it != owned.end() && it->getIsRedBoundingBox()) cell->showNewDot();
 }
 
 void LayerBook::markCell(ItemCell* cell) {
