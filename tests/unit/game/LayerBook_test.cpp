@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -290,6 +291,44 @@ TEST_F(LayerBookTest, TheGroupStaysSoundUnderRandomDropsMovesAndTakeOuts) {
     }
     expectSoundGroup();
     if (HasFailure()) return;
+  }
+}
+
+TEST_F(LayerBookTest, EveryControlPlaysItsSound) {
+  open();
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> sounds;
+  };
+  const Case cases[] = {
+      {"a group toggle",
+       [this] { eng::input::tapNode(book_->getGroupToggle(2)); },
+       {"audio/3.mp3"}},
+      {"a category", [this] { showCategory(2); }, {"audio/8.mp3"}},
+      {"a cell dragged onto the grid",
+       [this] {
+         showCategory(1);
+         dropFromList(kOneA, 0, 0);
+       },
+       {"audio/8.mp3", "audio/slate_up.mp3", "audio/slate_down.mp3"}},
+      {"a laid slate moved",
+       [this] { dragPlaced(kOneA, LayerBook::getPosByIndex(1, 1)); },
+       {"audio/slate_up.mp3", "audio/slate_down.mp3"}},
+      {"show all",
+       [this] { eng::input::tapNode(eng::query::byFrame(book_, "tujian_off.png")); },
+       {"audio/8.mp3"}},
+      {"the filter panel",
+       [this] { eng::input::tapNode(eng::query::byFrame(book_, "zhankai_off.png")); },
+       {"audio/8.mp3"}},
+      {"the list handle",
+       [this] { eng::input::tapNode(eng::query::byName(book_, "listHandle")); },
+       {"audio/5.mp3"}},
+  };
+  for (const Case& c : cases) {
+    eng::AudioEngine::getInstance()->clearHistory();
+    c.act();
+    EXPECT_EQ(playedPaths(), c.sounds) << c.what;
   }
 }
 
