@@ -21,11 +21,19 @@ class ItemSlate : public eng::Sprite {
   // Null when the slate's picture (FileName) is not loaded or its footprint is empty.
   static ItemSlate* createSlate(DataSlate data, SlateCamp camp);
   bool initSlate(DataSlate data, SlateCamp camp);
+  // The deck book's slate, of no side: the picture, anchor and shade above with the book's
+  // touch handlers instead of the battle's (game/collection/ItemSlateBook.cpp).
+  static ItemSlate* createSlate(DataSlate& data);
+  bool initSlate(DataSlate& data);
 
   // The battle touch handlers (registered by initSlate; the opponent's slates take no touch).
   bool onTouchBegan(eng::Touch* touch, eng::Event* event);
   void onTouchMoved(eng::Touch* touch, eng::Event* event);
   void onTouchEnded(eng::Touch* touch, eng::Event* event);
+  // The book's: a slate laid on the deck grid is moved, or dragged up out of the group.
+  bool onBookBegan(eng::Touch* touch, eng::Event* event);
+  void onBookMove(eng::Touch* touch, eng::Event* event);
+  void onBookEnded(eng::Touch* touch, eng::Event* event);
 
   // Takes the sprite drawing placed (its slate id and anchor) off the board and out of list.
   static void removeFromBoard(std::vector<ItemSlate*>& list, const rules::PlacedSlate& placed);

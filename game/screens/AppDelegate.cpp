@@ -4,6 +4,7 @@
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
 #include "battle/SceneGame.h"
+#include "collection/LayerBook.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/ui/Widget.h"
@@ -51,6 +52,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   if (!ScreenFactories::menuBars()) {
     ScreenFactories::menuBars() = [] { return LayerMenuUI::create(); };
   }
+  if (!MenuScreens::bookLayer())
+    MenuScreens::bookLayer() = [] { return LayerBook::createLayerBook(); };
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
   }

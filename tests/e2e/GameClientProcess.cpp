@@ -132,6 +132,25 @@ bool GameClientProcess::waitFor(const std::string& selector, double seconds) {
   return ask(Json::writeString(w, command))["ok"].asBool();
 }
 
+bool GameClientProcess::found(const std::string& selector) {
+  return ask(R"({"cmd":"find",)" + selector.substr(selector.find('{') + 1))["found"].asBool();
+}
+
+bool GameClientProcess::tap(const std::string& selector) {
+  return ask(R"({"cmd":"tap",)" + selector.substr(selector.find('{') + 1))["ok"].asBool();
+}
+
+std::vector<Json::Value> GameClientProcess::ofType(const Json::Value& tree,
+                                                   const std::string& type) {
+  std::vector<Json::Value> found;
+  if (tree["type"].asString() == type) found.push_back(tree);
+  for (const Json::Value& child : tree["children"]) {
+    std::vector<Json::Value> below = ofType(child, type);
+    found.insert(found.end(), below.begin(), below.end());
+  }
+  return found;
+}
+
 bool GameClientProcess::waitGone(const std::string& selector, double seconds) {
   std::string find = selector;
   find.insert(find.find('{') + 1, R"("cmd":"find",)");

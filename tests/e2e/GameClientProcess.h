@@ -25,6 +25,11 @@ class GameClientProcess {
   Json::Value ask(const std::string& json);
   // Waits for a visible node matching the selector fields of `selector` (JSON object text).
   bool waitFor(const std::string& selector, double seconds = 20);
+  // Whether a visible node matches the selector (JSON object text); a tap on its centre.
+  bool found(const std::string& selector);
+  bool tap(const std::string& selector);
+  // Every node of a "tree" answer of that type, in drawing order.
+  static std::vector<Json::Value> ofType(const Json::Value& tree, const std::string& type);
   // Waits until no visible node matches the selector.
   bool waitGone(const std::string& selector, double seconds = 20);
   // Asks the game to quit and reaps it (killed when it does not go in time).

@@ -174,6 +174,7 @@ struct Control {
 constexpr Look kHome = shown(R"({"frame":"anniu_zhuye2.png"})");
 constexpr Look kSettings = shown(R"({"class":"LayerSet"})");
 constexpr Look kWaiting = shown(R"({"class":"LayerLoad"})");
+constexpr Look kBook = shown(R"({"class":"LayerBook"})");
 constexpr const char* kHelp = R"({"frame":"newhelp.png"})";
 constexpr const char* kShieldHelp = R"({"frame":"hudunshuoming.png"})";
 constexpr const char* kCancel = R"({"frame":"yxqxa.png"})";
@@ -184,7 +185,8 @@ constexpr const char* kNotBuilt = " is not part of this build";
 
 const Control kMenuControls[] = {
     {"achievements tab", R"({"frame":"anniu_chengjiu1.png"})", kWaiting, "", kHome},
-    {"deck book tab", R"({"frame":"anniu_kazu1.png"})", kHome, "LayerBook", kHome},
+    {"deck book tab", R"({"frame":"anniu_kazu1.png"})", kBook, "", kBook},
+    {"home tab", R"({"frame":"anniu_zhuye1.png"})", kHome, "", kHome},
     {"card draw tab", R"({"frame":"anniushangdian1.png"})", kHome, "LayerDraw", kHome},
     {"recharge tab", R"({"frame":"anniuchongzhi1.png"})", kWaiting, "", kHome},
     {"recharge button", R"({"frame":"anniu_jiahao.png"})", kWaiting, "", kHome},
