@@ -1,9 +1,10 @@
 // korvel-server: the development game server. One thread runs the event loop, the sessions
-// and the store; the store's write-ahead log is copied back into its file on a thread of its
-// own (SqliteCheckpointer).
+// and the store; the battles' results are committed on a thread of their own (ResultWriter),
+// and the store's write-ahead log is copied back into its file on another (SqliteCheckpointer).
 #include <sys/resource.h>
 
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <asio/signal_set.hpp>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "CardTable.h"
 #include "Economy.h"
 #include "Log.h"
+#include "ResultWriter.h"
 #include "Server.h"
 #include "ServerContext.h"
 #include "ServerOptions.h"
@@ -95,6 +97,17 @@ int main(int argc, char** argv) {
       server::ServerContext{*store, cards, filter, options->platformSecret, std::move(kit)});
   context->turnWord = options->turnWord;
   context->timings = options->battle;
+  // Made after the event loop, so it is stopped (its queue committed) while the loop is alive.
+  std::unique_ptr<server::ResultWriter> results =
+      server::ResultWriter::start(options->db, [&io, &context] {
+        asio::post(io, [&context] {
+          context->battles.collectResults(*context, std::chrono::steady_clock::now());
+        });
+      });
+  if (results) {
+    store->setResultBarrier(results.get());
+    context->battles.setResultWriter(results.get());
+  }
   listener.serve(*context);
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",
@@ -109,6 +122,12 @@ int main(int argc, char** argv) {
   });
   // Returns once stopped and every connection's last handler has run.
   io.run();
+  // Every result still queued is committed before the process ends.
+  if (results) {
+    context->battles.setResultWriter(nullptr);
+    store->setResultBarrier(nullptr);
+    results->stop();
+  }
   server::logLine("stopped");
   return 0;
 }
