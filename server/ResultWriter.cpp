@@ -7,6 +7,19 @@
 #include "SqliteStore.h"
 
 namespace server {
+namespace {
+
+// The bucket of a batch of n (at least 1): 0 for 1, 1 for 2-3, 2 for 4-7, and so on.
+std::size_t bucketOf(std::size_t n) {
+  std::size_t bucket = 0;
+  while (n > 1 && bucket + 1 < ResultWriter::kBatchBuckets) {
+    n /= 2;
+    ++bucket;
+  }
+  return bucket;
+}
+
+}  // namespace
 
 std::unique_ptr<ResultWriter> ResultWriter::start(const std::string& path, Wake wake) {
   if (path == ":memory:") {
@@ -76,6 +89,7 @@ void ResultWriter::write(std::vector<BattleRecord> batch) {
     finished_ += batch.size();
     stats_.results += batch.size();
     ++stats_.commits;
+    ++stats_.batches[bucketOf(batch.size())];
     stats_.largestBatch = std::max(stats_.largestBatch, batch.size());
   }
   written_.notify_all();
@@ -109,11 +123,24 @@ void ResultWriter::stop() {
   queued_.notify_one();
   thread_.join();
   const Stats written = stats();
-  logLine("results: %llu battles in %llu commits (%.1f a commit, largest %zu), %llu refused",
-          static_cast<unsigned long long>(written.results),
-          static_cast<unsigned long long>(written.commits),
-          written.commits ? static_cast<double>(written.results) / written.commits : 0.0,
-          written.largestBatch, static_cast<unsigned long long>(written.failed));
+  std::string sizes;
+  for (std::size_t b = 0; b < kBatchBuckets; ++b) {
+    const std::size_t low = std::size_t{1} << b;
+    sizes += " " + std::to_string(low);
+    if (b + 1 == kBatchBuckets) {
+      sizes += "+";
+    } else if (low > 1) {
+      sizes += "-" + std::to_string(2 * low - 1);
+    }
+    sizes += ":" + std::to_string(written.batches[b]);
+  }
+  logLine(
+      "results: %llu battles in %llu commits (%.1f a commit, largest %zu; battles a commit%s), "
+      "%llu refused",
+      static_cast<unsigned long long>(written.results),
+      static_cast<unsigned long long>(written.commits),
+      written.commits ? static_cast<double>(written.results) / written.commits : 0.0,
+      written.largestBatch, sizes.c_str(), static_cast<unsigned long long>(written.failed));
 }
 
 ResultWriter::Stats ResultWriter::stats() const {

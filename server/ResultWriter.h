@@ -7,6 +7,7 @@
 // serves misses what his 6014 says. Stopping commits everything still queued.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -36,11 +37,14 @@ class ResultWriter final : public ResultBarrier {
   // the written results (the server posts to its event loop).
   using Wake = std::function<void()>;
 
+  // Commits by the number of battles in them: 1, 2-3, 4-7, … 32-63, 64 and more.
+  static constexpr std::size_t kBatchBuckets = 7;
   struct Stats {
     std::uint64_t results = 0;  // battles committed or refused
     std::uint64_t failed = 0;   // of them, refused by the store
     std::uint64_t commits = 0;  // transactions, one sync each
     std::size_t largestBatch = 0;
+    std::array<std::uint64_t, kBatchBuckets> batches{};
   };
 
   // Opens its own connection to the database file (made and migrated before) and starts the
