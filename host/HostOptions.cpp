@@ -37,6 +37,8 @@ std::string hostUsage() {
          "  --server HOST:PORT   the game server (dotted IPv4; default " +
          defaultServer +
          ")\n"
+         "  --seed N             seed the battle's rolls with N (0 or more) instead of the "
+         "clock\n"
          "  --demo               the engine demo screen instead of the game\n"
          "  --verbose            debug lines in the log too\n"
          "  --help               this text\n"
@@ -106,6 +108,12 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
       if (!value(&v) || !(o.server = parseServerAddress(v, 0))) {
         return fail("--server needs HOST:PORT, HOST dotted IPv4, PORT 1 to 65535");
       }
+    } else if (a == "--seed") {
+      long seed = -1;
+      if (!value(&v) || !parseNumber(v, &seed) || seed < 0) {
+        return fail("--seed needs a number, 0 or more");
+      }
+      o.seed = seed;
     } else if (a == "--platform-secret") {
       return fail("the platform secret is read from KORVEL_PLATFORM_SECRET, not the command line");
     } else {

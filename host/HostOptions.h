@@ -37,6 +37,8 @@ struct HostOptions {
   std::string account;
   // --server: the game server's address for this run.
   std::optional<ServerAddress> server;
+  // --seed: the seed of the battle's rolls instead of the device clock.
+  std::optional<long> seed;
 };
 
 // Parses argv (without the program name). `hasDisplay`: whether a window could open.

@@ -15,6 +15,7 @@
 #include "AppScreenFixture.h"
 #include "SceneGameFixture.h"
 #include "app/GameGlobal.h"
+#include "app/Settings.h"
 #include "battle/RulesBridge.h"
 #include "battle/SceneGame.h"
 #include "eng/Clock.h"
@@ -258,6 +259,26 @@ TEST_F(BotSceneTest, ABotWithNothingToLayPassesAndTheTurnComesBack) {
     }
     leaveBattle();
   }
+}
+
+TEST_F(BotSceneTest, WithAFixedSeedTheBotPlaysTheSameBattleWhateverTheClock) {
+  // The bot's deck and first move, and the board they leave, by the clock the run starts at.
+  auto firstMove = [this](std::int64_t clock) {
+    eng::Clock::set(clock);
+    SceneGame* scene = openBattle(true);
+    EXPECT_NE(scene, nullptr);
+    std::vector<int> deck;
+    for (const DataSlate& s : global()->botSlates) deck.push_back(s.getSlateID());
+    EXPECT_TRUE(scene && untilThePlayersTurn(scene, 0.5f));
+    const rules::Board board = global()->battle()->view().board;
+    leaveBattle();
+    return std::pair{deck, board};
+  };
+  settings().rollSeed = 7;
+  EXPECT_EQ(battleRollSeed(), 7);
+  EXPECT_EQ(firstMove(1'700'000'000), firstMove(1'800'000'123));
+  settings().rollSeed.reset();
+  EXPECT_NE(firstMove(1'700'000'000), firstMove(1'800'000'123)) << "the clock seeds the rolls";
 }
 
 // A bot battle played to its end with claims on: the player lays his four 1 x 1 slates in his
