@@ -30,7 +30,10 @@ std::unique_ptr<ResultWriter> ResultWriter::start(const std::string& path, Wake 
   std::unique_ptr<SqliteStore> store =
       SqliteStore::open(path, SqliteStore::Checkpoints::kElsewhere);
   if (!store) {
-    logLine("database %s: the result writer cannot open it", path.c_str());
+    logLine(
+        "database %s: the result writer cannot open it; results are written on the event "
+        "thread",
+        path.c_str());
     return nullptr;
   }
   return std::unique_ptr<ResultWriter>(new ResultWriter(std::move(store), std::move(wake)));

@@ -537,6 +537,11 @@ bool SqliteStore::finishBattle(BattleRecord& record) {
 
 std::vector<bool> SqliteStore::finishBattles(std::span<BattleRecord> records) {
   std::vector<bool> stored(records.size(), false);
+  auto finishOne = [this](BattleRecord& record) {
+    const bool done = finishBattle(record);
+    if (!done) logLine("room %d: the results could not be stored", record.room);
+    return done;
+  };
   {
     std::vector<BattleRecord> paid(records.begin(), records.end());
     SqliteTransaction write(begin_, commit_, rollback_);
@@ -544,8 +549,7 @@ std::vector<bool> SqliteStore::finishBattles(std::span<BattleRecord> records) {
       batching_ = true;
       bool lost = false;
       for (std::size_t i = 0; i < paid.size() && !lost; ++i) {
-        stored[i] = finishBattle(paid[i]);
-        if (!stored[i]) logLine("room %d: the results could not be stored", paid[i].room);
+        stored[i] = finishOne(paid[i]);
         // Some failures (a full disk, an I/O error) roll the whole transaction back.
         lost = sqlite3_get_autocommit(db_.get()) != 0;
       }
@@ -560,10 +564,7 @@ std::vector<bool> SqliteStore::finishBattles(std::span<BattleRecord> records) {
   }
   logLine("%zu battles' results could not be committed together; each is tried alone",
           records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    stored[i] = finishBattle(records[i]);
-    if (!stored[i]) logLine("room %d: the results could not be stored", records[i].room);
-  }
+  for (std::size_t i = 0; i < records.size(); ++i) stored[i] = finishOne(records[i]);
   return stored;
 }
 
