@@ -4,17 +4,22 @@
 // moment before each move and turn end (so the clients are stronger than the server they
 // load). It prints the battles finished per second and the relay latency (a 6007 sent until
 // the other side has its 6008), and, measured in the same run as the baseline, the round trip
-// of a plain loopback echo server on one thread under the same connections and pacing.
+// of a plain loopback echo server on one thread under the same connections and pacing. It names
+// the file system the database is on (each battle's results end in a sync, which costs nothing
+// on a memory file system) and, from the server's log once it has stopped, how many results
+// went into each commit.
 //
 //   korvel_bench_battles [--battles N] [--seconds S] [--threads T] [--think MS] [--db-dir DIR]
 //
-// Measure with a Release build. The server is the real korvel-server process on one thread.
+// Measure with a Release build, the database on a disk (the default, /tmp, where that is one).
+// The server is the real korvel-server process on one event thread.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,7 +61,7 @@ struct Settings {
   double seconds = 20;
   int threads = 4;
   int thinkMs = 100;
-  std::string dbDir = "/dev/shm";
+  std::string dbDir = "/tmp";
 };
 
 std::int64_t nanosNow() {
@@ -500,6 +505,39 @@ class EchoBaseline {
   Registry ready_;
 };
 
+// The name of the file system dir is on, as df -T names the common ones.
+std::string fileSystemOf(const std::string& dir) {
+  struct statfs info {};
+  if (::statfs(dir.c_str(), &info) != 0) return "unknown";
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53:
+      return "ext4";
+    case 0x01021994:
+      return "tmpfs: syncs reach no disk";
+    case 0x58465342:
+      return "xfs";
+    case 0x9123683E:
+      return "btrfs";
+    case 0x794C7630:
+      return "overlay";
+    default: {
+      char hex[32];
+      std::snprintf(hex, sizeof hex, "type 0x%lx", static_cast<unsigned long>(info.f_type));
+      return hex;
+    }
+  }
+}
+
+// The line the server logs on its way out about the results it committed, or a note that it
+// is missing.
+std::string resultsLine(const std::string& log) {
+  const std::string mark = "korvel-server: results: ";
+  const std::size_t at = log.rfind(mark);
+  if (at == std::string::npos) return "(the server logged no results line)";
+  const std::size_t from = at + mark.size();
+  return log.substr(from, log.find('\n', from) - from);
+}
+
 bool parse(int argc, char** argv, Settings& settings) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
@@ -561,9 +599,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvel_bench_battles: the server did not start\n");
     return 1;
   }
-  std::printf("battles: %d players on %d threads, thinking %d ms, %.0f s, database in %s\n",
+  std::printf("battles: %d players on %d threads, thinking %d ms, %.0f s, database in %s (%s)\n",
               perThread * settings.threads, settings.threads, settings.thinkMs, settings.seconds,
-              dir.path().c_str());
+              dir.path().c_str(), fileSystemOf(dir.path()).c_str());
   std::fflush(stdout);
 
   Registry registry;
@@ -591,7 +629,9 @@ int main(int argc, char** argv) {
     broken += r.broken;
     packets += r.packets;
   }
-  server.terminate();
+  // A clean stop commits every result still queued and logs how they were committed.
+  const int serverExit = server.terminate();
+  const std::string commits = resultsLine(server.log());
 
   const int connections = perThread * settings.threads;
   const double perSecond = static_cast<double>(packets) / elapsed;
@@ -616,5 +656,7 @@ int main(int argc, char** argv) {
               percentileMicros(echo.values, 0.5), echoP99, echo.values.size());
   std::printf("relay p99 / echo p99 = %.2f (target at most 1.5)\n",
               echoP99 > 0 ? relayP99 / echoP99 : 0.0);
-  return broken == 0 ? 0 : 1;
+  std::printf("result commits     %s; the server stopped with status %d\n", commits.c_str(),
+              serverExit);
+  return broken == 0 && serverExit == 0 ? 0 : 1;
 }

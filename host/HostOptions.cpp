@@ -43,6 +43,8 @@ std::string hostUsage() {
          "server's host, port " +
          std::to_string(wire::kPayPort) +
          ")\n"
+         "  --seed N             seed the battle's rolls with N (0 or more) instead of the "
+         "clock\n"
          "  --demo               the engine demo screen instead of the game\n"
          "  --verbose            debug lines in the log too\n"
          "  --help               this text\n"
@@ -122,6 +124,12 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
         return fail("--pay needs accept or cancel");
       }
       o.payAccepts = v == "accept";
+    } else if (a == "--seed") {
+      long seed = -1;
+      if (!value(&v) || !parseNumber(v, &seed) || seed < 0) {
+        return fail("--seed needs a number, 0 or more");
+      }
+      o.seed = seed;
     } else if (a == "--platform-secret") {
       return fail("the platform secret is read from KORVEL_PLATFORM_SECRET, not the command line");
     } else {

@@ -42,6 +42,8 @@ struct HostOptions {
   std::optional<ServerAddress> payServer;
   // --pay: what the player does on the pay screen headless (a window asks).
   bool payAccepts = true;
+  // --seed: the seed of the battle's rolls instead of the device clock.
+  std::optional<long> seed;
 };
 
 // Parses argv (without the program name). `hasDisplay`: whether a window could open.

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     settings().serverAddress = options->server->host;
     settings().serverPort = options->server->port;
   }
+  if (options->seed) settings().rollSeed = *options->seed;
 
   std::string resources = options->resources.empty() ? KORVEL_DEFAULT_ASSETS : options->resources;
   if (!std::filesystem::is_directory(resources)) {

@@ -380,7 +380,7 @@ void BattleRoom::finish(std::int16_t firstOutcome, std::int16_t secondOutcome, c
 }
 
 std::optional<BattleRecord> BattleRoom::pendingResult() const {
-  if (phase_ != Phase::kFinished || resultsSent_) return std::nullopt;
+  if (phase_ != Phase::kFinished || resultTaken_ || resultsSent_) return std::nullopt;
   BattleRecord record;
   record.room = room_;
   record.botBattle = botBattle();
@@ -403,6 +403,12 @@ std::optional<BattleRecord> BattleRoom::pendingResult() const {
       side.goldDelta = reward.gold;
     }
   }
+  return record;
+}
+
+std::optional<BattleRecord> BattleRoom::takeResult() {
+  std::optional<BattleRecord> record = pendingResult();
+  if (record) resultTaken_ = true;
   return record;
 }
 

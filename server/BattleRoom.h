@@ -97,9 +97,11 @@ class BattleRoom {
   // The turn clock and the reconnect window.
   void tick(Clock::time_point now);
 
-  // The battle has ended and its results are not sent yet: the record to store, with each
+  // The battle has ended and its record is not taken yet: the record to store, with each
   // side's outcome and earnings (Economy.h).
   std::optional<BattleRecord> pendingResult() const;
+  // The same, once: the record goes to the store, and the results follow when it is stored.
+  std::optional<BattleRecord> takeResult();
   // Sends the results (6014) of the stored record; a record the store refused (stored false)
   // gets a failure code instead.
   void sendResults(const BattleRecord& record, bool stored);
@@ -151,6 +153,7 @@ class BattleRoom {
   int round_ = 1;
   Clock::time_point started_;
   Clock::time_point turnStart_;
+  bool resultTaken_ = false;
   bool resultsSent_ = false;
   std::vector<RecordedMessage> moves_;
   std::vector<Delivery> outbox_;

@@ -5,6 +5,7 @@
 #include "CardTable.h"
 #include "Log.h"
 #include "ResultCodes.h"
+#include "ResultWriter.h"
 #include "ServerContext.h"
 #include "Session.h"
 #include "rules/Geometry.h"
@@ -215,11 +216,25 @@ BattleRoom* RoomDirectory::runningRoomOf(std::int32_t playerId) {
   return room->second.get();
 }
 
+void RoomDirectory::collectResults(ServerContext& context, Clock::time_point now) {
+  if (writer_ == nullptr) return;
+  for (WrittenResult& written : writer_->takeWritten()) {
+    auto room = rooms_.find(written.record.room);
+    if (room == rooms_.end()) continue;
+    room->second->sendResults(written.record, written.stored);
+    settle(context, *room->second, now);
+  }
+}
+
 void RoomDirectory::settle(ServerContext& context, BattleRoom& room, Clock::time_point now) {
-  if (std::optional<BattleRecord> record = room.pendingResult()) {
-    const bool stored = context.store.finishBattle(*record);
-    if (!stored) logLine("room %d: the results could not be stored", room.room());
-    room.sendResults(*record, stored);
+  if (std::optional<BattleRecord> record = room.takeResult()) {
+    if (writer_ != nullptr) {
+      writer_->submit(std::move(*record));
+    } else {
+      const bool stored = context.store.finishBattle(*record);
+      if (!stored) logLine("room %d: the results could not be stored", room.room());
+      room.sendResults(*record, stored);
+    }
   }
   for (Delivery& delivery : room.takeOutbox()) deliver(context, delivery.playerId, delivery.packet);
   if (!room.finished()) return;

@@ -2,7 +2,8 @@
 // player is in. Sessions hand it the battle messages (6001 … 6015) and the drops and resumes
 // of their connections; the server's sweep hands it the time, for the bot's wait, the turn
 // clock and the reconnect window. A finished battle's results and record go to the store in
-// one transaction before anyone hears of them.
+// one transaction before anyone hears of them: on the result writer's thread when one is set
+// (the results go out when it has committed them), else at once on this thread.
 #pragma once
 
 #include <chrono>
@@ -20,6 +21,7 @@ class Reader;
 
 namespace server {
 
+class ResultWriter;
 struct ServerContext;
 
 // Where the packets of the battles go: the players' sessions, or a test's recorder.
@@ -47,6 +49,10 @@ class RoomDirectory {
 
   // Packets go to outlet instead of the sessions (tests); null restores the sessions.
   void setOutlet(PlayerOutlet* outlet) { outlet_ = outlet; }
+  // Results are queued on writer (which outlives its use here); null stores them at once.
+  void setResultWriter(ResultWriter* writer) { writer_ = writer; }
+  // The writer has committed results: their rooms send them (6014).
+  void collectResults(ServerContext& context, Clock::time_point now);
   // The running or finishing battle of a player; null when he is in none.
   const BattleRoom* roomOf(std::int32_t playerId) const;
   std::size_t roomCount() const { return rooms_.size(); }
@@ -70,6 +76,7 @@ class RoomDirectory {
   std::unordered_map<std::int32_t, std::int32_t> roomOfPlayer_;
   std::int32_t nextRoom_ = 1;
   PlayerOutlet* outlet_ = nullptr;
+  ResultWriter* writer_ = nullptr;
 };
 
 }  // namespace server

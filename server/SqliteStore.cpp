@@ -66,7 +66,7 @@ void SqliteStore::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); 
 
 SqliteStore::~SqliteStore() = default;
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Checkpoints checkpoints) {
   std::unique_ptr<SqliteStore> store(new SqliteStore());
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -91,8 +91,13 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
   if (!store->prepareAll()) return nullptr;
   if (path != ":memory:") {
     // The log is copied back on the checkpointer's thread instead of inside a commit here.
-    store->checkpointer_ = SqliteCheckpointer::start(path, kCheckpointInterval);
-    if (store->checkpointer_ && !pragma(db, "PRAGMA wal_autocheckpoint = 0")) return nullptr;
+    if (checkpoints == Checkpoints::kOwnThread) {
+      store->checkpointer_ = SqliteCheckpointer::start(path, kCheckpointInterval);
+    }
+    if ((checkpoints == Checkpoints::kElsewhere || store->checkpointer_) &&
+        !pragma(db, "PRAGMA wal_autocheckpoint = 0")) {
+      return nullptr;
+    }
   }
   return store;
 }
@@ -103,6 +108,8 @@ bool SqliteStore::prepareAll() {
   const std::string byId = std::string(kAccountColumns) + "WHERE player_id = ?";
   return begin_.prepare(db, "BEGIN IMMEDIATE") && beginRead_.prepare(db, "BEGIN") &&
          commit_.prepare(db, "COMMIT") && rollback_.prepare(db, "ROLLBACK") &&
+         savepoint_.prepare(db, "SAVEPOINT battle") && release_.prepare(db, "RELEASE battle") &&
+         rollbackTo_.prepare(db, "ROLLBACK TO battle") &&
          accountByName_.prepare(db, byName.c_str()) && accountById_.prepare(db, byId.c_str()) &&
          balancesOf_.prepare(db, "SELECT currency, amount FROM balances WHERE player_id = ?") &&
          insertAccount_.prepare(db,
@@ -182,6 +189,10 @@ bool SqliteStore::prepareAll() {
 }
 
 bool SqliteStore::changedOneRow() const { return sqlite3_changes(db_.get()) == 1; }
+
+void SqliteStore::awaitResults(std::int32_t playerId) {
+  if (barrier_ != nullptr) barrier_->awaitResults(playerId);
+}
 
 std::optional<AccountRecord> SqliteStore::readAccount(SqliteStatement::Run& row) {
   if (!row.next()) return std::nullopt;
@@ -289,6 +300,7 @@ std::optional<OpenedAccount> SqliteStore::openAccount(std::string_view accountNa
 }
 
 std::optional<PlayerData> SqliteStore::loadPlayer(std::int32_t playerId) {
+  awaitResults(playerId);
   SqliteTransaction read(beginRead_, commit_, rollback_);
   if (!read.active()) return std::nullopt;
   PlayerData data;
@@ -388,6 +400,8 @@ bool SqliteStore::setTutorialDone(std::int32_t playerId) {
 BalanceResult SqliteStore::changeBalance(std::int32_t playerId, Currency currency,
                                          std::int64_t delta, std::string_view reason) {
   if (!validCurrency(currency) || reason.empty()) return BalanceResult::kFailed;
+  // The player's battle gold goes into his ledger before this change does.
+  awaitResults(playerId);
   // The write lock is taken before the balance is read: a second spender waits here and then
   // reads the balance the first one left.
   SqliteTransaction write(begin_, commit_, rollback_);
@@ -415,6 +429,7 @@ BalanceResult SqliteStore::changeBalance(std::int32_t playerId, Currency currenc
 }
 
 std::optional<std::vector<LedgerEntry>> SqliteStore::ledger(std::int32_t playerId) {
+  awaitResults(playerId);
   std::vector<LedgerEntry> entries;
   SqliteStatement::Run run = ledgerOf_.run();
   run.bind(1, playerId);
@@ -468,7 +483,9 @@ bool SqliteStore::payBattleSide(const BattleRecord& record, BattleSide& side) {
 }
 
 bool SqliteStore::finishBattle(BattleRecord& record) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  // Inside finishBattles the battle is a savepoint of the batch's one transaction.
+  SqliteTransaction write = batching_ ? SqliteTransaction(savepoint_, release_, rollbackTo_)
+                                      : SqliteTransaction(begin_, commit_, rollback_);
   if (!write.active()) return false;
   BattleRecord paid = record;
   for (BattleSide& side : paid.sides) {
@@ -519,8 +536,43 @@ bool SqliteStore::finishBattle(BattleRecord& record) {
   return true;
 }
 
+std::vector<bool> SqliteStore::finishBattles(std::span<BattleRecord> records) {
+  std::vector<bool> stored(records.size(), false);
+  auto finishOne = [this](BattleRecord& record) {
+    const bool done = finishBattle(record);
+    if (!done) logLine("room %d: the results could not be stored", record.room);
+    return done;
+  };
+  {
+    std::vector<BattleRecord> paid(records.begin(), records.end());
+    SqliteTransaction write(begin_, commit_, rollback_);
+    if (write.active()) {
+      batching_ = true;
+      bool lost = false;
+      for (std::size_t i = 0; i < paid.size() && !lost; ++i) {
+        stored[i] = finishOne(paid[i]);
+        // Some failures (a full disk, an I/O error) roll the whole transaction back.
+        lost = sqlite3_get_autocommit(db_.get()) != 0;
+      }
+      batching_ = false;
+      if (!lost && write.commit()) {
+        for (std::size_t i = 0; i < paid.size(); ++i) {
+          if (stored[i]) records[i] = std::move(paid[i]);
+        }
+        return stored;
+      }
+    }
+  }
+  logLine("%zu battles' results could not be committed together; each is tried alone",
+          records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) stored[i] = finishOne(records[i]);
+  return stored;
+}
+
 bool SqliteStore::setBotDeck(std::int32_t playerId, std::int32_t room,
                              std::span<const wire::DeckPlace> deck) {
+  // The record is committed with the results, which may still be on their way.
+  awaitResults(playerId);
   SqliteTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return false;
   std::int64_t recordId = 0;
@@ -579,6 +631,7 @@ bool SqliteStore::readBattleDetails(BattleRecord& record) {
 }
 
 std::optional<std::vector<BattleRecord>> SqliteStore::battleRecords(std::int32_t playerId) {
+  awaitResults(playerId);
   SqliteTransaction read(beginRead_, commit_, rollback_);
   if (!read.active()) return std::nullopt;
   std::vector<BattleRecord> records;

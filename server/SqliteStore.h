@@ -3,11 +3,16 @@
 // and every multi-row change in one BEGIN IMMEDIATE transaction. The log is copied back into
 // the file by a SqliteCheckpointer, never inside one of this store's commits. Several stores, in
 // one process or several, may share a file; one store is used from one thread at a time.
+// Battle results may be committed by another store on the file (a ResultWriter): with a
+// barrier set, every read of what results change waits for that player's queued results.
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "ResultBarrier.h"
 #include "SqliteCheckpointer.h"
 #include "SqliteStatement.h"
 #include "Store.h"
@@ -16,9 +21,14 @@ namespace server {
 
 class SqliteStore final : public Store {
  public:
+  enum class Checkpoints {
+    kOwnThread,  // this store starts the file's SqliteCheckpointer
+    kElsewhere,  // another store on the same file has one
+  };
   // Opens (creating if needed) and migrates the database; null with a log line on failure,
   // including a database newer than this server.
-  static std::unique_ptr<SqliteStore> open(const std::string& path);
+  static std::unique_ptr<SqliteStore> open(const std::string& path,
+                                           Checkpoints checkpoints = Checkpoints::kOwnThread);
   ~SqliteStore() override;
 
   std::optional<OpenedAccount> openAccount(std::string_view accountName,
@@ -47,6 +57,15 @@ class SqliteStore final : public Store {
   std::optional<OrderCredit> creditOrder(
       std::int32_t playerId, std::string_view orderId,
       const std::function<std::int64_t(std::int32_t yuan, bool firstOfTier)>& diamondsFor) override;
+  // Group commit: every record in one transaction (one sync), each battle in it a savepoint
+  // of its own, so a battle the store refuses is rolled back alone and the others are kept.
+  // Whether each record is stored; stored ones are filled as finishBattle fills them. When the
+  // transaction itself cannot be committed, each battle is tried again in one of its own.
+  std::vector<bool> finishBattles(std::span<BattleRecord> records);
+
+  // Reads of a player's account, balances, ledger and records wait at barrier first (null:
+  // nothing to wait for). The barrier outlives its use here.
+  void setResultBarrier(ResultBarrier* barrier) { barrier_ = barrier; }
 
   // Checkpoints the log has had so far (none for an in-memory database).
   std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
@@ -70,10 +89,14 @@ class SqliteStore final : public Store {
   bool prepareOrders();
   // Whether the last statement changed exactly one row.
   bool changedOneRow() const;
+  // Waits for the player's queued results, if a barrier is set.
+  void awaitResults(std::int32_t playerId);
 
   // Declared first, so it is closed after every statement below is finalized.
   std::unique_ptr<sqlite3, Closer> db_;
   SqliteStatement begin_, beginRead_, commit_, rollback_;
+  // One battle inside finishBattles' transaction.
+  SqliteStatement savepoint_, release_, rollbackTo_;
   SqliteStatement accountByName_, accountById_, balancesOf_, insertAccount_, insertBalance_,
       insertLedger_, insertOwned_, ownedOf_, groupsOf_, deleteGroup_, insertGroupSlate_,
       nicknameOf_, nicknameTaken_, setNickname_, setCurrentGroup_, setTutorialDone_, balanceOf_,
@@ -81,6 +104,9 @@ class SqliteStore final : public Store {
   SqliteStatement cupsExpOf_, payBattle_, insertRecord_, insertSide_, insertDeckSlate_, insertMove_,
       lastBotRecord_, deckSize_, recordsOf_, sidesOf_, decksOf_, movesOf_;
   SqliteStatement insertOrder_, orderById_, markOrderPaid_, markOrderCredited_, creditedOfTier_;
+  ResultBarrier* barrier_ = nullptr;
+  // Inside finishBattles: finishBattle makes a savepoint instead of a transaction.
+  bool batching_ = false;
   // On its own thread and connection; declared last, so it stops first.
   std::unique_ptr<SqliteCheckpointer> checkpointer_;
 };

@@ -1,10 +1,12 @@
 // korvel-server: the development game server. One thread runs the event loop, the sessions
-// and the store; the store's write-ahead log is copied back into its file on a thread of its
-// own (SqliteCheckpointer); the payment platform's notifications arrive on another, with a
-// connection of its own (PayEndpoint).
+// and the store; the battles' results are committed on a thread of their own (ResultWriter),
+// the store's write-ahead log is copied back into its file on another (SqliteCheckpointer),
+// and the payment platform's notifications arrive on a third, with a connection of its own
+// (PayEndpoint).
 #include <sys/resource.h>
 
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <asio/signal_set.hpp>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "Economy.h"
 #include "Log.h"
 #include "PayEndpoint.h"
+#include "ResultWriter.h"
 #include "Server.h"
 #include "ServerContext.h"
 #include "ServerOptions.h"
@@ -107,10 +110,22 @@ int main(int argc, char** argv) {
   context->timings = options->battle;
   context->payments = payments;
   // The payment endpoint has a connection of its own to the same database.
-  std::unique_ptr<server::SqliteStore> payStore = server::SqliteStore::open(options->db);
+  std::unique_ptr<server::SqliteStore> payStore =
+      server::SqliteStore::open(options->db, server::SqliteStore::Checkpoints::kElsewhere);
   if (!payStore) return 1;
   payEndpoint.serve(*payStore);
   server::logLine("payments on %s:%u", options->payBind.c_str(), unsigned(payEndpoint.port()));
+  // Made after the event loop, so it is stopped (its queue committed) while the loop is alive.
+  std::unique_ptr<server::ResultWriter> results =
+      server::ResultWriter::start(options->db, [&io, &context] {
+        asio::post(io, [&context] {
+          context->battles.collectResults(*context, std::chrono::steady_clock::now());
+        });
+      });
+  if (results) {
+    store->setResultBarrier(results.get());
+    context->battles.setResultWriter(results.get());
+  }
   listener.serve(*context);
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",
@@ -126,6 +141,12 @@ int main(int argc, char** argv) {
   // Returns once stopped and every connection's last handler has run.
   io.run();
   payEndpoint.stop();
+  // Every result still queued is committed before the process ends.
+  if (results) {
+    context->battles.setResultWriter(nullptr);
+    store->setResultBarrier(nullptr);
+    results->stop();
+  }
   server::logLine("stopped");
   return 0;
 }

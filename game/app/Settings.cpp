@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "eng/Clock.h"
 #include "eng/Log.h"
 #include "wire/Defaults.h"
 
@@ -15,6 +16,10 @@ Settings::Settings()
 Settings& settings() {
   static Settings s;
   return s;
+}
+
+long battleRollSeed() {
+  return settings().rollSeed ? *settings().rollSeed : static_cast<long>(eng::Clock::now());
 }
 
 namespace {

@@ -24,6 +24,8 @@ struct Settings {
   int gameId = kDefaultSdkGameId;
   std::string turnWord;
   std::string platformSecret;
+  // The seed of the battle's rolls for a scripted run; empty: the device clock.
+  std::optional<long> rollSeed;
 
   Settings();
 };
@@ -31,6 +33,10 @@ struct Settings {
 // The settings of this run (the engine thread reads them; the host sets them before the first
 // frame).
 Settings& settings();
+
+// What the battle's random generator is seeded with: settings().rollSeed when set, else the
+// device clock in seconds.
+long battleRollSeed();
 
 // Four decimal numbers 0 … 255 joined by dots, without leading zeros ("10.0.0.2").
 bool isDottedIPv4(std::string_view text);

@@ -39,6 +39,15 @@ bool botFits(const rules::Board& board, rules::Cell anchor, int rows, int column
   return true;
 }
 
+std::optional<rules::Move> botMove(const rules::BattleView& playerView,
+                                   const rules::SlateCard& card, rules::Cell anchor) {
+  // The bot keeps no power of its own: it always has what the slate costs.
+  rules::BattleView own = rules::mirrored(playerView, rules::placementCost(card));
+  std::optional<rules::MoveResult> laid = rules::placeOwn(own, card, anchor);
+  if (!laid) return std::nullopt;
+  return laid->move;
+}
+
 BotTurn takeBotTurn(const rules::Board& board, std::vector<DataSlate>& cards) {
   std::vector<rules::Cell> free = board.freeCells();
   rules::shuffleInPlace(free);

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "app/DataSlate.h"
+#include "rules/BattleView.h"
 #include "rules/Board.h"
+#include "rules/Placement.h"
+#include "rules/Slate.h"
 
 namespace battle {
 
@@ -57,5 +60,12 @@ BotTurn takeBotTurn(const rules::Board& board, std::vector<DataSlate>& cards);
 // Whether a footprint of rows x columns at anchor lies on free blocks, below the top row and
 // left of the rightmost column.
 bool botFits(const rules::Board& board, rules::Cell anchor, int rows, int columns);
+
+// The bot lays card at anchor as a player's client lays its own slate, on its own side of the
+// battle (the player's view mirrored: its blocks its own, the player's the opponent's): the
+// footprint, then the claim pattern rolled there, without the player's bare blocks. The move
+// as it then arrives on the player's board; nothing when the rules refuse the placement.
+std::optional<rules::Move> botMove(const rules::BattleView& playerView,
+                                   const rules::SlateCard& card, rules::Cell anchor);
 
 }  // namespace battle

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/GameGlobal.h"
+#include "app/Settings.h"
 #include "battle/BotMove.h"
-#include "eng/Clock.h"
 #include "eng/Log.h"
 #include "rules/Random.h"
 
@@ -19,7 +19,7 @@ constexpr int kBuildingType = 1;
 
 void GameGlobal::intialBotCard() {
   botSlates.clear();
-  srand48(static_cast<long>(eng::Clock::now()));
+  srand48(battleRollSeed());
   for (const battle::BotFootprint& f : battle::kBotDeckLayout) {
     botSlates.push_back(initialSingleBotCard(
         eng::Vec4(static_cast<float>(f.posRow), static_cast<float>(f.posColumn),

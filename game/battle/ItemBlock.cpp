@@ -6,9 +6,9 @@
 
 #include "app/GameEnums.h"
 #include "app/GameGlobal.h"
+#include "app/Settings.h"
 #include "battle/RulesBridge.h"
 #include "eng/Actions.h"
-#include "eng/Clock.h"
 #include "eng/Log.h"
 #include "eng/SpriteFrame.h"
 
@@ -63,7 +63,7 @@ bool ItemBlock::initBlockWithSpriteFrame(const std::string& frameName, int row, 
   }
   if (!initWithSpriteFrame(frame)) return false;
   battle::routeRulesLog();
-  srand48(static_cast<long>(eng::Clock::now()));
+  srand48(battleRollSeed());
   setOpacity(0);
   row_ = row;
   column_ = column;

@@ -14,8 +14,8 @@
 
 class ItemBlock : public eng::Sprite {
  public:
-  // Null when the frame is not loaded. Reseeds the battle's random source from the clock, so
-  // building the grids at battle start restarts the rolls.
+  // Null when the frame is not loaded. Reseeds the battle's random source (battleRollSeed: the
+  // clock, or the run's fixed seed), so building the grids at battle start restarts the rolls.
   static ItemBlock* createBlockWithSpriteFrame(const std::string& frameName, int row, int column);
   bool initBlockWithSpriteFrame(const std::string& frameName, int row, int column);
 

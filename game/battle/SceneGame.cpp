@@ -16,6 +16,7 @@
 #include "battle/LayerGame.h"
 #include "battle/LayerOver.h"
 #include "battle/Layerexit.h"
+#include "battle/RulesBridge.h"
 #include "eng/Actions.h"
 #include "eng/Armature.h"
 #include "eng/ArmatureDataManager.h"
@@ -546,12 +547,13 @@ void SceneGame::BotDelayUpdate(float dt) {
     const DataSlate* card = turn.card ? g->getSlateById(turn.card->getSlateID()) : nullptr;
     // A slate that fits nowhere (or none left) is a pass: no move goes on the board, and the
     // move the bot made before is not laid again.
+    // The claims are the bot's own roll on its side of the board, then they arrive here as
+    // any opponent's move does.
     if (card && turn.anchor) {
-      rules::Move move;
-      move.slateId = card->getSlateID();
-      move.anchor = *turn.anchor;
-      move.claims = battle->rollClaims(card->getHoldType(), move.anchor).positions;
-      g->receiveBotMove(*card, move);
+      if (std::optional<rules::Move> move =
+              battle::botMove(battle->view(), battle::cardOf(*card), *turn.anchor)) {
+        g->receiveBotMove(*card, *move);
+      }
     }
   }
   g->battlePhase = kPhaseMove;

@@ -1,6 +1,8 @@
 // The bot's deck and its moves: the small first slate, the rows and columns it leaves to the
-// player, no repeated card while another of the footprint is left, and a pass when nothing fits;
-// in the battle scene, a move after a long frame and a pass that gives the turn back.
+// player, no repeated card while another of the footprint is left, a pass when nothing fits, and
+// claims rolled on the bot's own side of the board; in the battle scene, a move after a long
+// frame, a pass that gives the turn back, and a whole battle whose bot moves replay on the bot's
+// side as a player's moves do on the server.
 #include "battle/BotMove.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +15,11 @@
 #include "AppScreenFixture.h"
 #include "SceneGameFixture.h"
 #include "app/GameGlobal.h"
+#include "app/Settings.h"
+#include "battle/RulesBridge.h"
 #include "battle/SceneGame.h"
 #include "eng/Clock.h"
+#include "rules/Placement.h"
 
 namespace {
 
@@ -100,6 +105,35 @@ TEST(BotMoveTest, ACardThatFitsNowhereIsTakenOutAndLaysNothing) {
   const battle::BotTurn none = battle::takeBotTurn(full, deck);
   EXPECT_FALSE(none.card);
   EXPECT_FALSE(none.anchor);
+}
+
+TEST(BotMoveTest, TheBotRollsOnItsOwnSideAndLeavesThePlayersBareBlocks) {
+  // A 1 x 1 rock building that claims its left and right neighbours for certain.
+  const rules::SlateCard card{.slateId = 9,
+                              .rows = 1,
+                              .columns = 1,
+                              .holdType = 1,
+                              .attributeId = rules::kAttrRock,
+                              .kind = rules::SlateKind::kBuilding};
+  rules::BattleView player;
+  // Left of (5, 4) the player's water, right of it the player's bare footprint.
+  *player.board.find({5, 3}) = {S::kSelfHold, rules::kAttrWater};
+  *player.board.find({5, 5}) = {S::kSelfHold, rules::kAttrNone};
+  const rules::BattleView before = player;
+
+  std::optional<rules::Move> move = battle::botMove(player, card, {5, 4});
+  ASSERT_TRUE(move);
+  EXPECT_EQ(move->claims, (std::vector<rules::Cell>{{5, 3}})) << "a bare block is never claimed";
+  EXPECT_EQ(player, before) << "the player's view is only read";
+  // It arrives as a player's move would, and the two sides agree on the board.
+  rules::BattleView bot = rules::mirrored(player, rules::placementCost(card));
+  ASSERT_TRUE(rules::replayOwnMove(bot, card, *move));
+  ASSERT_TRUE(rules::applyOppoMove(player, card, *move));
+  EXPECT_EQ(player.board.find({5, 3})->state, S::kOppoHold);
+  EXPECT_EQ(player.board.find({5, 5})->state, S::kSelfHold);
+  EXPECT_EQ(bot.board, player.board.mirrored());
+  // A footprint the rules refuse is no move.
+  EXPECT_FALSE(battle::botMove(player, card, {5, 5}));
 }
 
 class BotDeckTest : public AppScreenFixture {};
@@ -225,6 +259,75 @@ TEST_F(BotSceneTest, ABotWithNothingToLayPassesAndTheTurnComesBack) {
     }
     leaveBattle();
   }
+}
+
+TEST_F(BotSceneTest, WithAFixedSeedTheBotPlaysTheSameBattleWhateverTheClock) {
+  // The bot's deck and first move, and the board they leave, by the clock the run starts at.
+  auto firstMove = [this](std::int64_t clock) {
+    eng::Clock::set(clock);
+    SceneGame* scene = openBattle(true);
+    EXPECT_NE(scene, nullptr);
+    std::vector<int> deck;
+    for (const DataSlate& s : global()->botSlates) deck.push_back(s.getSlateID());
+    EXPECT_TRUE(scene && untilThePlayersTurn(scene, 0.5f));
+    const rules::Board board = global()->battle()->view().board;
+    leaveBattle();
+    return std::pair{deck, board};
+  };
+  settings().rollSeed = 7;
+  EXPECT_EQ(battleRollSeed(), 7);
+  EXPECT_EQ(firstMove(1'700'000'000), firstMove(1'800'000'123));
+  settings().rollSeed.reset();
+  EXPECT_NE(firstMove(1'700'000'000), firstMove(1'800'000'123)) << "the clock seeds the rolls";
+}
+
+// A bot battle played to its end with claims on: the player lays his four 1 x 1 slates in his
+// first turn and then only ends his turns.
+class BotReplayTest : public SceneGameFixture {};
+
+TEST_F(BotReplayTest, EveryBotMoveReplaysOnTheBotsSideAndTheBoardsStayMirrored) {
+  GameGlobal* g = global();
+  // Every slate claims the eight blocks around a 2 x 2 footprint, for certain.
+  for (DataSlate& s : g->allSlates) s.setHoldType(29);
+  SceneGame* scene = openBattle(true);
+  ASSERT_NE(scene, nullptr);
+  rules::BattleView before = g->battle()->view();
+  int botMoves = 0;
+  int playerTurns = 0;
+  bool seen = false;
+  for (int frame = 0; frame < 4000 && botMoves < 11; ++frame) {
+    step(0.25f);
+    if (g->arrivedMoves.empty()) {
+      seen = false;
+      before = g->battle()->view();
+    } else if (!seen) {
+      // The bot has just moved: the same move laid on the bot's own view of the board as it
+      // stood must be one the rules accept from a player, and leave that view the mirror of
+      // the player's.
+      seen = true;
+      ++botMoves;
+      SCOPED_TRACE(testing::Message() << "bot move " << botMoves);
+      const rules::Move move = g->arrivedMoves.back().move;
+      const DataSlate* card = g->getSlateById(move.slateId);
+      ASSERT_NE(card, nullptr);
+      rules::BattleView bot = rules::mirrored(before, rules::placementCost(battle::cardOf(*card)));
+      ASSERT_TRUE(rules::replayOwnMove(bot, battle::cardOf(*card), move))
+          << "the rules refuse the bot's move from the bot's side";
+      EXPECT_EQ(bot.board, g->battle()->view().board.mirrored());
+    }
+    if (!scene->turnEndButton->isEnabled()) continue;
+    if (++playerTurns == 1) {
+      for (rules::Cell cell : {rules::Cell{3, 3}, {5, 6}, {7, 2}, {9, 5}}) {
+        if (held(cell.row, cell.column).state == rules::BlockState::kFree) {
+          layHandSlate(0, cell.row, cell.column);
+        }
+      }
+    }
+    ASSERT_TRUE(eng::input::tapNode(scene->turnEndButton));
+  }
+  // The bot may take 50 blocks early and end the battle; it has moved a few times by then.
+  EXPECT_GE(botMoves, 4);
+  leaveBattle();
 }
 
 }  // namespace

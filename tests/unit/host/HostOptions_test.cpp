@@ -42,9 +42,10 @@ TEST(HostOptions, WindowFollowsTheDisplayUnlessForced) {
 TEST(HostOptions, ValuesAreReadAndChecked) {
   std::string error;
   auto o = host::parseHostOptions(
-      {"--frames", "120", "--screenshot", "s.png", "--scale", "0.25", "--automation", "40123",
-       "--resources", "/r", "--account", "alice_1", "--server", "10.1.2.3:4000", "--screenshot-dir",
-       "shots", "--paused", "--verbose"},
+      {"--frames",  "120",          "--screenshot", "s.png",         "--scale",
+       "0.25",      "--automation", "40123",        "--resources",   "/r",
+       "--account", "alice_1",      "--server",     "10.1.2.3:4000", "--screenshot-dir",
+       "shots",     "--paused",     "--verbose",    "--seed",        "42"},
       false, &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->frames, 120);
@@ -59,12 +60,14 @@ TEST(HostOptions, ValuesAreReadAndChecked) {
   EXPECT_EQ(o->screenshotDir, "shots");
   EXPECT_TRUE(o->paused);
   EXPECT_TRUE(o->verbose);
+  EXPECT_EQ(o->seed, 42);
 
   auto plain = host::parseHostOptions({}, false, &error);
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->account, "");
   EXPECT_FALSE(plain->server);
   EXPECT_FALSE(plain->verbose);
+  EXPECT_FALSE(plain->seed);
 
   const std::vector<std::vector<std::string>> refused = {
       {"--frames"},
@@ -85,6 +88,9 @@ TEST(HostOptions, ValuesAreReadAndChecked) {
       {"--account", "x.y"},
       {"--account", std::string(33, 'a')},
       {"--server"},
+      {"--seed"},
+      {"--seed", "-1"},
+      {"--seed", "7s"},
       {"--server", "10.1.2.3"},
       {"--server", "localhost:32001"},
       {"--server", "10.1.2.3:0"},

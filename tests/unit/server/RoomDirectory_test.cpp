@@ -11,6 +11,7 @@
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
+#include "ResultWriter.h"
 #include "ServerContext.h"
 #include "SqliteStore.h"
 #include "TempDir.h"
@@ -264,6 +265,42 @@ TEST_F(RoomDirectoryTest, ABotBattleEndsOnTheReportWithCappedRewardsAndKeepsTheB
   EXPECT_EQ(records->front().moves.size(), 2u);
   // Another player cannot give that record a deck.
   EXPECT_FALSE(store->setBotDeck(ids[1], match->room, botDeck));
+}
+
+TEST_F(RoomDirectoryTest, WithAResultWriterTheResultsGoOutOnceCommittedWithWhatTheyEarned) {
+  std::unique_ptr<server::ResultWriter> writer =
+      server::ResultWriter::start(dir.file("korvel.db"), {});
+  ASSERT_TRUE(writer);
+  context->battles.setResultWriter(writer.get());
+  store->setResultBarrier(writer.get());
+  const auto [first, second] = matchTwo();
+  ASSERT_NE(first, 0);
+  const server::PlayerData before = dataOf(first);
+  ASSERT_TRUE(send(second, out::BattleLose{.opponentId = first, .room = room, .outcome = 2}));
+  // Nothing goes out before the store has the battle; the sweep queues it only once.
+  context->battles.tick(*context, now);
+  EXPECT_TRUE(outlet.take(first).empty());
+  EXPECT_TRUE(outlet.take(second).empty());
+  // The loser searches again at once: his cups are read with the battle in them.
+  ASSERT_TRUE(search(second));
+  EXPECT_EQ(dataOf(second).account.matchTime, 1);
+
+  writer->drain();
+  context->battles.collectResults(*context, now);
+  EXPECT_EQ(read<in::BattleResults>(outlet.take(first).at(0)),
+            (in::BattleResults{.code = 0,
+                               .cups = server::economy::kPlayerWin.cups,
+                               .exp = server::economy::kPlayerWin.exp,
+                               .gold = server::economy::kPlayerWin.gold,
+                               .outcome = 1}));
+  // A new account has no cups to lose: the 6014 says what the store did.
+  EXPECT_EQ(read<in::BattleResults>(outlet.take(second).at(0)).value().cups, 0);
+  EXPECT_EQ(dataOf(first).account.cups, before.account.cups + server::economy::kPlayerWin.cups);
+  EXPECT_EQ(writer->stats().results, 1u);
+  EXPECT_EQ(context->battles.roomOf(first), nullptr);
+  EXPECT_EQ(context->battles.roomCount(), 0u);
+  store->setResultBarrier(nullptr);
+  context->battles.setResultWriter(nullptr);
 }
 
 TEST_F(RoomDirectoryTest, BattleMessagesOutsideABattleAndShortBodies) {
