@@ -31,6 +31,18 @@ BattleReward battleReward(int outcome, bool botBattle) {
   }
 }
 
+const DrawOffer* drawOffer(int kind) {
+  for (const DrawOffer& offer : kDrawOffers) {
+    if (offer.kind == kind) return &offer;
+  }
+  return nullptr;
+}
+
+std::int64_t drawnAgainMofen(int level) {
+  if (level < 1 || level > kSlateLevels) return 0;
+  return kMofenByLevel[static_cast<size_t>(level - 1)];
+}
+
 }  // namespace economy
 
 StarterKit starterKit() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Draws.h"
 #include "GroupRules.h"
 #include "Log.h"
 #include "NicknameRules.h"
@@ -126,6 +127,8 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
       return true;
     case out::kTextCommand:
       return serve(packet, &Session::textCommand);
+    case out::kShopDrawSlate:
+      return serve(packet, &Session::drawSlates);
     case out::kSearchBattle:
     case out::kCancelBattle:
     case out::kSendBattle:
@@ -258,6 +261,12 @@ void Session::finishTutorial() {
 
 void Session::textCommand(const out::TextCommand&) {
   // The guild commands are not served yet; a well-formed one is ignored.
+}
+
+void Session::drawSlates(const out::ShopDrawSlate& request) {
+  const DrawResult result = server::drawSlates(context_, playerId_, request.kind);
+  answer(result.answer);
+  if (result.balances) answer(*result.balances);
 }
 
 void Session::bindTo(std::int32_t playerId) {

@@ -10,6 +10,7 @@
 #include "SessionLink.h"
 #include "wire/Message.h"
 #include "wire/messages/Account.h"
+#include "wire/messages/Reward.h"
 #include "wire/messages/Social.h"
 
 namespace server {
@@ -47,6 +48,7 @@ class Session {
   void changeGroup(const wire::msg::out::ChangeGroup& request);
   void finishTutorial();
   void textCommand(const wire::msg::out::TextCommand& request);
+  void drawSlates(const wire::msg::out::ShopDrawSlate& request);
 
   // Binds this connection to the account and closes the one bound to it before.
   void bindTo(std::int32_t playerId);
