@@ -1,8 +1,16 @@
 // Requests about rewards and payments.
+#include <cstdint>
+
 #include "app/GameGlobal.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
+#include "wire/messages/Reward.h"
 #include "wire/messages/Shop.h"
+
+void SocketClient::shopDrawSlate(int kind, int /*count*/) {
+  sendMessageToServer(
+      new CEncodeDecode(wire::msg::out::ShopDrawSlate{.kind = static_cast<std::int16_t>(kind)}));
+}
 
 void SocketClient::RechargeFinish() {
   const std::string& order = GameGlobal::getInstance()->sdkOrder.cpOrderId;

@@ -4,6 +4,7 @@
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
 #include "battle/SceneGame.h"
+#include "collection/LayerDraw.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/ui/Widget.h"
@@ -54,6 +55,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
   }
+  MenuScreens::drawLayer() = [] { return LayerDraw::createLayerDraw(); };
 
   ScenePreLoading* first = ScenePreLoading::createLoading();
   if (!first) {

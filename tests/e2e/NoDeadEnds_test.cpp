@@ -185,7 +185,9 @@ constexpr const char* kNotBuilt = " is not part of this build";
 const Control kMenuControls[] = {
     {"achievements tab", R"({"frame":"anniu_chengjiu1.png"})", kWaiting, "", kHome},
     {"deck book tab", R"({"frame":"anniu_kazu1.png"})", kHome, "LayerBook", kHome},
-    {"card draw tab", R"({"frame":"anniushangdian1.png"})", kHome, "LayerDraw", kHome},
+    {"card draw tab", R"({"frame":"anniushangdian1.png"})", shown(R"({"class":"LayerDraw"})"), "",
+     shown(R"({"frame":"anniushangdian2.png"})")},
+    {"home tab", R"({"frame":"anniu_zhuye1.png"})", kHome, "", kHome},
     {"recharge tab", R"({"frame":"anniuchongzhi1.png"})", kWaiting, "", kHome},
     {"recharge button", R"({"frame":"anniu_jiahao.png"})", kWaiting, "", kHome},
     {"mail button", R"({"frame":"annniu_youjian.png"})", kWaiting, "", kHome},
