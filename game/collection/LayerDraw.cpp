@@ -267,9 +267,11 @@ void LayerDraw::released(const Option& option) {
                                          eng::Color3B::WHITE, MenuKit::text(option.refusal));
     return;
   }
-  // Whatever answer came before is not this draw's: the display waits for the one asked now.
+  // Neither an answer nor a summoning from before is this draw's (a draw whose answer was lost
+  // with the connection leaves both behind): the display waits for the ones that start now.
   SocketClient* client = SocketClient::getInstance();
   client->hasResponse = false;
+  animationDone = false;
   client->shopDrawSlate(option.kind, 1);
   drawMode = option.mode;
   addSwallow();

@@ -170,15 +170,24 @@ TEST_F(LayerDrawTest, TheCardDisplayWaitsForTheAnswerAndTheSummoningWhicheverCom
   EXPECT_NE(labelWith("信息错误"), nullptr);
 }
 
-TEST_F(LayerDrawTest, AnAnswerLeftOverFromEarlierDoesNotOpenTheDisplayBeforeTheDrawsOwn) {
-  setCounts(0, 0, 0, 100, 0);
+TEST_F(LayerDrawTest, WhatAnEarlierDrawLeftBehindDoesNotOpenTheDisplayEarly) {
+  setCounts(0, 0, 0, 200, 0);
   client()->hasResponse = true;  // raised by some earlier answer nobody waited for
   tapButton("drawGoldOne");
   EXPECT_EQ(drawRequested(), 1);
   steps(kSummoningFrames + 30);
   EXPECT_EQ(shown(), nullptr);
+
+  // That draw's answer never comes (lost with its connection): the next draw's answer still
+  // waits for the next summoning.
+  tapButton("drawGoldOne");
+  EXPECT_EQ(drawRequested(), 1);
   answerDraw(in::DrawCard{.cardIndexes = {9}});
-  ASSERT_TRUE(stepUntil([] { return shown() != nullptr; }, 2));
+  ASSERT_TRUE(stepUntil([this] { return client()->hasResponse; }));
+  EXPECT_EQ(shown(), nullptr);
+  EXPECT_NE(draw_->getSwallow(), nullptr);
+  ASSERT_TRUE(stepUntil([] { return shown() != nullptr; }));
+  EXPECT_EQ(draw_->getSwallow(), nullptr);
 }
 
 TEST_F(LayerDrawTest, AHeldButtonAndTheSummoningLetNoTouchThrough) {
