@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameConstants.h"
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
 #include "collection/LayerShow.h"
