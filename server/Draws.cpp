@@ -5,6 +5,7 @@
 
 #include "Log.h"
 #include "ResultCodes.h"
+#include "rules/CardTable.h"
 #include "rules/Random.h"
 
 namespace server {
@@ -70,7 +71,7 @@ DrawResult drawSlates(ServerContext& context, std::int32_t playerId, std::int16_
                              .mofenReason = economy::kDrawnAgainReason};
   if (payment.slates.empty()) return refused(playerId, kind, code::kDrawNothingToRoll);
   for (std::int16_t slate : payment.slates) {
-    payment.mofen.push_back(economy::drawnAgainMofen(context.cards.row(slate)->level));
+    payment.mofen.push_back(rules::mofenOfLevel(context.cards.row(slate)->level));
   }
   const Store::DrawReceipt receipt = context.store.payDraw(playerId, payment);
   const std::int16_t code = codeOf(receipt.result);

@@ -38,11 +38,6 @@ const DrawOffer* drawOffer(int kind) {
   return nullptr;
 }
 
-std::int64_t drawnAgainMofen(int level) {
-  if (level < 1 || level > kSlateLevels) return 0;
-  return kMofenByLevel[static_cast<size_t>(level - 1)];
-}
-
 }  // namespace economy
 
 StarterKit starterKit() {

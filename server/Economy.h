@@ -107,9 +107,8 @@ inline constexpr std::array<DrawOffer, 11> kDrawOffers = {{
 }};
 
 // A slate drawn that the player already owns (or that came earlier in the same draw) turns
-// into mofen by its level 1 … 5, as the card display shows; other levels give none.
-inline constexpr std::array<std::int64_t, kSlateLevels> kMofenByLevel = {2, 8, 30, 100, 200};
-// Ledger reason of that mofen.
+// into the mofen of its level (rules::mofenOfLevel, which the card display shows too); the
+// ledger reason of that mofen:
 inline constexpr const char* kDrawnAgainReason = "slates drawn again";
 
 }  // namespace server::economy
@@ -125,8 +124,6 @@ int turnIncome(int round);
 BattleReward battleReward(int outcome, bool botBattle);
 // The offer of a 7001 kind; null for a kind there is none of.
 const DrawOffer* drawOffer(int kind);
-// The mofen a slate of that level turns into when drawn again.
-std::int64_t drawnAgainMofen(int level);
 }  // namespace economy
 
 // The kit above: the collection is the tutorial slates and the starter deck.

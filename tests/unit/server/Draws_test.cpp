@@ -16,6 +16,7 @@
 #include "ResultCodes.h"
 #include "SqliteStore.h"
 #include "TempDir.h"
+#include "rules/CardTable.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class DrawsTest : public testing::Test {
   }
   std::vector<std::int16_t> owned(std::int32_t player) { return *store->ownedSlates(player); }
   std::int64_t levelMofen(std::int16_t slate) const {
-    return server::economy::drawnAgainMofen(cards.row(slate)->level);
+    return rules::mofenOfLevel(cards.row(slate)->level);
   }
 
   struct Hook {
