@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rules/CardTable.h"
 
@@ -31,6 +32,9 @@ class CardTable {
     return row == nullptr ? nullptr : &row->card;
   }
   std::size_t size() const { return table_.size(); }
+  // Every row, in id order; the row of one slate (null for an id the table does not hold).
+  const std::vector<rules::CardRow>& rows() const { return table_.rows(); }
+  const rules::CardRow* row(int slateId) const { return table_.find(slateId); }
 
  private:
   // False (and a log line) when the table holds no row.

@@ -49,6 +49,13 @@ std::int64_t rechargeDiamonds(std::int32_t yuan, bool firstOfTier) {
   return 0;
 }
 
+const DrawOffer* drawOffer(int kind) {
+  for (const DrawOffer& offer : kDrawOffers) {
+    if (offer.kind == kind) return &offer;
+  }
+  return nullptr;
+}
+
 }  // namespace economy
 
 StarterKit starterKit() {

@@ -92,6 +92,43 @@ inline constexpr std::array<RechargeTier, 6> kRechargeTiers = {{
 }};
 inline constexpr std::int64_t kFirstPurchaseFactor = 2;
 
+// --- Card draws and mofen chests (7001) ------------------------------------------------------
+inline constexpr int kSlateLevels = 5;
+
+// One kind of 7001: what it costs, how many slates it rolls and how likely each level is.
+struct DrawOffer {
+  std::int16_t kind = 0;
+  Currency currency = Currency::kGold;
+  std::int64_t price = 0;
+  int slates = 0;
+  // Relative chances of levels 1 … 5. A level the card table holds no slate of is never
+  // rolled; within the rolled level every slate is equally likely.
+  std::array<int, kSlateLevels> levelWeights{};
+  // Ledger reason of the payment.
+  const char* reason = "";
+};
+
+// The prices are what the draw screen and the mofen shop require before they send. The mofen
+// a chest returns on average stays below its price, so mofen cannot be farmed from chests.
+inline constexpr std::array<DrawOffer, 11> kDrawOffers = {{
+    {1, Currency::kGold, 100, 1, {50, 30, 15, 5, 0}, "card draw: one slate for gold"},
+    {2, Currency::kDiamond, 50, 1, {20, 35, 30, 12, 3}, "card draw: one slate for diamonds"},
+    {3, Currency::kGold, 1000, 10, {50, 30, 15, 5, 0}, "card draw: ten slates for gold"},
+    {4, Currency::kDiamond, 1000, 10, {20, 35, 30, 12, 3}, "card draw: ten slates for diamonds"},
+    {5, Currency::kRan, 1, 1, {40, 30, 20, 8, 2}, "card draw: random ticket"},
+    {6, Currency::kYin, 1, 1, {0, 40, 40, 17, 3}, "card draw: silver ticket"},
+    {7, Currency::kJin, 1, 1, {0, 0, 50, 40, 10}, "card draw: gold ticket"},
+    {8, Currency::kMofen, 10, 1, {60, 35, 5, 0, 0}, "mofen shop: copper chest"},
+    {9, Currency::kMofen, 50, 2, {20, 45, 30, 5, 0}, "mofen shop: silver chest"},
+    {10, Currency::kMofen, 150, 3, {0, 30, 45, 22, 3}, "mofen shop: gold chest"},
+    {11, Currency::kMofen, 500, 3, {0, 0, 40, 45, 15}, "mofen shop: purple chest"},
+}};
+
+// A slate drawn that the player already owns (or that came earlier in the same draw) turns
+// into the mofen of its level (rules::mofenOfLevel, which the card display shows too); the
+// ledger reason of that mofen:
+inline constexpr const char* kDrawnAgainReason = "slates drawn again";
+
 }  // namespace server::economy
 
 namespace server {
@@ -107,6 +144,8 @@ BattleReward battleReward(int outcome, bool botBattle);
 const RechargeTier* rechargeTier(std::string_view amount);
 // The diamonds a credited order of that many yuan gives (0 for an amount that is no tier).
 std::int64_t rechargeDiamonds(std::int32_t yuan, bool firstOfTier);
+// The offer of a 7001 kind; null for a kind there is none of.
+const DrawOffer* drawOffer(int kind);
 }  // namespace economy
 
 // The kit above: the collection is the tutorial slates and the starter deck.

@@ -40,6 +40,13 @@ inline constexpr std::int16_t kActiveOk = 0;
 inline constexpr std::int16_t kActiveBadNumber = 1;
 inline constexpr std::int16_t kActiveStoreFailed = 2;
 
+// 7002 card draw and mofen chest.
+inline constexpr std::int16_t kDrawOk = 0;
+inline constexpr std::int16_t kDrawUnknownKind = 1;
+inline constexpr std::int16_t kDrawCannotPay = 2;      // too few tickets, gold, diamonds or mofen
+inline constexpr std::int16_t kDrawNothingToRoll = 3;  // the card table has no slate to give
+inline constexpr std::int16_t kDrawStoreFailed = 4;
+
 // 6006 search cancelled.
 inline constexpr std::int16_t kCancelOk = 0;
 inline constexpr std::int16_t kCancelNotSearching = 1;

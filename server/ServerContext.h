@@ -2,6 +2,8 @@
 // the directory of logged-in accounts and the battles. Used from the server's one thread only.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "BattleTimings.h"
@@ -28,6 +30,9 @@ struct ServerContext {
   RoomDirectory battles{};
   // Recharge orders, signed with the payment key.
   Payments payments{wire::kDefaultPaymentKey};
+  // Called after every draw or mofen chest that was paid: the player, the 7001 kind and the
+  // number of slates it gave (achievements count draws here).
+  std::function<void(std::int32_t playerId, std::int16_t kind, int slates)> afterDraw{};
 };
 
 }  // namespace server

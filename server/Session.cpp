@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Draws.h"
 #include "GroupRules.h"
 #include "Log.h"
 #include "NicknameRules.h"
@@ -130,6 +131,8 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
       return serve(packet, &Session::recharge);
     case out::kRechargeFinish:
       return serve(packet, &Session::rechargeFinish);
+    case out::kShopDrawSlate:
+      return serve(packet, &Session::drawSlates);
     case out::kSearchBattle:
     case out::kCancelBattle:
     case out::kSendBattle:
@@ -272,6 +275,12 @@ void Session::recharge(const out::Recharge& request) {
 
 void Session::rechargeFinish(const out::RechargeFinish& request) {
   answer(context_.payments.confirm(context_.store, playerId_, request));
+}
+
+void Session::drawSlates(const out::ShopDrawSlate& request) {
+  const DrawResult result = server::drawSlates(context_, playerId_, request.kind);
+  answer(result.answer);
+  if (result.balances) answer(*result.balances);
 }
 
 void Session::bindTo(std::int32_t playerId) {

@@ -11,6 +11,7 @@
 #include "SessionLink.h"
 #include "wire/Message.h"
 #include "wire/messages/Account.h"
+#include "wire/messages/Reward.h"
 #include "wire/messages/Shop.h"
 #include "wire/messages/Social.h"
 
@@ -51,6 +52,7 @@ class Session {
   void textCommand(const wire::msg::out::TextCommand& request);
   void recharge(const wire::msg::out::Recharge& request);
   void rechargeFinish(const wire::msg::out::RechargeFinish& request);
+  void drawSlates(const wire::msg::out::ShopDrawSlate& request);
 
   // Binds this connection to the account and closes the one bound to it before.
   void bindTo(std::int32_t playerId);

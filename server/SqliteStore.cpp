@@ -406,6 +406,14 @@ BalanceResult SqliteStore::changeBalance(std::int32_t playerId, Currency currenc
   // reads the balance the first one left.
   SqliteTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return BalanceResult::kFailed;
+  const BalanceResult result = addToBalance(playerId, currency, delta, reason);
+  if (result != BalanceResult::kDone) return result;
+  return write.commit() ? BalanceResult::kDone : BalanceResult::kFailed;
+}
+
+BalanceResult SqliteStore::addToBalance(std::int32_t playerId, Currency currency,
+                                        std::int64_t delta, std::string_view reason) {
+  if (!validCurrency(currency) || reason.empty()) return BalanceResult::kFailed;
   std::int64_t balance = 0;
   {
     SqliteStatement::Run row = balanceOf_.run();
@@ -425,7 +433,7 @@ BalanceResult SqliteStore::changeBalance(std::int32_t playerId, Currency currenc
       !changedOneRow() || !writeLedger(playerId, currency, delta, after, reason)) {
     return BalanceResult::kFailed;
   }
-  return write.commit() ? BalanceResult::kDone : BalanceResult::kFailed;
+  return BalanceResult::kDone;
 }
 
 std::optional<std::vector<LedgerEntry>> SqliteStore::ledger(std::int32_t playerId) {

@@ -48,6 +48,7 @@ class SqliteStore final : public Store {
   bool setBotDeck(std::int32_t playerId, std::int32_t room,
                   std::span<const wire::DeckPlace> deck) override;
   std::optional<std::vector<BattleRecord>> battleRecords(std::int32_t playerId) override;
+  DrawReceipt payDraw(std::int32_t playerId, const DrawPayment& payment) override;
 
   bool openOrder(RechargeOrder& order) override;
   std::optional<RechargeOrder> findOrder(std::string_view orderId) override;
@@ -82,6 +83,9 @@ class SqliteStore final : public Store {
   bool readBalances(AccountRecord& account);
   bool writeLedger(std::int32_t playerId, Currency currency, std::int64_t delta,
                    std::int64_t balance, std::string_view reason);
+  // Adds delta to one balance with its ledger row, inside the caller's write transaction.
+  BalanceResult addToBalance(std::int32_t playerId, Currency currency, std::int64_t delta,
+                             std::string_view reason);
   // One player's side of finishBattle, inside its transaction.
   bool payBattleSide(const BattleRecord& record, BattleSide& side);
   // The record's sides, decks and moves.

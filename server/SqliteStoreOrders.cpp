@@ -100,6 +100,8 @@ OrderPaidResult SqliteStore::markOrderPaid(std::string_view orderId, std::int32_
 std::optional<OrderCredit> SqliteStore::creditOrder(
     std::int32_t playerId, std::string_view orderId,
     const std::function<std::int64_t(std::int32_t yuan, bool firstOfTier)>& diamondsFor) {
+  // The player's battle results reach his balances before this credit reads them.
+  awaitResults(playerId);
   SqliteTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return std::nullopt;
   RechargeOrder order;

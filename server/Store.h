@@ -201,6 +201,30 @@ class Store {
   virtual std::optional<OrderCredit> creditOrder(
       std::int32_t playerId, std::string_view orderId,
       const std::function<std::int64_t(std::int32_t yuan, bool firstOfTier)>& diamondsFor) = 0;
+  // --- Card draws and mofen chests -----------------------------------------------------------
+  struct DrawPayment {
+    Currency currency = Currency::kGold;
+    std::int64_t price = 0;
+    std::string reason;
+    // The slates rolled, in order, and the mofen each one turns into when already owned.
+    std::vector<std::int16_t> slates;
+    std::vector<std::int64_t> mofen;
+    // Ledger reason of that mofen.
+    std::string mofenReason;
+  };
+  struct DrawReceipt {
+    BalanceResult result = BalanceResult::kFailed;
+    // For each slate: it joined the collection (false: it was owned, also from earlier in
+    // the same draw, and paid its mofen).
+    std::vector<bool> isNew;
+    // Every balance after the draw (filled when result is kDone).
+    Balances balances{};
+  };
+  // Pays for a draw and hands over what it rolled in one transaction: the price leaves with a
+  // ledger row of the payment's reason; each new slate joins the collection; the mofen of the
+  // ones already owned is added up into one credit with its own ledger row. Refused, with
+  // nothing written, when the price is not there (kInsufficient) or the lists differ in length.
+  virtual DrawReceipt payDraw(std::int32_t playerId, const DrawPayment& payment) = 0;
 };
 
 }  // namespace server

@@ -1,5 +1,6 @@
 #include "app/GameGlobal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -208,6 +209,20 @@ void GameGlobal::sortSlateVector(std::vector<DataSlate>& list) {
 const DataSlate* GameGlobal::getSlateById(int id) const {
   if (id < 1 || static_cast<size_t>(id) > allSlates.size()) return nullptr;
   return &allSlates[static_cast<size_t>(id) - 1];
+}
+
+bool GameGlobal::receiveSlate(int id) {
+  const DataSlate* row = getSlateById(id);
+  if (!row) return false;
+  std::vector<DataSlate>& owned = selfUser->ownedSlates;
+  const bool isNew = std::none_of(owned.begin(), owned.end(),
+                                  [id](const DataSlate& s) { return s.getSlateID() == id; });
+  DataSlate copy = *row;
+  copy.setIsNew(isNew);
+  if (isNew) copy.setIsRedBoundingBox(true);
+  newSlates.push_back(copy);
+  if (isNew) owned.push_back(copy);
+  return true;
 }
 
 void GameGlobal::readText() {

@@ -157,6 +157,10 @@ class GameGlobal {
   static void sortSlateVector(std::vector<DataSlate>& list);
   // The table row of slate `id`, or null when the id is outside 1 … allSlates.size().
   const DataSlate* getSlateById(int id) const;
+  // Slate `id` just received (drawn, won or granted): a copy joins newSlates, new unless
+  // selfUser owns that slate already; a new one also joins ownedSlates, with the deck book's
+  // new-slate dot. False, and nothing changes, for an id outside the table.
+  bool receiveSlate(int id);
 
   // --- Player and account -----------------------------------------------------------------
   std::unique_ptr<DataUser> selfUser;

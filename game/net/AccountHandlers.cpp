@@ -1,5 +1,4 @@
 // Answers about the account and the player's record.
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -20,11 +19,6 @@ namespace In = wire::msg::in;
 
 SocketClient* client() { return SocketClient::getInstance(); }
 GameGlobal* global() { return GameGlobal::getInstance(); }
-
-bool owns(const DataUser& user, int slateId) {
-  return std::any_of(user.ownedSlates.begin(), user.ownedSlates.end(),
-                     [&](const DataSlate& s) { return s.getSlateID() == slateId; });
-}
 
 }  // namespace
 
@@ -117,15 +111,7 @@ void CEncodeDecode::AddNewCard() {
   GameGlobal* g = global();
   g->newSlates.clear();
   const std::optional<In::AddNewCard> card = codeCheck<In::AddNewCard>();
-  if (!card) return;
-  const DataSlate* row = g->getSlateById(card->slateId);
-  if (!row) return;
-  DataSlate copy = *row;
-  bool isNew = !owns(*g->selfUser, card->slateId);
-  copy.setIsNew(isNew);
-  if (isNew) copy.setIsRedBoundingBox(true);
-  g->newSlates.push_back(copy);
-  if (isNew) g->selfUser->ownedSlates.push_back(copy);
+  if (card) g->receiveSlate(card->slateId);
 }
 
 void CEncodeDecode::MailDotOnMenu() {

@@ -1,5 +1,6 @@
 // Answers about chests, draws, achievements, activities and the shop.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -37,7 +38,16 @@ void CEncodeDecode::getTreasure() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::DrawCard() {}
+void CEncodeDecode::DrawCard() {
+  GameGlobal* g = GameGlobal::getInstance();
+  // Emptied first, so a refused draw shows the card display's error text.
+  g->newSlates.clear();
+  if (const std::optional<wire::msg::in::DrawCard> draw = codeCheck<wire::msg::in::DrawCard>()) {
+    // A slate drawn twice in one answer is new the first time and owned the second.
+    for (std::int16_t index : draw->cardIndexes) g->receiveSlate(index);
+  }
+  SocketClient::getInstance()->hasResponse = true;
+}
 void CEncodeDecode::GetAchieve() {}
 void CEncodeDecode::GetDailyAchieve() {}
 void CEncodeDecode::AchieveReward() {}

@@ -1,9 +1,11 @@
 // Requests about rewards and payments.
+#include <cstdint>
 #include <cstdio>
 
 #include "app/GameGlobal.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
+#include "wire/messages/Reward.h"
 #include "wire/messages/Shop.h"
 
 void SocketClient::Recharge(double amount) {
@@ -13,6 +15,11 @@ void SocketClient::Recharge(double amount) {
   g->sdkOrder.amount = text;
   sendMessageToServer(
       new CEncodeDecode(wire::msg::out::Recharge{.amount = text, .accountId = g->sdkAccountId}));
+}
+
+void SocketClient::shopDrawSlate(int kind, int /*count*/) {
+  sendMessageToServer(
+      new CEncodeDecode(wire::msg::out::ShopDrawSlate{.kind = static_cast<std::int16_t>(kind)}));
 }
 
 void SocketClient::RechargeFinish() {

@@ -60,6 +60,8 @@ class SocketClient : public SocketBase {
   void sendGroupSlate(int group, const std::vector<DataSlate>& slates);
   void changeGroup(int group);
   void getTreasure();
+  // A card draw or a mofen chest of that kind (7001, kinds 1 … 11); the count is not sent.
+  void shopDrawSlate(int kind, int count);
   // Asks the server whether the pending payment order (sdkOrder's cpOrderId) was paid.
   // 14001: an order of amount yuan (sent as "%.2f", kept as sdkOrder's amount) for the
   // platform's pay screen.

@@ -5,6 +5,7 @@
 #include "app/MySound.h"
 #include "battle/SceneGame.h"
 #include "collection/LayerBook.h"
+#include "collection/LayerDraw.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/ui/Widget.h"
@@ -57,6 +58,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
   }
+  MenuScreens::drawLayer() = [] { return LayerDraw::createLayerDraw(); };
 
   ScenePreLoading* first = ScenePreLoading::createLoading();
   if (!first) {

@@ -127,6 +127,23 @@ std::optional<std::string> readRow(const std::vector<std::string>& f, int expect
 
 }  // namespace
 
+int mofenOfLevel(int level) {
+  switch (level) {
+    case 1:
+      return 2;
+    case 2:
+      return 8;
+    case 3:
+      return 30;
+    case 4:
+      return 100;
+    case 5:
+      return 200;
+    default:
+      return 0;
+  }
+}
+
 int footprintCategory(int columns, int rows) {
   struct Size {
     int columns, rows, category;

@@ -38,6 +38,9 @@ inline constexpr int kSpecialCategory = 12;
 
 // The footprint category 1 … 11 of the deck book (a slate four columns wide is 10), or 0.
 int footprintCategory(int columns, int rows);
+// The mofen a slate of that level is worth, which is what it turns into when drawn again:
+// levels 1 … 5 give 2, 8, 30, 100, 200, any other level nothing.
+int mofenOfLevel(int level);
 
 // One slate of the table: what the rules need, and what the game and its art show.
 struct CardRow {

@@ -162,6 +162,29 @@ TEST_F(AccountHandlersTest, AddNewCardMarksOnlyUnownedSlatesNew) {
   }
 }
 
+TEST_F(AccountHandlersTest, DrawCardMarksSlatesOwnedOrDrawnTwiceAndARefusalEmptiesTheList) {
+  g->selfUser->ownedSlates.push_back(g->allSlates[4]);  // slate 5
+  const auto outside = static_cast<int16_t>(g->allSlates.size() + 1);
+  // Owned before, new, the same again in this answer, and two indices outside the table.
+  received::dispatch(in::DrawCard{.cardIndexes = {5, 9, 0, 9, outside}});
+  EXPECT_TRUE(client()->isSuccess);
+  EXPECT_TRUE(client()->hasResponse);
+  ASSERT_EQ(ids(g->newSlates), (std::vector<int>{5, 9, 9}));
+  EXPECT_FALSE(g->newSlates[0].getIsNew());
+  EXPECT_TRUE(g->newSlates[1].getIsNew());
+  EXPECT_TRUE(g->newSlates[1].getIsRedBoundingBox());
+  EXPECT_FALSE(g->newSlates[2].getIsNew());
+  EXPECT_EQ(ids(g->selfUser->ownedSlates), (std::vector<int>{5, 9}));
+
+  // A refused draw still releases the screen, with nothing to show.
+  client()->hasResponse = false;
+  received::dispatch(in::DrawCard{.code = 2});
+  EXPECT_FALSE(client()->isSuccess);
+  EXPECT_TRUE(client()->hasResponse);
+  EXPECT_TRUE(g->newSlates.empty());
+  EXPECT_EQ(ids(g->selfUser->ownedSlates), (std::vector<int>{5, 9}));
+}
+
 TEST_F(AccountHandlersTest, TokenLoginAndNicknameRaiseTheFlagAsTheScreensExpect) {
   struct Case {
     int16_t code;
@@ -288,6 +311,7 @@ TEST_F(ShortBodiesTest, EveryPrefixOfAnAnswerIsRefusedAndChangesNothing) {
       {"experience", received::bytesOf(in::ExpRefresh{.cups = 90, .gold = 555, .exp = 200}), false,
        false},
       {"granted slate", received::bytesOf(in::AddNewCard{.slateId = 9}), false, true},
+      {"draw", received::bytesOf(in::DrawCard{.cardIndexes = {9, 11}}), true, true},
       {"group saved", received::bytesOf(in::SendGroupSlate{}), true, true},
       {"group changed", received::bytesOf(in::ActivePacket{}), true, true},
       {"chests", received::bytesOf(chests), true, true},

@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         SenderCase{"emptyGroupSave", [](SocketClient* s) { s->sendGroupSlate(1, {}); }, 3001,
                    join(shorts({1, 0}), text("4e0223a87610176ef0d24ef6d2dcde3a"))},
         SenderCase{"changeGroup", [](SocketClient* s) { s->changeGroup(3); }, 3003, shorts({3})},
-        SenderCase{"chests", [](SocketClient* s) { s->getTreasure(); }, 10001, {}}),
+        SenderCase{"chests", [](SocketClient* s) { s->getTreasure(); }, 10001, {}},
+        // The count is not sent.
+        SenderCase{"draw", [](SocketClient* s) { s->shopDrawSlate(4, 10); }, 7001, shorts({4})}),
     senderCaseName);
 
 }  // namespace

@@ -444,3 +444,25 @@ TEST_F(SessionTest, TextCommandsAreReadAndIgnored) {
 }
 
 }  // namespace
+
+TEST_F(SessionTest, ADrawIsAnsweredWithItsSlatesAndThenTheBalances) {
+  auto client = connect();
+  const std::int32_t id = signUp(*client, "alice", "Alice");
+  ASSERT_TRUE(client->feed(out::ShopDrawSlate{1}, id));
+  std::vector<Packet> sent = client->link.take();
+  ASSERT_EQ(sent.size(), 2u);
+  std::optional<in::DrawCard> draw = wire::msg::decode<in::DrawCard>(sent[0]);
+  ASSERT_TRUE(draw);
+  EXPECT_EQ(draw->code, code::kDrawOk);
+  EXPECT_EQ(draw->cardIndexes.size(), 1u);
+  std::optional<in::MoneyRefresh> money = wire::msg::decode<in::MoneyRefresh>(sent[1]);
+  ASSERT_TRUE(money);
+  EXPECT_EQ(money->gold, server::economy::kStartGold - 100);
+
+  // A refused draw gets its code and no balances; a kind without its short closes.
+  ASSERT_TRUE(client->feed(out::ShopDrawSlate{12}, id));
+  sent = client->link.take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(wire::msg::decode<in::DrawCard>(sent[0])->code, code::kDrawUnknownKind);
+  EXPECT_FALSE(client->feed(bareRequest(out::kShopDrawSlate, id)));
+}
