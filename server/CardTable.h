@@ -31,6 +31,11 @@ class CardTable {
     return row == nullptr ? nullptr : &row->card;
   }
   std::size_t size() const { return table_.size(); }
+  // The slate's level; 0 for an id the table does not hold.
+  int level(int slateId) const {
+    const rules::CardRow* row = table_.find(slateId);
+    return row == nullptr ? 0 : row->level;
+  }
 
  private:
   // False (and a log line) when the table holds no row.

@@ -44,4 +44,10 @@ inline constexpr std::int16_t kActiveStoreFailed = 2;
 inline constexpr std::int16_t kCancelOk = 0;
 inline constexpr std::int16_t kCancelNotSearching = 1;
 
+// 10002 … 10010 chest state.
+inline constexpr std::int16_t kChestOk = 0;
+inline constexpr std::int16_t kChestRefused = 1;  // not allowed in the chests' present state
+inline constexpr std::int16_t kChestTooFewDiamonds = 2;
+inline constexpr std::int16_t kChestStoreFailed = 3;
+
 }  // namespace server::code

@@ -71,6 +71,9 @@ const std::vector<Option>& optionTable() {
         {"--reconnect-window", "SECONDS",
          "a player dropped mid-battle who has not resumed by then loses (default " +
              secondsText(battle.reconnectWindow) + ")"},
+        {"--chest-seconds-scale", "FACTOR",
+         "chest unlocks take their economy time times FACTOR, above 0 and at most 1, at "
+         "least a second (default 1; shorter for tests)"},
         {"--verbose", nullptr, "debug lines too: every message not served (default off)"},
         {"--help", nullptr, "this text"},
     };
@@ -192,6 +195,15 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         error = arg + " wants seconds above 0";
         return std::nullopt;
       }
+    } else if (arg == "--chest-seconds-scale") {
+      char* end = nullptr;
+      const double scale = std::strtod(value.c_str(), &end);
+      if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(scale) ||
+          scale <= 0 || scale > 1) {
+        error = "--chest-seconds-scale wants a factor above 0 and at most 1";
+        return std::nullopt;
+      }
+      options.chestSecondsScale = scale;
     } else if (arg == "--max-connections") {
       if (!parseUnsigned(value, 1'000'000, number) || number == 0) {
         error = "--max-connections wants a number from 1 to 1000000";

@@ -22,6 +22,8 @@ struct ServerOptions {
   std::string dataDir;
   ServerLimits limits;
   BattleTimings battle;
+  // Chest unlocks take their economy time times this, 0 < scale <= 1 (tests shorten them).
+  double chestSecondsScale = 1;
   // Debug lines too (every message not served).
   bool verbose = false;
   bool help = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Chests.h"
 #include "GroupRules.h"
 #include "Log.h"
 #include "NicknameRules.h"
@@ -15,7 +16,6 @@
 #include "wire/Sid.h"
 #include "wire/Writer.h"
 #include "wire/messages/Battle.h"
-#include "wire/messages/Reward.h"
 
 namespace server {
 namespace {
@@ -121,9 +121,11 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
     case out::kChangeGroup:
       return serve(packet, &Session::changeGroup);
     case out::kGetTreasure:
-      // Chests are not kept yet: three empty slots, both counters at zero.
-      answer(in::Treasure{});
-      return true;
+    case out::kGetBox:
+    case out::kOpenBox:
+    case out::kTimeUp:
+    case out::kFinishBox:
+      return serveChests(context_, link_, playerId_, number, packet);
     case out::kTextCommand:
       return serve(packet, &Session::textCommand);
     case out::kSearchBattle:

@@ -38,6 +38,9 @@ class SqliteStore final : public Store {
   bool setBotDeck(std::int32_t playerId, std::int32_t room,
                   std::span<const wire::DeckPlace> deck) override;
   std::optional<std::vector<BattleRecord>> battleRecords(std::int32_t playerId) override;
+  // Chests (SqliteStoreChests.cpp).
+  std::optional<ChestState> chests(std::int32_t playerId) override;
+  ChestOutcome changeChests(std::int32_t playerId, const ChestRule& decide) override;
 
   // Checkpoints the log has had so far (none for an in-memory database).
   std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -116,6 +117,52 @@ struct BattleRecord {
   std::vector<RecordedMessage> moves;
 };
 
+// --- Chests --------------------------------------------------------------------------------
+// One chest slot: kind 0 empty, 1 copper, 2 silver, 3 gold; unlockEnd the second since the
+// epoch at which its unlock ends, 0 while none was started.
+struct ChestSlotState {
+  std::int16_t kind = 0;
+  std::int64_t unlockEnd = 0;
+  friend bool operator==(const ChestSlotState&, const ChestSlotState&) = default;
+};
+inline constexpr int kChestSlotCount = 3;
+struct ChestState {
+  std::int16_t smallProgress = 0;
+  std::int16_t goldProgress = 0;
+  std::array<ChestSlotState, kChestSlotCount> slots{};
+  friend bool operator==(const ChestState&, const ChestState&) = default;
+};
+// What one chest request does to the stored chests: the state after it, the diamonds it
+// costs, and what an opened chest grants (a slate, or its mofen when the slate is owned
+// already, and gold).
+struct ChestChange {
+  ChestState after;
+  std::int32_t diamondCost = 0;
+  std::int16_t slateId = 0;  // 0: no slate
+  std::int32_t duplicateMofen = 0;
+  std::int32_t gold = 0;
+  // The ledger rows' reason.
+  std::string reason;
+};
+// The chest rules' verdict on the stored state: a change, or why not (refusal not empty).
+struct ChestDecision {
+  std::string refusal;
+  ChestChange change;
+};
+using ChestRule = std::function<ChestDecision(const ChestState& before)>;
+enum class ChestResult { kDone, kRefused, kInsufficient, kUnknownPlayer, kFailed };
+struct ChestOutcome {
+  ChestResult result = ChestResult::kFailed;
+  // The chests after the change; as stored when it was refused.
+  ChestState state;
+  std::string refusal;
+  // The change itself, and whether its slate was new to the player.
+  ChestChange change;
+  bool slateNew = false;
+  // The player's balances after the change.
+  Balances balances{};
+};
+
 enum class NicknameResult { kSet, kTaken, kAlreadyNamed, kUnknownPlayer, kFailed };
 enum class BalanceResult { kDone, kInsufficient, kOverflow, kUnknownPlayer, kFailed };
 
@@ -159,6 +206,15 @@ class Store {
                           std::span<const wire::DeckPlace> deck) = 0;
   // The battles playerId took part in, newest first.
   virtual std::optional<std::vector<BattleRecord>> battleRecords(std::int32_t playerId) = 0;
+
+  // --- Chests ------------------------------------------------------------------------------
+  // The player's chest counters and slots; nothing for an unknown player or a storage failure.
+  virtual std::optional<ChestState> chests(std::int32_t playerId) = 0;
+  // Reads the stored chests, asks `decide` what to do, and applies its change in one
+  // transaction: the new counters and slots, the diamonds spent, the slate added (or its
+  // mofen), the gold, each balance with a ledger row. Nothing is written when `decide`
+  // refuses, the diamonds do not suffice or the store fails.
+  virtual ChestOutcome changeChests(std::int32_t playerId, const ChestRule& decide) = 0;
 };
 
 }  // namespace server
