@@ -60,6 +60,12 @@ class SocketClient : public SocketBase {
   void sendGroupSlate(int group, const std::vector<DataSlate>& slates);
   void changeGroup(int group);
   void getTreasure();
+  // Chests: claim a kind (1 copper, 2 silver, 3 gold) into a free slot; start the unlock of a
+  // slot's chest (1 … 3); open a slot's unlocked chest; open it at once for diamonds.
+  void getBox(int kind);
+  void openBox(int slot);
+  void timeUp(int slot);
+  void finishBox(int slot, int cost);
   // Asks the server whether the pending payment order (sdkOrder's cpOrderId) was paid.
   void RechargeFinish();
   // The slate just laid on the board, with GameGlobal's claimPositions and recycledIds, for

@@ -4,6 +4,7 @@
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
 #include "battle/SceneGame.h"
+#include "collection/LayerTreasure.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/ui/Widget.h"
@@ -50,6 +51,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
   if (!ScreenFactories::menuBars()) {
     ScreenFactories::menuBars() = [] { return LayerMenuUI::create(); };
+  }
+  if (!MenuScreens::treasureLayer()) {
+    MenuScreens::treasureLayer() = [] { return LayerTreasure::createLayerTreasure(); };
   }
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
