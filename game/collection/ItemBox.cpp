@@ -23,6 +23,7 @@ constexpr float kDiamondsPerMinute = 0.6f;
 constexpr int kCostFontSize = 50;
 constexpr const char* kCostLabelName = "cost";
 constexpr float kTimerScale = 3;
+constexpr float kTimerFontSize = 20;
 // The opening: the animation over everything, a shield under it, the card display after.
 constexpr int kEffectZ = 100;
 constexpr int kOpeningShieldZ = 99;
@@ -114,7 +115,8 @@ bool ItemBox::initBox(DataBox* box) {
   eng::Menu* menu = eng::Menu::create(openButton_, diamondButton_, nullptr);
   if (!menu) return false;
   menu->setPosition(eng::Vec2::ZERO);
-  addChild(menu, 1);
+  // Over the countdown, which sits where the diamond button appears.
+  addChild(menu, 2);
 
   if (box_.getActive() == 1) addTime();
 
@@ -133,6 +135,7 @@ void ItemBox::addTime() {
   timer_ = GameTimer::createTimer(&time_);
   if (!timer_) return;
   timer_->setName("chestTime" + std::to_string(box_.getIndex()));
+  timer_->getLabel()->initTTF("", game::kFontTTF, kTimerFontSize, 0, eng::TextHAlignment::LEFT);
   timer_->getLabel()->setAnchorPoint(eng::Vec2(0.5f, 1));
   timer_->setPosition(size.width / 2, -10);
   timer_->setScale(kTimerScale);
