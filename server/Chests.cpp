@@ -87,17 +87,20 @@ std::int16_t codeOf(ChestResult result) {
   return code::kChestStoreFailed;
 }
 
+// Appends the whole packet of an answer to `bytes`.
 template <wire::msg::Message M>
-void send(SessionLink& link, const M& message) {
+void append(std::vector<std::uint8_t>& bytes, const M& message) {
   wire::Writer packet = wire::msg::encodeAnswer(message);
-  std::span<const std::uint8_t> bytes = packet.finish();
-  if (!bytes.empty()) link.send(bytes);
+  std::span<const std::uint8_t> whole = packet.finish();
+  bytes.insert(bytes.end(), whole.begin(), whole.end());
 }
 
 std::int32_t asInt(std::int64_t value) { return static_cast<std::int32_t>(value); }
 
 // The answer A to a change: the state, and after an opened chest its slate (2010) and the
-// balances it changed (2007).
+// balances it changed (2007). They go to the link in one piece, so they arrive together and
+// the game takes them in one frame: the card display never opens between the state (which
+// empties the new slates) and the slate.
 template <typename A>
 void answerChange(SessionLink& link, std::int32_t playerId, const char* what,
                   const ChestOutcome& outcome) {
@@ -108,21 +111,23 @@ void answerChange(SessionLink& link, std::int32_t playerId, const char* what,
   }
   A answer;
   static_cast<wire::msg::ChestState&>(answer) = messageOf(code, outcome.state);
-  send(link, answer);
-  if (code != code::kChestOk) return;
-  if (outcome.change.slateId > 0) {
-    send(link, in::AddNewCard{.code = 0, .slateId = outcome.change.slateId});
+  std::vector<std::uint8_t> bytes;
+  append(bytes, answer);
+  if (code == code::kChestOk && outcome.change.slateId > 0) {
+    append(bytes, in::AddNewCard{.code = 0, .slateId = outcome.change.slateId});
   }
-  if (outcome.change.slateId > 0 || outcome.change.diamondCost > 0 || outcome.change.gold != 0) {
+  if (code == code::kChestOk &&
+      (outcome.change.slateId > 0 || outcome.change.diamondCost > 0 || outcome.change.gold != 0)) {
     const Balances& b = outcome.balances;
-    send(link, in::MoneyRefresh{.code = 0,
-                                .diamond = asInt(b[static_cast<size_t>(Currency::kDiamond)]),
-                                .gold = asInt(b[static_cast<size_t>(Currency::kGold)]),
-                                .jinCount = asInt(b[static_cast<size_t>(Currency::kJin)]),
-                                .yinCount = asInt(b[static_cast<size_t>(Currency::kYin)]),
-                                .ranCount = asInt(b[static_cast<size_t>(Currency::kRan)]),
-                                .mofen = asInt(b[static_cast<size_t>(Currency::kMofen)])});
+    append(bytes, in::MoneyRefresh{.code = 0,
+                                   .diamond = asInt(b[static_cast<size_t>(Currency::kDiamond)]),
+                                   .gold = asInt(b[static_cast<size_t>(Currency::kGold)]),
+                                   .jinCount = asInt(b[static_cast<size_t>(Currency::kJin)]),
+                                   .yinCount = asInt(b[static_cast<size_t>(Currency::kYin)]),
+                                   .ranCount = asInt(b[static_cast<size_t>(Currency::kRan)]),
+                                   .mofen = asInt(b[static_cast<size_t>(Currency::kMofen)])});
   }
+  link.send(bytes);
 }
 
 }  // namespace
@@ -230,7 +235,9 @@ bool serveChests(ServerContext& context, SessionLink& link, std::int32_t playerI
       in::Treasure answer;
       static_cast<wire::msg::ChestState&>(answer) =
           messageOf(state ? code::kChestOk : code::kChestStoreFailed, state.value_or(ChestState{}));
-      send(link, answer);
+      std::vector<std::uint8_t> bytes;
+      append(bytes, answer);
+      link.send(bytes);
       return true;
     }
     case out::kGetBox: {

@@ -308,12 +308,23 @@ TEST_F(ChestStoreTest, TheSameOpeningRacedFromTwoStoresPaysOnce) {
 
 class RecordingLink : public server::SessionLink {
  public:
-  void send(std::span<const std::uint8_t> packet) override {
-    sent.emplace_back(packet.begin() + 4, packet.end());
+  // Several packets may come in one piece: each is split off by its length word.
+  void send(std::span<const std::uint8_t> bytes) override {
+    while (bytes.size() >= 4) {
+      const std::size_t length =
+          bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::size_t>(bytes[3]) << 24;
+      ASSERT_GE(length, 8u);
+      ASSERT_LE(length, bytes.size());
+      sent.emplace_back(bytes.begin() + 4, bytes.begin() + static_cast<std::ptrdiff_t>(length));
+      bytes = bytes.subspan(length);
+    }
+    EXPECT_TRUE(bytes.empty());
+    ++pieces;
   }
   void close(std::string_view) override {}
   std::uint64_t linkId() const override { return 1; }
   std::vector<Packet> sent;
+  int pieces = 0;
 };
 
 class ChestRequestsTest : public ChestStoreTest {
@@ -325,12 +336,14 @@ class ChestRequestsTest : public ChestStoreTest {
         server::ServerContext{*store, cards, filter, "secret", server::starterKit()});
   }
   // Serves the request; the packets sent in answer.
+  // Every answer goes to the link in one piece.
   template <wire::msg::Message M>
   std::vector<Packet> serve(const M& request) {
     wire::Writer packet = wire::msg::encodeRequest(request, player);
     std::span<const std::uint8_t> bytes = packet.finish();
     RecordingLink link;
     EXPECT_TRUE(server::serveChests(*context, link, player, M::kNumber, bytes.subspan(4)));
+    EXPECT_EQ(link.pieces, 1);
     return link.sent;
   }
   // The chest state a request is answered with (its code), checking the answer's number.
