@@ -257,7 +257,10 @@ TEST_F(ChestScreensTest, ThePlayerClaimsUnlocksAndOpensChestsAndIsFreeOnTheMenu)
   ASSERT_TRUE(game.waitFor(named("chestTime2"), 10)) << logLines();
   ASSERT_TRUE(tap(named("chestSlot2")));
   ASSERT_TRUE(game.waitFor(named("chestDiamond2"), 5));
-  EXPECT_TRUE(found(R"({"name":"cost","text":"1"})") || found(R"({"text":"1"})"));
+  const std::vector<Json::Value> cost =
+      nodes([](const Json::Value& n) { return n["name"].asString() == "cost"; });
+  ASSERT_EQ(cost.size(), 1u);
+  EXPECT_EQ(cost[0]["text"].asString(), "1");
   screenshot("chests-diamonds.png");
   ASSERT_TRUE(tap(named("chestDiamond2")));
   seeTheSlateAndClose();
