@@ -53,8 +53,7 @@ ChestDecision opened(const ChestState& state, int slot, const ChestGrant& grant,
   change.duplicateMofen = grant.duplicateMofen;
   change.gold = grant.gold;
   static constexpr const char* kNames[] = {"", "copper", "silver", "gold"};
-  change.reason =
-      std::string(cost > 0 ? "opened at once a " : "opened a ") + kNames[kind] + " chest";
+  change.reason = std::string("opened a ") + kNames[kind] + " chest" + (cost > 0 ? " at once" : "");
   return decision;
 }
 

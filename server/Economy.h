@@ -82,7 +82,6 @@ inline constexpr int kSmallProgressCap = 8;
 inline constexpr int kGoldProgressCap = 3;
 // The chest kinds: 1 copper, 2 silver, 3 gold.
 inline constexpr int kChestKinds = 3;
-inline constexpr int kChestSlots = 3;
 struct ChestKind {
   // The counter a claim needs: the small one for copper and silver, the gold one for gold.
   bool usesGoldProgress = false;
