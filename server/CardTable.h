@@ -35,6 +35,11 @@ class CardTable {
   // Every row, in id order; the row of one slate (null for an id the table does not hold).
   const std::vector<rules::CardRow>& rows() const { return table_.rows(); }
   const rules::CardRow* row(int slateId) const { return table_.find(slateId); }
+  // The slate's level; 0 for an id the table does not hold.
+  int level(int slateId) const {
+    const rules::CardRow* row = table_.find(slateId);
+    return row == nullptr ? 0 : row->level;
+  }
 
  private:
   // False (and a log line) when the table holds no row.

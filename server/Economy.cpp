@@ -56,6 +56,23 @@ const DrawOffer* drawOffer(int kind) {
   return nullptr;
 }
 
+const ChestKind* chestKind(int kind) {
+  if (kind < 1 || kind > kChestKinds) return nullptr;
+  return &kChests[static_cast<size_t>(kind - 1)];
+}
+
+void addChestProgress(int outcome, std::int16_t& small, std::int16_t& gold) {
+  if (outcome < 1 || outcome > 3) return;
+  small = static_cast<std::int16_t>(std::min<int>(small + 1, kSmallProgressCap));
+  if (outcome == 1) gold = static_cast<std::int16_t>(std::min<int>(gold + 1, kGoldProgressCap));
+}
+
+std::int32_t chestOpenCost(std::int64_t secondsLeft) {
+  if (secondsLeft <= 0) return 0;
+  // In single precision, as the game shows it: 99 s cost nothing, 100 s one diamond.
+  return static_cast<std::int32_t>(static_cast<float>(secondsLeft) / 60 * kDiamondsPerMinute);
+}
+
 }  // namespace economy
 
 StarterKit starterKit() {

@@ -128,6 +128,34 @@ inline constexpr std::array<DrawOffer, 11> kDrawOffers = {{
 // into the mofen of its level (rules::mofenOfLevel, which the card display shows too); the
 // ledger reason of that mofen:
 inline constexpr const char* kDrawnAgainReason = "slates drawn again";
+// --- Chests ----------------------------------------------------------------------------------
+// Every finished battle (won, lost or drawn, against a player or the bot) adds one to the
+// small chest counter, up to kSmallProgressCap; every won battle adds one to the gold chest
+// counter, up to kGoldProgressCap. A claim empties the counter it used.
+inline constexpr int kSmallProgressCap = 8;
+inline constexpr int kGoldProgressCap = 3;
+// The chest kinds: 1 copper, 2 silver, 3 gold.
+inline constexpr int kChestKinds = 3;
+struct ChestKind {
+  // The counter a claim needs: the small one for copper and silver, the gold one for gold.
+  bool usesGoldProgress = false;
+  int progressNeeded = 0;
+  // Seconds the unlock takes.
+  std::int64_t unlockSeconds = 0;
+  // The one slate a chest holds is drawn from the card table's slates of these levels.
+  int lowestLevel = 0;
+  int highestLevel = 0;
+  std::int32_t gold = 0;
+};
+inline constexpr std::array<ChestKind, kChestKinds> kChests = {{
+    {false, 5, 30 * 60, 1, 2, 50},    // copper: 5 battles, 30 minutes
+    {false, 8, 3 * 3600, 2, 3, 150},  // silver: 8 battles, 3 hours
+    {true, 3, 8 * 3600, 3, 5, 400},   // gold: 3 wins, 8 hours
+}};
+// A chest's slate the player owns already turns into the mofen of its level
+// (rules::mofenOfLevel), as a drawn one does.
+// Opening a chest before its unlock has ended costs 0.6 diamond per minute left, truncated.
+inline constexpr float kDiamondsPerMinute = 0.6f;
 
 }  // namespace server::economy
 
@@ -146,6 +174,12 @@ const RechargeTier* rechargeTier(std::string_view amount);
 std::int64_t rechargeDiamonds(std::int32_t yuan, bool firstOfTier);
 // The offer of a 7001 kind; null for a kind there is none of.
 const DrawOffer* drawOffer(int kind);
+// The kind 1..3, or null for any other number.
+const ChestKind* chestKind(int kind);
+// The two chest counters after a battle of that outcome (1 win, 2 loss, 3 draw).
+void addChestProgress(int outcome, std::int16_t& small, std::int16_t& gold);
+// Diamonds to open a chest at once with that many seconds of its unlock left (0 once ended).
+std::int32_t chestOpenCost(std::int64_t secondsLeft);
 }  // namespace economy
 
 // The kit above: the collection is the tutorial slates and the starter deck.

@@ -61,5 +61,10 @@ inline constexpr std::int16_t kOrderStoreFailed = 3;
 inline constexpr std::int16_t kConfirmOk = 0;
 inline constexpr std::int16_t kConfirmUnknownOrder = 1;  // no such order, or another player's
 inline constexpr std::int16_t kConfirmStoreFailed = 2;
+// 10002 … 10010 chest state.
+inline constexpr std::int16_t kChestOk = 0;
+inline constexpr std::int16_t kChestRefused = 1;  // not allowed in the chests' present state
+inline constexpr std::int16_t kChestTooFewDiamonds = 2;
+inline constexpr std::int16_t kChestStoreFailed = 3;
 
 }  // namespace server::code

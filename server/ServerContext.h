@@ -27,6 +27,8 @@ struct ServerContext {
   // The six-letter word of the turn-end digest.
   std::string turnWord = wire::kDefaultTurnWord;
   BattleTimings timings{};
+  // Chest unlocks take their economy time multiplied by this (shorter for tests).
+  double chestSecondsScale = 1;
   RoomDirectory battles{};
   // Recharge orders, signed with the payment key.
   Payments payments{wire::kDefaultPaymentKey};

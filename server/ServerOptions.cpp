@@ -78,6 +78,9 @@ const std::vector<Option>& optionTable() {
         {"--pay-port", "N",
          "port of the payment endpoint, 0 picks a free one (default " +
              std::to_string(wire::kPayPort) + ")"},
+        {"--chest-seconds-scale", "FACTOR",
+         "chest unlocks take their economy time times FACTOR, above 0 and at most 1, at "
+         "least a second (default 1; shorter for tests)"},
         {"--verbose", nullptr, "debug lines too: every message not served (default off)"},
         {"--help", nullptr, "this text"},
     };
@@ -205,6 +208,15 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         error = arg + " wants seconds above 0";
         return std::nullopt;
       }
+    } else if (arg == "--chest-seconds-scale") {
+      char* end = nullptr;
+      const double scale = std::strtod(value.c_str(), &end);
+      if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(scale) ||
+          scale <= 0 || scale > 1) {
+        error = "--chest-seconds-scale wants a factor above 0 and at most 1";
+        return std::nullopt;
+      }
+      options.chestSecondsScale = scale;
     } else if (arg == "--max-connections") {
       if (!parseUnsigned(value, 1'000'000, number) || number == 0) {
         error = "--max-connections wants a number from 1 to 1000000";

@@ -29,6 +29,8 @@ struct ServerOptions {
   std::string paymentKey;
   // The payment key is the development one: the endpoint then listens on loopback only.
   bool developmentPaymentKey = false;
+  // Chest unlocks take their economy time times this, 0 < scale <= 1 (tests shorten them).
+  double chestSecondsScale = 1;
   // Debug lines too (every message not served).
   bool verbose = false;
   bool help = false;

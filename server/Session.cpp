@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Chests.h"
 #include "Draws.h"
 #include "GroupRules.h"
 #include "Log.h"
@@ -16,7 +17,6 @@
 #include "wire/Sid.h"
 #include "wire/Writer.h"
 #include "wire/messages/Battle.h"
-#include "wire/messages/Reward.h"
 
 namespace server {
 namespace {
@@ -122,9 +122,11 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
     case out::kChangeGroup:
       return serve(packet, &Session::changeGroup);
     case out::kGetTreasure:
-      // Chests are not kept yet: three empty slots, both counters at zero.
-      answer(in::Treasure{});
-      return true;
+    case out::kGetBox:
+    case out::kOpenBox:
+    case out::kTimeUp:
+    case out::kFinishBox:
+      return serveChests(context_, link_, playerId_, number, packet);
     case out::kTextCommand:
       return serve(packet, &Session::textCommand);
     case out::kRecharge:

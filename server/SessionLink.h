@@ -11,7 +11,8 @@ namespace server {
 class SessionLink {
  public:
   virtual ~SessionLink() = default;
-  // Queues one whole packet (length word included) for the peer.
+  // Queues one whole packet (length word included) for the peer, or several back to back to
+  // go out in one write.
   virtual void send(std::span<const std::uint8_t> packet) = 0;
   // Ends the connection; the reason goes to the log. Safe to call from inside a session's
   // packet handling, also for another session's link.

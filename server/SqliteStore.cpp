@@ -8,6 +8,7 @@
 
 #include "Log.h"
 #include "SqliteCheckpointer.h"
+#include "SqliteStoreChests.h"
 #include "SqliteTransaction.h"
 #include "StoreSchema.h"
 
@@ -497,7 +498,10 @@ bool SqliteStore::finishBattle(BattleRecord& record) {
   if (!write.active()) return false;
   BattleRecord paid = record;
   for (BattleSide& side : paid.sides) {
-    if (side.playerId > 0 && !payBattleSide(paid, side)) return false;
+    if (side.playerId > 0 &&
+        (!payBattleSide(paid, side) || !addChestProgress(db_.get(), side.playerId, side.outcome))) {
+      return false;
+    }
   }
   paid.endedAt = now();
   if (!insertRecord_.run()

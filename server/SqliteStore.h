@@ -67,6 +67,9 @@ class SqliteStore final : public Store {
   // Reads of a player's account, balances, ledger and records wait at barrier first (null:
   // nothing to wait for). The barrier outlives its use here.
   void setResultBarrier(ResultBarrier* barrier) { barrier_ = barrier; }
+  // Chests (SqliteStoreChests.cpp).
+  std::optional<ChestState> chests(std::int32_t playerId) override;
+  ChestOutcome changeChests(std::int32_t playerId, const ChestRule& decide) override;
 
   // Checkpoints the log has had so far (none for an in-memory database).
   std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }

@@ -141,6 +141,52 @@ struct OrderCredit {
   std::int64_t balance = 0;
 };
 
+// --- Chests --------------------------------------------------------------------------------
+// One chest slot: kind 0 empty, 1 copper, 2 silver, 3 gold; unlockEnd the second since the
+// epoch at which its unlock ends, 0 while none was started.
+struct ChestSlotState {
+  std::int16_t kind = 0;
+  std::int64_t unlockEnd = 0;
+  friend bool operator==(const ChestSlotState&, const ChestSlotState&) = default;
+};
+inline constexpr int kChestSlotCount = 3;
+struct ChestState {
+  std::int16_t smallProgress = 0;
+  std::int16_t goldProgress = 0;
+  std::array<ChestSlotState, kChestSlotCount> slots{};
+  friend bool operator==(const ChestState&, const ChestState&) = default;
+};
+// What one chest request does to the stored chests: the state after it, the diamonds it
+// costs, and what an opened chest grants (a slate, or its mofen when the slate is owned
+// already, and gold).
+struct ChestChange {
+  ChestState after;
+  std::int32_t diamondCost = 0;
+  std::int16_t slateId = 0;  // 0: no slate
+  std::int32_t duplicateMofen = 0;
+  std::int32_t gold = 0;
+  // The ledger rows' reason.
+  std::string reason;
+};
+// The chest rules' verdict on the stored state: a change, or why not (refusal not empty).
+struct ChestDecision {
+  std::string refusal;
+  ChestChange change;
+};
+using ChestRule = std::function<ChestDecision(const ChestState& before)>;
+enum class ChestResult { kDone, kRefused, kInsufficient, kUnknownPlayer, kFailed };
+struct ChestOutcome {
+  ChestResult result = ChestResult::kFailed;
+  // The chests after the change; as stored when it was refused.
+  ChestState state;
+  std::string refusal;
+  // The change itself, and whether its slate was new to the player.
+  ChestChange change;
+  bool slateNew = false;
+  // The player's balances after the change.
+  Balances balances{};
+};
+
 enum class NicknameResult { kSet, kTaken, kAlreadyNamed, kUnknownPlayer, kFailed };
 enum class BalanceResult { kDone, kInsufficient, kOverflow, kUnknownPlayer, kFailed };
 
@@ -225,6 +271,14 @@ class Store {
   // ones already owned is added up into one credit with its own ledger row. Refused, with
   // nothing written, when the price is not there (kInsufficient) or the lists differ in length.
   virtual DrawReceipt payDraw(std::int32_t playerId, const DrawPayment& payment) = 0;
+  // --- Chests ------------------------------------------------------------------------------
+  // The player's chest counters and slots; nothing for an unknown player or a storage failure.
+  virtual std::optional<ChestState> chests(std::int32_t playerId) = 0;
+  // Reads the stored chests, asks `decide` what to do, and applies its change in one
+  // transaction: the new counters and slots, the diamonds spent, the slate added (or its
+  // mofen), the gold, each balance with a ledger row. Nothing is written when `decide`
+  // refuses, the diamonds do not suffice or the store fails.
+  virtual ChestOutcome changeChests(std::int32_t playerId, const ChestRule& decide) = 0;
 };
 
 }  // namespace server

@@ -113,10 +113,28 @@ CREATE TABLE recharge_orders (
 CREATE INDEX recharge_orders_by_player ON recharge_orders (player_id, yuan, state);
 )sql";
 
-constexpr std::array<Migration, 3> kMigrations = {{
+// Chests: the two progress counters (no row yet: both zero) and the occupied slots (an empty
+// slot has no row). unlock_end is 0 until the unlock is started.
+constexpr const char* kChests = R"sql(
+CREATE TABLE chest_progress (
+  player_id INTEGER PRIMARY KEY REFERENCES accounts (player_id),
+  small INTEGER NOT NULL CHECK (small BETWEEN 0 AND 8),
+  gold INTEGER NOT NULL CHECK (gold BETWEEN 0 AND 3)
+);
+CREATE TABLE chest_slots (
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  slot INTEGER NOT NULL CHECK (slot BETWEEN 1 AND 3),
+  kind INTEGER NOT NULL CHECK (kind BETWEEN 1 AND 3),
+  unlock_end INTEGER NOT NULL CHECK (unlock_end BETWEEN 0 AND 2147483647),
+  PRIMARY KEY (player_id, slot)
+) WITHOUT ROWID;
+)sql";
+
+constexpr std::array<Migration, 4> kMigrations = {{
     {1, kAccountsAndLedger},
     {2, kBattleRecords},
     {3, kRechargeOrders},
+    {4, kChests},
 }};
 
 }  // namespace

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     store->setResultBarrier(results.get());
     context->battles.setResultWriter(results.get());
   }
+  context->chestSecondsScale = options->chestSecondsScale;
   listener.serve(*context);
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",

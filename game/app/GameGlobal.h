@@ -197,6 +197,8 @@ class GameGlobal {
   std::vector<DataBox> boxList;
   int smallChestProgress = 0;
   int goldChestProgress = 0;
+  // True when no chest of boxList has an unlock running or ended and not yet opened.
+  bool checkBoxActive() const;
   SDKinfo sdkOrder;
   int pendingPurchase = 0;
   int16_t rechargeState = 0;

@@ -22,6 +22,29 @@ void SocketClient::shopDrawSlate(int kind, int /*count*/) {
       new CEncodeDecode(wire::msg::out::ShopDrawSlate{.kind = static_cast<std::int16_t>(kind)}));
 }
 
+namespace {
+
+std::int16_t asShort(int value) { return static_cast<std::int16_t>(value); }
+
+}  // namespace
+
+void SocketClient::getBox(int kind) {
+  sendMessageToServer(new CEncodeDecode(wire::msg::out::GetBox{.kind = asShort(kind)}));
+}
+
+void SocketClient::openBox(int slot) {
+  sendMessageToServer(new CEncodeDecode(wire::msg::out::OpenBox{{.slot = asShort(slot)}}));
+}
+
+void SocketClient::timeUp(int slot) {
+  sendMessageToServer(new CEncodeDecode(wire::msg::out::TimeUp{{.slot = asShort(slot)}}));
+}
+
+void SocketClient::finishBox(int slot, int cost) {
+  sendMessageToServer(new CEncodeDecode(
+      wire::msg::out::FinishBox{.slot = asShort(slot), .diamondCost = asShort(cost)}));
+}
+
 void SocketClient::RechargeFinish() {
   const std::string& order = GameGlobal::getInstance()->sdkOrder.cpOrderId;
   sendMessageToServer(new CEncodeDecode(wire::msg::out::RechargeFinish{.orderId = order}));

@@ -62,6 +62,12 @@ class SocketClient : public SocketBase {
   void getTreasure();
   // A card draw or a mofen chest of that kind (7001, kinds 1 … 11); the count is not sent.
   void shopDrawSlate(int kind, int count);
+  // Chests: claim a kind (1 copper, 2 silver, 3 gold) into a free slot; start the unlock of a
+  // slot's chest (1 … 3); open a slot's unlocked chest; open it at once for diamonds.
+  void getBox(int kind);
+  void openBox(int slot);
+  void timeUp(int slot);
+  void finishBox(int slot, int cost);
   // Asks the server whether the pending payment order (sdkOrder's cpOrderId) was paid.
   // 14001: an order of amount yuan (sent as "%.2f", kept as sdkOrder's amount) for the
   // platform's pay screen.

@@ -6,6 +6,7 @@
 #include "battle/SceneGame.h"
 #include "collection/LayerBook.h"
 #include "collection/LayerDraw.h"
+#include "collection/LayerTreasure.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/ui/Widget.h"
@@ -55,6 +56,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
   if (!MenuScreens::bookLayer())
     MenuScreens::bookLayer() = [] { return LayerBook::createLayerBook(); };
+  if (!MenuScreens::treasureLayer()) {
+    MenuScreens::treasureLayer() = [] { return LayerTreasure::createLayerTreasure(); };
+  }
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
   }

@@ -73,6 +73,8 @@ TEST(ServerOptions, TheCommandLineWinsOverTheEnvironment) {
                                                         "2",
                                                         "--reconnect-window",
                                                         "1.5",
+                                                        "--chest-seconds-scale",
+                                                        "0.25",
                                                         "--verbose"},
                                                        env);
   ASSERT_TRUE(options);
@@ -88,6 +90,7 @@ TEST(ServerOptions, TheCommandLineWinsOverTheEnvironment) {
   EXPECT_EQ(options->battle.botWait, 500ms);
   EXPECT_EQ(options->battle.turnLimit, 2s);
   EXPECT_EQ(options->battle.reconnectWindow, 1500ms);
+  EXPECT_EQ(options->chestSecondsScale, 0.25);
   EXPECT_TRUE(options->verbose);
   EXPECT_FALSE(options->developmentSecret);
 }
@@ -108,6 +111,9 @@ TEST(ServerOptions, BadArgumentsAreRefused) {
       {"--turn-limit", "0"},
       {"--reconnect-window", "never"},
       {"--max-connections", "0"},
+      {"--chest-seconds-scale", "0"},
+      {"--chest-seconds-scale", "1.5"},
+      {"--chest-seconds-scale", "fast"},
       {"stray"},
   };
   for (const std::vector<std::string>& args : bad) {
@@ -194,6 +200,7 @@ TEST(ServerOptions, HelpShowsEveryOptionWithItsDefault) {
       {"--bot-wait SECONDS", "10"},
       {"--turn-limit SECONDS", "45"},
       {"--reconnect-window SECONDS", "20"},
+      {"--chest-seconds-scale FACTOR", "1"},
       {"--verbose", "off"},
   };
   const std::string usage = server::serverUsage();
