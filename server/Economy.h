@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "Store.h"
@@ -73,6 +74,15 @@ inline constexpr BattleReward kPlayerDraw{0, 15, 50};
 inline constexpr BattleReward kBotWin{5, 10, 20};
 inline constexpr BattleReward kBotLoss{0, 5, 5};
 inline constexpr BattleReward kBotDraw{0, 5, 10};
+
+// --- Friends ---------------------------------------------------------------------------------
+// Gold one friend gives another once a local calendar day; sending costs the sender nothing,
+// and a gift not collected on the day it was sent lapses.
+inline constexpr std::int64_t kFriendGiftGold = 50;
+// The most friends a player may have (the friend list must fit one answer).
+inline constexpr std::size_t kMaxFriends = 50;
+// The most waiting requests one answer lists, the oldest first.
+inline constexpr std::size_t kMaxListedRequests = 50;
 
 }  // namespace server::economy
 

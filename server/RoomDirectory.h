@@ -13,6 +13,7 @@
 
 #include "BattleRoom.h"
 #include "Matchmaker.h"
+#include "PlayerOutlet.h"
 
 namespace wire {
 class Reader;
@@ -21,13 +22,6 @@ class Reader;
 namespace server {
 
 struct ServerContext;
-
-// Where the packets of the battles go: the players' sessions, or a test's recorder.
-class PlayerOutlet {
- public:
-  virtual ~PlayerOutlet() = default;
-  virtual void deliver(std::int32_t playerId, std::span<const std::uint8_t> packet) = 0;
-};
 
 class RoomDirectory {
  public:

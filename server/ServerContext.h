@@ -1,11 +1,13 @@
 // What every session shares: the store, the tables, the platform secret, the starter kit,
-// the directory of logged-in accounts and the battles. Used from the server's one thread only.
+// the directory of logged-in accounts, the battles and the friends. Used from the server's one
+// thread only.
 #pragma once
 
 #include <string>
 
 #include "BattleTimings.h"
 #include "CardTable.h"
+#include "Friends.h"
 #include "RoomDirectory.h"
 #include "SessionDirectory.h"
 #include "Store.h"
@@ -25,6 +27,7 @@ struct ServerContext {
   std::string turnWord = wire::kDefaultTurnWord;
   BattleTimings timings{};
   RoomDirectory battles{};
+  Friends friends{};
 };
 
 }  // namespace server

@@ -177,7 +177,8 @@ bool SqliteStore::prepareAll() {
                           "ORDER BY seat, position") &&
          movesOf_.prepare(db,
                           "SELECT player_id, number, body FROM battle_moves WHERE record_id = ? "
-                          "ORDER BY seq");
+                          "ORDER BY seq") &&
+         prepareFriends();
 }
 
 bool SqliteStore::changedOneRow() const { return sqlite3_changes(db_.get()) == 1; }
@@ -386,11 +387,18 @@ bool SqliteStore::setTutorialDone(std::int32_t playerId) {
 
 BalanceResult SqliteStore::changeBalance(std::int32_t playerId, Currency currency,
                                          std::int64_t delta, std::string_view reason) {
-  if (!validCurrency(currency) || reason.empty()) return BalanceResult::kFailed;
   // The write lock is taken before the balance is read: a second spender waits here and then
   // reads the balance the first one left.
   SqliteTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return BalanceResult::kFailed;
+  const BalanceResult result = applyBalanceChange(playerId, currency, delta, reason);
+  if (result != BalanceResult::kDone) return result;
+  return write.commit() ? BalanceResult::kDone : BalanceResult::kFailed;
+}
+
+BalanceResult SqliteStore::applyBalanceChange(std::int32_t playerId, Currency currency,
+                                              std::int64_t delta, std::string_view reason) {
+  if (!validCurrency(currency) || reason.empty()) return BalanceResult::kFailed;
   std::int64_t balance = 0;
   {
     SqliteStatement::Run row = balanceOf_.run();
@@ -410,7 +418,7 @@ BalanceResult SqliteStore::changeBalance(std::int32_t playerId, Currency currenc
       !changedOneRow() || !writeLedger(playerId, currency, delta, after, reason)) {
     return BalanceResult::kFailed;
   }
-  return write.commit() ? BalanceResult::kDone : BalanceResult::kFailed;
+  return BalanceResult::kDone;
 }
 
 std::optional<std::vector<LedgerEntry>> SqliteStore::ledger(std::int32_t playerId) {

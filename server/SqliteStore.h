@@ -39,6 +39,21 @@ class SqliteStore final : public Store {
                   std::span<const wire::DeckPlace> deck) override;
   std::optional<std::vector<BattleRecord>> battleRecords(std::int32_t playerId) override;
 
+  // Friends (SqliteStoreFriends.cpp).
+  std::optional<FriendProfile> playerByNickname(std::string_view nickname) override;
+  FriendRequestResult requestFriend(std::int32_t from, std::int32_t to,
+                                    std::size_t maxFriends) override;
+  FriendAcceptResult acceptFriend(std::int32_t playerId, std::int32_t requester,
+                                  std::size_t maxFriends) override;
+  FriendRemoveResult removeFriend(std::int32_t playerId, std::int32_t friendId) override;
+  bool areFriends(std::int32_t playerId, std::int32_t otherId) override;
+  std::optional<std::vector<FriendRow>> friendsOf(std::int32_t playerId, std::int32_t day) override;
+  std::optional<std::vector<FriendProfile>> friendRequestsTo(std::int32_t playerId,
+                                                             std::size_t limit) override;
+  GiftResult sendGift(std::int32_t from, std::int32_t to, std::int32_t day) override;
+  GiftResult collectGift(std::int32_t playerId, std::int32_t from, std::int32_t day,
+                         std::int64_t gold, std::string_view reason) override;
+
   // Checkpoints the log has had so far (none for an in-memory database).
   std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
 
@@ -60,6 +75,13 @@ class SqliteStore final : public Store {
   bool readBattleDetails(BattleRecord& record);
   // Whether the last statement changed exactly one row.
   bool changedOneRow() const;
+  // Adds delta to one balance with its ledger row, inside the caller's write transaction.
+  BalanceResult applyBalanceChange(std::int32_t playerId, Currency currency, std::int64_t delta,
+                                   std::string_view reason);
+  bool prepareFriends();
+  // Inside a transaction: whether the statement, bound to (a, b), finds a row.
+  std::optional<bool> pairExists(SqliteStatement& statement, std::int32_t a, std::int32_t b);
+  std::optional<std::size_t> friendCount(std::int32_t playerId);
 
   // Declared first, so it is closed after every statement below is finalized.
   std::unique_ptr<sqlite3, Closer> db_;
@@ -70,6 +92,9 @@ class SqliteStore final : public Store {
       setBalance_, ledgerOf_;
   SqliteStatement cupsExpOf_, payBattle_, insertRecord_, insertSide_, insertDeckSlate_, insertMove_,
       lastBotRecord_, deckSize_, recordsOf_, sidesOf_, decksOf_, movesOf_;
+  SqliteStatement profileByNickname_, namedPlayer_, friendshipOf_, requestOf_, friendCountOf_,
+      insertRequest_, deleteRequests_, insertFriendship_, deleteFriendship_, friendsOf_,
+      requestsTo_, insertGift_, giftOf_, collectGift_;
   // On its own thread and connection; declared last, so it stops first.
   std::unique_ptr<SqliteCheckpointer> checkpointer_;
 };

@@ -15,6 +15,7 @@
 #include "screens/LayerLoad.h"
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
+#include "social/LayerFriend.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   if (!ScreenFactories::menuBars()) {
     ScreenFactories::menuBars() = [] { return LayerMenuUI::create(); };
   }
+  if (!MenuScreens::friendLayer())
+    MenuScreens::friendLayer() = [] { return LayerFriend::create(); };
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
   }
