@@ -1,6 +1,8 @@
 // The friends of the SQLite store: requests, friendships on both sides and the daily gifts.
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "SqliteStore.h"
 #include "SqliteTransaction.h"
 
@@ -126,12 +128,16 @@ FriendAcceptResult SqliteStore::acceptFriend(std::int32_t playerId, std::int32_t
   if (!mine || !theirs) return FriendAcceptResult::kFailed;
   // The request stays, to be accepted once there is room.
   if (*mine >= maxFriends || *theirs >= maxFriends) return FriendAcceptResult::kListFull;
-  if (!deleteRequests_.run().bind(1, playerId).bind(2, requester).exec() ||
-      !insertFriendship_.run().bind(1, playerId).bind(2, requester).exec() ||
-      !insertFriendship_.run().bind(1, requester).bind(2, playerId).exec() || !write.commit()) {
+  if (!deleteRequests_.run().bind(1, playerId).bind(2, requester).exec()) {
     return FriendAcceptResult::kFailed;
   }
-  return FriendAcceptResult::kAccepted;
+  // One side at a time: a statement runs once at a time.
+  for (auto [one, other] : {std::pair{playerId, requester}, std::pair{requester, playerId}}) {
+    if (!insertFriendship_.run().bind(1, one).bind(2, other).exec()) {
+      return FriendAcceptResult::kFailed;
+    }
+  }
+  return write.commit() ? FriendAcceptResult::kAccepted : FriendAcceptResult::kFailed;
 }
 
 FriendRemoveResult SqliteStore::removeFriend(std::int32_t playerId, std::int32_t friendId) {
