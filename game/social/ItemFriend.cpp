@@ -166,7 +166,6 @@ bool ItemFriend::initFriendButtons() {
   goldToggle_->setPosition(0.87f * size.width, y);
   menu->setPosition(eng::Vec2::ZERO);
   addChild(menu);
-  goldMenu_ = menu;
   checkSendGold();
   return true;
 }
@@ -276,7 +275,7 @@ void ItemFriend::removeReleased() { showConfirmation(true); }
 void ItemFriend::cancelReleased() { showConfirmation(false); }
 
 void ItemFriend::showConfirmation(bool shown) {
-  for (eng::Node* part : std::initializer_list<eng::Node*>{nameFrame_, lookButton_, goldMenu_,
+  for (eng::Node* part : std::initializer_list<eng::Node*>{nameFrame_, lookButton_, goldToggle_,
                                                            addButton_, removeButton_}) {
     if (part) part->setVisible(!shown);
   }

@@ -72,7 +72,6 @@ class ItemFriend : public eng::Sprite {
   eng::Sprite* nameFrame_ = nullptr;
   eng::ui::Button* lookButton_ = nullptr;
   eng::MenuItemToggle* goldToggle_ = nullptr;
-  eng::Node* goldMenu_ = nullptr;
   eng::ui::Button* removeButton_ = nullptr;
   eng::ui::Button* addButton_ = nullptr;
   eng::Sprite* confirmText_ = nullptr;
