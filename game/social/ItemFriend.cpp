@@ -49,19 +49,6 @@ void floatText(eng::Node* parent, const std::string& text, eng::Vec2 at) {
                             eng::RemoveSelf::create(), nullptr));
 }
 
-std::vector<std::unique_ptr<DataUser>>& listOf(FRIENDTYPE type) {
-  GameGlobal* g = GameGlobal::getInstance();
-  switch (type) {
-    case FRIEND_WAITING:
-      return g->waitingList;
-    case FRIEND_FOUND:
-      return g->findList;
-    case FRIEND_CURRENT:
-      break;
-  }
-  return g->friendList;
-}
-
 // The first record of the player in list.
 std::vector<std::unique_ptr<DataUser>>::iterator findIn(
     std::vector<std::unique_ptr<DataUser>>& list, int userId) {
@@ -79,6 +66,19 @@ ItemFriend* ItemFriend::createFriendWithType(DataUser* user, FRIENDTYPE type) {
   }
   delete row;
   return nullptr;
+}
+
+std::vector<std::unique_ptr<DataUser>>& ItemFriend::listOf(FRIENDTYPE type) {
+  GameGlobal* g = GameGlobal::getInstance();
+  switch (type) {
+    case FRIEND_WAITING:
+      return g->waitingList;
+    case FRIEND_FOUND:
+      return g->findList;
+    case FRIEND_CURRENT:
+      break;
+  }
+  return g->friendList;
 }
 
 std::string ItemFriend::cupBadge(int honor) {

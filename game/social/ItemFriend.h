@@ -5,7 +5,9 @@
 // each time, so a list replaced meanwhile never leaves it holding a dead record.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DataUser.h"
 #include "eng/Label.h"
@@ -24,6 +26,9 @@ class ItemFriend : public eng::Sprite {
   // Null when a picture is missing.
   static ItemFriend* createFriendWithType(DataUser* user, FRIENDTYPE type);
   bool initFriendWithType(DataUser* user, FRIENDTYPE type);
+
+  // The GameGlobal list the rows of a kind are built from.
+  static std::vector<std::unique_ptr<DataUser>>& listOf(FRIENDTYPE type);
 
   // The cup badge's frame: "xiao" + honor / 500, kept within 1 … 5, + ".png".
   static std::string cupBadge(int honor);

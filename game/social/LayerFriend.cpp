@@ -24,13 +24,6 @@ const eng::Color3B kPlaceholderColor(0, 255, 0);
 constexpr float kListMargin = 20;
 constexpr float kRowX = 10;
 
-template <typename T>
-std::vector<DataUser*> pointersTo(std::vector<std::unique_ptr<T>>& list) {
-  std::vector<DataUser*> users;
-  for (const std::unique_ptr<T>& user : list) users.push_back(user.get());
-  return users;
-}
-
 }  // namespace
 
 LayerFriend::~LayerFriend() {
@@ -155,16 +148,10 @@ eng::ui::RadioButton* LayerFriend::getTab(int tag) const {
 }
 
 std::vector<DataUser*> LayerFriend::usersOf(FRIENDTYPE type) {
-  GameGlobal* g = GameGlobal::getInstance();
-  switch (type) {
-    case FRIEND_CURRENT:
-      return pointersTo(g->friendList);
-    case FRIEND_WAITING:
-      return pointersTo(g->waitingList);
-    case FRIEND_FOUND:
-      return pointersTo(g->findList);
-  }
-  return {};
+  std::vector<DataUser*> users;
+  for (const std::unique_ptr<DataUser>& user : ItemFriend::listOf(type))
+    users.push_back(user.get());
+  return users;
 }
 
 std::vector<ItemFriend*> LayerFriend::rows() const {

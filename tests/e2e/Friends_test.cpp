@@ -250,8 +250,9 @@ TEST_F(FriendsProtocolTest, TheServerKeepsTheRulesAndBothBalancesChangeOnce) {
   EXPECT_EQ(ann.receive<in::AddFriend>(kWait)->code, 0);
   EXPECT_TRUE(ben.receiveNumber(in::kNewFriendPush, kWait)) << "Ben is online and hears of it";
   ben.send(out::AcceptFriend{{annId}}, benId);
-  EXPECT_EQ(friendCount(ann, annId), 1u);
+  // The accept has no answer: Ben's own list, asked after it on his line, comes after it.
   EXPECT_EQ(friendCount(ben, benId), 1u);
+  EXPECT_EQ(friendCount(ann, annId), 1u);
 
   // Each gives once and collects once; the second try of either is refused.
   for (auto [giver, gc, taker, tc] :
