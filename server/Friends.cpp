@@ -119,6 +119,8 @@ void Friends::find(ServerContext& context, std::int32_t playerId, const out::Fin
   std::optional<FriendProfile> found = context.store.playerByNickname(m.name);
   // The player himself is no one to befriend.
   if (!found || found->playerId == playerId) {
+    // The name is the client's text: only its length goes to the log.
+    logLine("player %d: search for a name of %zu bytes found nobody", playerId, m.name.size());
     send(context, playerId, in::FindFriend{.code = code::kFindNoSuchPlayer});
     return;
   }
