@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -156,6 +157,14 @@ inline constexpr std::array<ChestKind, kChestKinds> kChests = {{
 // (rules::mofenOfLevel), as a drawn one does.
 // Opening a chest before its unlock has ended costs 0.6 diamond per minute left, truncated.
 inline constexpr float kDiamondsPerMinute = 0.6f;
+// --- Friends ---------------------------------------------------------------------------------
+// Gold one friend gives another once a local calendar day; sending costs the sender nothing,
+// and a gift not collected on the day it was sent lapses.
+inline constexpr std::int64_t kFriendGiftGold = 50;
+// The most friends a player may have (the friend list must fit one answer).
+inline constexpr std::size_t kMaxFriends = 50;
+// The most waiting requests one answer lists, the oldest first.
+inline constexpr std::size_t kMaxListedRequests = 50;
 
 }  // namespace server::economy
 

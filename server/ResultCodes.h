@@ -66,5 +66,40 @@ inline constexpr std::int16_t kChestOk = 0;
 inline constexpr std::int16_t kChestRefused = 1;  // not allowed in the chests' present state
 inline constexpr std::int16_t kChestTooFewDiamonds = 2;
 inline constexpr std::int16_t kChestStoreFailed = 3;
+// 5002 player found by name.
+inline constexpr std::int16_t kFindOk = 0;
+inline constexpr std::int16_t kFindNoSuchPlayer = 1;
+
+// 5004 friend request.
+inline constexpr std::int16_t kRequestOk = 0;
+inline constexpr std::int16_t kRequestNoSuchPlayer = 1;
+inline constexpr std::int16_t kRequestSelf = 2;
+inline constexpr std::int16_t kRequestAlreadyFriends = 3;
+inline constexpr std::int16_t kRequestAlreadyAsked = 4;
+inline constexpr std::int16_t kRequestListFull = 5;
+inline constexpr std::int16_t kRequestStoreFailed = 6;
+
+// 5006 friend lists.
+inline constexpr std::int16_t kListOk = 0;
+inline constexpr std::int16_t kListBadKind = 1;
+inline constexpr std::int16_t kListStoreFailed = 2;
+
+// 5012 gold gift.
+inline constexpr std::int16_t kGiftOk = 0;
+inline constexpr std::int16_t kGiftBadAction = 1;
+inline constexpr std::int16_t kGiftAlreadyDone = 2;  // sent, or collected, today already
+inline constexpr std::int16_t kGiftNothingToCollect = 3;
+inline constexpr std::int16_t kGiftNotFriends = 4;
+inline constexpr std::int16_t kGiftStoreFailed = 5;
+
+// 5014 friend removed.
+inline constexpr std::int16_t kRemoveOk = 0;
+inline constexpr std::int16_t kRemoveNotFriends = 1;
+inline constexpr std::int16_t kRemoveStoreFailed = 2;
+
+// 5016 a friend's deck groups.
+inline constexpr std::int16_t kDeckOk = 0;
+inline constexpr std::int16_t kDeckNotFriends = 1;
+inline constexpr std::int16_t kDeckStoreFailed = 2;
 
 }  // namespace server::code

@@ -7,7 +7,6 @@
 #include "ResultCodes.h"
 #include "ResultWriter.h"
 #include "ServerContext.h"
-#include "Session.h"
 #include "rules/Geometry.h"
 #include "rules/Random.h"
 #include "wire/Reader.h"
@@ -253,11 +252,7 @@ void RoomDirectory::settle(ServerContext& context, BattleRoom& room, Clock::time
 
 void RoomDirectory::deliver(ServerContext& context, std::int32_t playerId,
                             std::span<const std::uint8_t> packet) {
-  if (outlet_ != nullptr) {
-    outlet_->deliver(playerId, packet);
-    return;
-  }
-  if (Session* session = context.directory.find(playerId)) session->deliver(packet);
+  deliverToPlayer(context, outlet_, playerId, packet);
 }
 
 }  // namespace server

@@ -14,6 +14,7 @@
 
 #include "BattleRoom.h"
 #include "Matchmaker.h"
+#include "PlayerOutlet.h"
 
 namespace wire {
 class Reader;
@@ -23,13 +24,6 @@ namespace server {
 
 class ResultWriter;
 struct ServerContext;
-
-// Where the packets of the battles go: the players' sessions, or a test's recorder.
-class PlayerOutlet {
- public:
-  virtual ~PlayerOutlet() = default;
-  virtual void deliver(std::int32_t playerId, std::span<const std::uint8_t> packet) = 0;
-};
 
 class RoomDirectory {
  public:

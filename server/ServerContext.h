@@ -1,5 +1,6 @@
 // What every session shares: the store, the tables, the platform secret, the starter kit,
-// the directory of logged-in accounts and the battles. Used from the server's one thread only.
+// the directory of logged-in accounts, the battles and the friends. Used from the server's one
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "BattleTimings.h"
 #include "CardTable.h"
+#include "Friends.h"
 #include "Payments.h"
 #include "RoomDirectory.h"
 #include "SessionDirectory.h"
@@ -35,6 +37,7 @@ struct ServerContext {
   // Called after every draw or mofen chest that was paid: the player, the 7001 kind and the
   // number of slates it gave (achievements count draws here).
   std::function<void(std::int32_t playerId, std::int16_t kind, int slates)> afterDraw{};
+  Friends friends{};
 };
 
 }  // namespace server

@@ -144,6 +144,14 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
     case out::kBotCardPacket:
       return context_.battles.onMessage(context_, playerId_, number, reader,
                                         std::chrono::steady_clock::now());
+    case out::kFindFriend:
+    case out::kAddFriend:
+    case out::kGetFriendDatas:
+    case out::kAcceptFriend:
+    case out::kSendGold:
+    case out::kRemoveFriend:
+    case out::kGetFriendCard:
+      return context_.friends.onMessage(context_, playerId_, number, reader);
     default:
       // A request this server does not serve yet.
       SERVER_LOG_DEBUG("connection %llu: message %d not served", ull(link_.linkId()), number);

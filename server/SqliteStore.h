@@ -71,6 +71,21 @@ class SqliteStore final : public Store {
   std::optional<ChestState> chests(std::int32_t playerId) override;
   ChestOutcome changeChests(std::int32_t playerId, const ChestRule& decide) override;
 
+  // Friends (SqliteStoreFriends.cpp).
+  std::optional<FriendProfile> playerByNickname(std::string_view nickname) override;
+  FriendRequestResult requestFriend(std::int32_t from, std::int32_t to,
+                                    std::size_t maxFriends) override;
+  FriendAcceptResult acceptFriend(std::int32_t playerId, std::int32_t requester,
+                                  std::size_t maxFriends) override;
+  FriendRemoveResult removeFriend(std::int32_t playerId, std::int32_t friendId) override;
+  bool areFriends(std::int32_t playerId, std::int32_t otherId) override;
+  std::optional<std::vector<FriendRow>> friendsOf(std::int32_t playerId, std::int32_t day) override;
+  std::optional<std::vector<FriendProfile>> friendRequestsTo(std::int32_t playerId,
+                                                             std::size_t limit) override;
+  GiftResult sendGift(std::int32_t from, std::int32_t to, std::int32_t day) override;
+  GiftResult collectGift(std::int32_t playerId, std::int32_t from, std::int32_t day,
+                         std::int64_t gold, std::string_view reason) override;
+
   // Checkpoints the log has had so far (none for an in-memory database).
   std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
 
@@ -98,6 +113,10 @@ class SqliteStore final : public Store {
   bool changedOneRow() const;
   // Waits for the player's queued results, if a barrier is set.
   void awaitResults(std::int32_t playerId);
+  bool prepareFriends();
+  // Inside a transaction: whether the statement, bound to (a, b), finds a row.
+  std::optional<bool> pairExists(SqliteStatement& statement, std::int32_t a, std::int32_t b);
+  std::optional<std::size_t> friendCount(std::int32_t playerId);
 
   // Declared first, so it is closed after every statement below is finalized.
   std::unique_ptr<sqlite3, Closer> db_;
@@ -114,6 +133,9 @@ class SqliteStore final : public Store {
   ResultBarrier* barrier_ = nullptr;
   // Inside finishBattles: finishBattle makes a savepoint instead of a transaction.
   bool batching_ = false;
+  SqliteStatement profileByNickname_, namedPlayer_, friendshipOf_, requestOf_, friendCountOf_,
+      insertRequest_, deleteRequests_, insertFriendship_, deleteFriendship_, friendsOf_,
+      requestsTo_, insertGift_, giftOf_, collectGift_;
   // On its own thread and connection; declared last, so it stops first.
   std::unique_ptr<SqliteCheckpointer> checkpointer_;
 };

@@ -187,6 +187,39 @@ struct ChestOutcome {
   Balances balances{};
 };
 
+// A player as the friend screens show him.
+struct FriendProfile {
+  std::int32_t playerId = 0;
+  std::string nickname;
+  std::int32_t exp = 0;
+  std::int32_t cups = 0;
+  friend bool operator==(const FriendProfile&, const FriendProfile&) = default;
+};
+
+// Whether the gift of one day between two friends went out, and where it stands.
+enum class GiftState : std::int16_t { kNone = 0, kWaiting = 1, kCollected = 2 };
+
+// One friend of a player with that day's gifts: the one the player sent him, and his.
+struct FriendRow {
+  FriendProfile profile;
+  bool sentToday = false;
+  GiftState toCollect = GiftState::kNone;
+  friend bool operator==(const FriendRow&, const FriendRow&) = default;
+};
+
+enum class FriendRequestResult {
+  kSent,
+  kUnknownPlayer,  // no such player, or one without a nickname yet
+  kSelf,
+  kAlreadyFriends,
+  kAlreadyAsked,
+  kListFull,  // one of the two has the most friends there may be
+  kFailed
+};
+enum class FriendAcceptResult { kAccepted, kNoRequest, kListFull, kFailed };
+enum class FriendRemoveResult { kRemoved, kNotFriends, kFailed };
+enum class GiftResult { kDone, kNotFriends, kAlreadyDone, kNothingToCollect, kFailed };
+
 enum class NicknameResult { kSet, kTaken, kAlreadyNamed, kUnknownPlayer, kFailed };
 enum class BalanceResult { kDone, kInsufficient, kOverflow, kUnknownPlayer, kFailed };
 
@@ -279,6 +312,32 @@ class Store {
   // mofen), the gold, each balance with a ledger row. Nothing is written when `decide`
   // refuses, the diamonds do not suffice or the store fails.
   virtual ChestOutcome changeChests(std::int32_t playerId, const ChestRule& decide) = 0;
+  // --- Friends --------------------------------------------------------------------------------
+  // Friendships go both ways; a request goes one way until it is accepted. A day is a local
+  // calendar day as the caller counts it (any number that changes at midnight).
+  // The player with exactly that nickname; nothing when there is none (or on a failure).
+  virtual std::optional<FriendProfile> playerByNickname(std::string_view nickname) = 0;
+  // A request from one player to another, refused when either already has maxFriends.
+  virtual FriendRequestResult requestFriend(std::int32_t from, std::int32_t to,
+                                            std::size_t maxFriends) = 0;
+  // Makes the two friends and drops the requests between them, in one transaction.
+  virtual FriendAcceptResult acceptFriend(std::int32_t playerId, std::int32_t requester,
+                                          std::size_t maxFriends) = 0;
+  // Ends the friendship on both sides (the day's gifts stay, so it cannot renew them).
+  virtual FriendRemoveResult removeFriend(std::int32_t playerId, std::int32_t friendId) = 0;
+  virtual bool areFriends(std::int32_t playerId, std::int32_t otherId) = 0;
+  // The player's friends in the order they became friends, with that day's gifts.
+  virtual std::optional<std::vector<FriendRow>> friendsOf(std::int32_t playerId,
+                                                          std::int32_t day) = 0;
+  // Who asked the player to be friends, oldest first, at most limit of them.
+  virtual std::optional<std::vector<FriendProfile>> friendRequestsTo(std::int32_t playerId,
+                                                                     std::size_t limit) = 0;
+  // The day's gift of one friend to another: once a day, and only between friends.
+  virtual GiftResult sendGift(std::int32_t from, std::int32_t to, std::int32_t day) = 0;
+  // Collects the day's gift that friend `from` sent: gold to the player with a ledger row,
+  // in the same transaction that marks the gift collected.
+  virtual GiftResult collectGift(std::int32_t playerId, std::int32_t from, std::int32_t day,
+                                 std::int64_t gold, std::string_view reason) = 0;
 };
 
 }  // namespace server

@@ -130,11 +130,40 @@ CREATE TABLE chest_slots (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr std::array<Migration, 4> kMigrations = {{
+// Friends: requests one way until accepted, friendships stored once for each side, and the
+// gold gifts of each local calendar day (yyyymmdd), at most one from a player to a friend.
+constexpr const char* kFriends = R"sql(
+CREATE TABLE friend_requests (
+  from_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  to_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  seq INTEGER NOT NULL,
+  PRIMARY KEY (from_id, to_id),
+  CHECK (from_id <> to_id)
+) WITHOUT ROWID;
+CREATE INDEX friend_requests_to ON friend_requests (to_id, seq);
+CREATE TABLE friendships (
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  friend_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  seq INTEGER NOT NULL,
+  PRIMARY KEY (player_id, friend_id),
+  CHECK (player_id <> friend_id)
+) WITHOUT ROWID;
+CREATE TABLE friend_gifts (
+  from_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  to_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  day INTEGER NOT NULL,
+  collected INTEGER NOT NULL DEFAULT 0 CHECK (collected IN (0, 1)),
+  PRIMARY KEY (from_id, to_id, day),
+  CHECK (from_id <> to_id)
+) WITHOUT ROWID;
+)sql";
+
+constexpr std::array<Migration, 5> kMigrations = {{
     {1, kAccountsAndLedger},
     {2, kBattleRecords},
     {3, kRechargeOrders},
     {4, kChests},
+    {5, kFriends},
 }};
 
 }  // namespace

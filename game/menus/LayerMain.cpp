@@ -374,7 +374,12 @@ void LayerMain::uiButtonCallBack(eng::Ref* sender, eng::ui::Widget::TouchEventTy
 }
 
 void LayerMain::addScreen(const std::function<eng::Node*()>& slot, const char* screen) {
-  if (eng::Node* layer = ScreenFactories::make(slot, screen)) addChild(layer, kScreenZ);
+  eng::Node* layer = ScreenFactories::make(slot, screen);
+  if (!layer) return;
+  // Beside the page, over the menu bars that share its parent: a screen under the bars could
+  // not be closed.
+  eng::Node* parent = getParent() ? getParent() : this;
+  parent->addChild(layer, kScreenZ);
 }
 
 void LayerMain::showTrophyView() {

@@ -93,13 +93,8 @@ bool LayerSet::initButtons() {
 eng::ui::Button* LayerSet::addButton(const std::string& normal, const std::string& pressed,
                                      const eng::Vec2& position, void (LayerSet::*released)()) {
   eng::ui::Button* button =
-      eng::ui::Button::create(normal, pressed, "", eng::ui::Widget::TextureResType::PLIST);
-  if (!button) return nullptr;
-  button->setPosition(position);
-  button->addTouchEventListener([this, released](eng::Ref*, eng::ui::Widget::TouchEventType type) {
-    if (type == eng::ui::Widget::TouchEventType::ENDED) (this->*released)();
-  });
-  addChild(button);
+      MenuKit::button(normal, pressed, position, [this, released] { (this->*released)(); });
+  if (button) addChild(button);
   return button;
 }
 

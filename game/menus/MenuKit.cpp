@@ -6,6 +6,7 @@
 #include "app/GameGlobal.h"
 #include "eng/ArmatureDataManager.h"
 #include "eng/Director.h"
+#include "eng/Event.h"
 #include "eng/Log.h"
 #include "screens/LayerLoad.h"
 
@@ -38,6 +39,29 @@ bool MenuKit::waitThen(eng::Node* owner, int z, std::function<void()> next,
   }
   scene->addChild(waiting, z);
   return true;
+}
+
+eng::ui::Button* MenuKit::button(const std::string& normal, const std::string& pressed,
+                                 const eng::Vec2& position, std::function<void()> released) {
+  eng::ui::Button* button =
+      eng::ui::Button::create(normal, pressed, "", eng::ui::Widget::TextureResType::PLIST);
+  if (!button) return nullptr;
+  button->setPosition(position);
+  button->addTouchEventListener(
+      [released = std::move(released)](eng::Ref*, eng::ui::Widget::TouchEventType type) {
+        if (type == eng::ui::Widget::TouchEventType::ENDED && released) released();
+      });
+  return button;
+}
+
+void MenuKit::swallowTouches(eng::Node* node, std::optional<eng::Rect> area) {
+  auto* listener = eng::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [area](eng::Touch* touch, eng::Event*) {
+    return !area || area->containsPoint(touch->getLocation());
+  };
+  eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+      listener, node);
 }
 
 std::string MenuKit::text(size_t index) {

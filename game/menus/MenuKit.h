@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "eng/Armature.h"
@@ -11,6 +12,7 @@
 #include "eng/Node.h"
 #include "eng/Scene.h"
 #include "eng/Types.h"
+#include "eng/ui/Button.h"
 
 class MenuKit {
  public:
@@ -30,6 +32,17 @@ class MenuKit {
 
   // `value` in the white number font; null (logged) when the font is missing.
   static eng::Label* numberLabel(int value);
+
+  // A button of two frames of the loaded atlases (an empty pressed frame: the normal one)
+  // at position that runs `released` when a touch is released on it; null (logged) when a
+  // frame is missing. The caller adds it.
+  static eng::ui::Button* button(const std::string& normal, const std::string& pressed,
+                                 const eng::Vec2& position, std::function<void()> released);
+
+  // Swallows every touch that begins on the screen (so nothing under `node` can be pressed)
+  // or, given an area in world points, only those that begin inside it; for as long as
+  // `node` is on the screen.
+  static void swallowTouches(eng::Node* node, std::optional<eng::Rect> area = std::nullopt);
 
   // The exported animation `name` from `file`, playing its first movement in a loop; null
   // (logged) when it cannot be loaded.

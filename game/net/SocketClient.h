@@ -101,6 +101,21 @@ class SocketClient : public SocketBase {
   void getFriendDatas(int);
   // One page of ten rows of the ranking, counted from 0.
   void GetRank(int page);
+  // The friends screen. The player of that exact name (5001).
+  void findFriend(const std::string& name);
+  // A friend request to the player (5003); its answer is not waited for.
+  void addFriend(int userId);
+  // The friend requests waiting for the player (5005, kind 2); the argument is not sent.
+  void loadWaiting(int);
+  // Accepts the player's request (5007, no answer).
+  void acceptFriend(int userId);
+  // Sends today's gold to a friend / collects the gold a friend sent (5011, 1 / 2).
+  void sendGold(int userId);
+  void recvGold(int userId);
+  // Ends the friendship on both sides (5013).
+  void removeFriend(int userId);
+  // A friend's three deck groups (5015).
+  void getFriendCard(int userId);
   // Redeems a gift code as typed.
   void CDKEY(const std::string& code);
 

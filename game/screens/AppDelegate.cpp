@@ -18,6 +18,7 @@
 #include "screens/LayerLoad.h"
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
+#include "social/LayerFriend.h"
 
 namespace {
 
@@ -58,6 +59,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MenuScreens::bookLayer() = [] { return LayerBook::createLayerBook(); };
   if (!MenuScreens::treasureLayer()) {
     MenuScreens::treasureLayer() = [] { return LayerTreasure::createLayerTreasure(); };
+  }
+
+  if (!MenuScreens::friendLayer()) {
+    MenuScreens::friendLayer() = [] { return LayerFriend::create(); };
   }
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };

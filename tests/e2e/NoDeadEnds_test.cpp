@@ -173,6 +173,7 @@ struct Control {
 // On the home page the home tab is lit, so every other tab can be pressed.
 constexpr Look kHome = shown(R"({"frame":"anniu_zhuye2.png"})");
 constexpr Look kSettings = shown(R"({"class":"LayerSet"})");
+constexpr Look kFriends = shown(R"({"class":"LayerFriend"})");
 constexpr Look kWaiting = shown(R"({"class":"LayerLoad"})");
 constexpr Look kBook = shown(R"({"class":"LayerBook"})");
 constexpr const char* kHelp = R"({"frame":"newhelp.png"})";
@@ -197,7 +198,10 @@ const Control kMenuControls[] = {
     {"help picture", kHelp, gone(kHelp), "", kHome},
     {"ranking", R"({"frame":"paihangbang1.png"})", kWaiting, "", kHome},
     {"replays", R"({"frame":"anniu_huifang.png"})", kWaiting, "", kHome},
-    {"friends", R"({"frame":"anniu_haoyou.png"})", kWaiting, "", kHome},
+    // The friends screen covers the page until its close button shrinks it away.
+    {"friends", R"({"frame":"anniu_haoyou.png"})", kWaiting, "", kFriends},
+    {"friends close", R"({"frame":"fclose1.png"})", kFriends, "", gone(kFriends.selector),
+     kFramesPerSecond / 2},
     {"activities", R"({"frame":"huodong.png"})", kHome, "LayerActivity", kHome},
     {"shield", R"({"frame":"hudun.png"})", shown(kShieldHelp), "", kHome},
     {"shield help", kShieldHelp, gone(kShieldHelp), "", kHome},

@@ -299,7 +299,7 @@ TEST_P(HomeButtonsTest, AButtonOpensItsScreenOverThePage) {
     step();
   }
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->getParent(), home_);
+  EXPECT_EQ(made->getParent(), home_->getParent());
   EXPECT_EQ(made->getLocalZOrder(), 20);
 }
 

@@ -8,6 +8,7 @@
 
 #include "BattlePlayer.h"
 #include "BattleRoom.h"
+#include "RecordingOutlet.h"
 #include "rules/Placement.h"
 #include "rules/Score.h"
 #include "wire/Message.h"
@@ -17,18 +18,8 @@ namespace battletest {
 namespace out = wire::msg::out;
 namespace in = wire::msg::in;
 
-// A delivered packet (length word first) read as M; nothing for another message.
-template <typename M>
-std::optional<M> read(std::span<const std::uint8_t> packet) {
-  if (packet.size() < 4) return std::nullopt;
-  return wire::msg::decode<M>(packet.subspan(4));
-}
-
-inline std::int32_t numberOf(std::span<const std::uint8_t> packet) {
-  if (packet.size() < 8) return 0;
-  return static_cast<std::int32_t>(packet[4] | packet[5] << 8 | packet[6] << 16 |
-                                   static_cast<std::uint32_t>(packet[7]) << 24);
-}
+using servertest::numberOf;
+using servertest::read;
 
 // The 6007 a client sends after laying card at anchor on its own view (a copy: the view
 // stays as it was).

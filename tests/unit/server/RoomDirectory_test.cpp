@@ -23,24 +23,7 @@ using namespace battletest;
 using Clock = server::RoomDirectory::Clock;
 using namespace std::chrono_literals;
 
-// What the battles delivered, by player.
-class RecordingOutlet : public server::PlayerOutlet {
- public:
-  void deliver(std::int32_t playerId, std::span<const std::uint8_t> packet) override {
-    sent_[playerId].emplace_back(packet.begin(), packet.end());
-  }
-  std::vector<std::vector<std::uint8_t>> take(std::int32_t playerId) {
-    return std::exchange(sent_[playerId], {});
-  }
-  std::vector<std::int32_t> takeNumbers(std::int32_t playerId) {
-    std::vector<std::int32_t> numbers;
-    for (const auto& packet : take(playerId)) numbers.push_back(numberOf(packet));
-    return numbers;
-  }
-
- private:
-  std::map<std::int32_t, std::vector<std::vector<std::uint8_t>>> sent_;
-};
+using servertest::RecordingOutlet;
 
 class RoomDirectoryTest : public testing::Test {
  protected:
