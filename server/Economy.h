@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "Store.h"
 #include "wire/DigestText.h"
@@ -74,6 +76,34 @@ inline constexpr BattleReward kBotWin{5, 10, 20};
 inline constexpr BattleReward kBotLoss{0, 5, 5};
 inline constexpr BattleReward kBotDraw{0, 5, 10};
 
+// --- Achievements and daily tasks -------------------------------------------------------
+// Targets and rewards come from honor.csv, reward.csv and day.csv (--data); this says what
+// each task of those tables counts. A task the server does not count stays at 0.
+struct TaskRule {
+  int taskId = 0;
+  TaskCounter counter = TaskCounter::kBattles;
+};
+inline constexpr std::array<TaskRule, 11> kAchievementRules = {{
+    {1, TaskCounter::kWins},
+    {2, TaskCounter::kBattles},
+    {3, TaskCounter::kBestWinStreak},
+    {4, TaskCounter::kCollection},
+    {6, TaskCounter::kBestBattleBlocks},
+    {7, TaskCounter::kBlocks},
+    {8, TaskCounter::kSlatesPlaced},
+    {10, TaskCounter::kBestCups},
+    {15, TaskCounter::kDraws},
+    {16, TaskCounter::kDailyTasksDone},
+    {17, TaskCounter::kGoldEarned},
+}};
+// Daily tasks count what happened since local midnight.
+inline constexpr std::array<TaskRule, 4> kDailyTaskRules = {{
+    {1, TaskCounter::kBattles},
+    {2, TaskCounter::kWins},
+    {4, TaskCounter::kDraws},
+    {5, TaskCounter::kSlatesPlaced},
+}};
+
 }  // namespace server::economy
 
 namespace server {
@@ -85,6 +115,13 @@ namespace economy {
 int turnIncome(int round);
 // What a side earns: outcome 1 win, 2 loss, 3 draw (nothing for anything else).
 BattleReward battleReward(int outcome, bool botBattle);
+
+// What a task of those tables counts; nothing for a task the server does not count.
+std::optional<TaskCounter> achievementCounter(int achievementId);
+std::optional<TaskCounter> dailyTaskCounter(int taskId);
+// The balance a reward name of reward.csv pays into ("gold", "dianmond", "jin", "yin",
+// "suiji", "mofen"); nothing for another name.
+std::optional<Currency> rewardCurrency(std::string_view name);
 }  // namespace economy
 
 // The kit above: the collection is the tutorial slates and the starter deck.

@@ -44,4 +44,12 @@ inline constexpr std::int16_t kActiveStoreFailed = 2;
 inline constexpr std::int16_t kCancelOk = 0;
 inline constexpr std::int16_t kCancelNotSearching = 1;
 
+// 9006 achievement stage and 9008 daily task claimed.
+inline constexpr std::int16_t kClaimOk = 0;
+inline constexpr std::int16_t kClaimUnknown = 1;  // no such task or stage, or no reward to pay
+inline constexpr std::int16_t kClaimNotComplete = 2;
+inline constexpr std::int16_t kClaimAlreadyPaid = 3;
+inline constexpr std::int16_t kClaimBalanceFull = 4;
+inline constexpr std::int16_t kClaimStoreFailed = 5;
+
 }  // namespace server::code

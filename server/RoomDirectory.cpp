@@ -217,6 +217,7 @@ BattleRoom* RoomDirectory::runningRoomOf(std::int32_t playerId) {
 
 void RoomDirectory::settle(ServerContext& context, BattleRoom& room, Clock::time_point now) {
   if (std::optional<BattleRecord> record = room.pendingResult()) {
+    record->taskDay = context.achievements.today();
     const bool stored = context.store.finishBattle(*record);
     if (!stored) logLine("room %d: the results could not be stored", room.room());
     room.sendResults(*record, stored);

@@ -1,9 +1,11 @@
-// What every session shares: the store, the tables, the platform secret, the starter kit,
-// the directory of logged-in accounts and the battles. Used from the server's one thread only.
+// What every session shares: the store, the tables (cards and tasks), the platform secret, the
+// starter kit, the directory of logged-in accounts and the battles. Used from the server's one
+// thread only.
 #pragma once
 
 #include <string>
 
+#include "Achievements.h"
 #include "BattleTimings.h"
 #include "CardTable.h"
 #include "RoomDirectory.h"
@@ -25,6 +27,8 @@ struct ServerContext {
   std::string turnWord = wire::kDefaultTurnWord;
   BattleTimings timings{};
   RoomDirectory battles{};
+  // The achievement and daily-task tables, with the clock their day is read from.
+  Achievements achievements{};
 };
 
 }  // namespace server

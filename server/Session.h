@@ -10,6 +10,7 @@
 #include "SessionLink.h"
 #include "wire/Message.h"
 #include "wire/messages/Account.h"
+#include "wire/messages/Reward.h"
 #include "wire/messages/Social.h"
 
 namespace server {
@@ -47,6 +48,8 @@ class Session {
   void changeGroup(const wire::msg::out::ChangeGroup& request);
   void finishTutorial();
   void textCommand(const wire::msg::out::TextCommand& request);
+  void finishHonor(const wire::msg::out::FinishHonor& request);
+  void finishDay(const wire::msg::out::FinishDay& request);
 
   // Binds this connection to the account and closes the one bound to it before.
   void bindTo(std::int32_t playerId);
@@ -54,6 +57,8 @@ class Session {
   void replaced();
   // 2002, 2004 and 2006, unasked.
   void pushPlayerData();
+  // 2007, unasked: the balances as they stand.
+  void pushBalances();
   template <wire::msg::Message M>
   void answer(const M& message);
 

@@ -88,7 +88,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path) {
     return nullptr;
   }
   if (!migrateSchema(db, storeMigrations())) return nullptr;
-  if (!store->prepareAll()) return nullptr;
+  if (!store->prepareAll() || !store->prepareTaskStatements()) return nullptr;
   if (path != ":memory:") {
     // The log is copied back on the checkpointer's thread instead of inside a commit here.
     store->checkpointer_ = SqliteCheckpointer::start(path, kCheckpointInterval);
@@ -391,6 +391,14 @@ BalanceResult SqliteStore::changeBalance(std::int32_t playerId, Currency currenc
   // reads the balance the first one left.
   SqliteTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return BalanceResult::kFailed;
+  const BalanceResult result = applyBalanceChange(playerId, currency, delta, reason);
+  if (result != BalanceResult::kDone) return result;
+  return write.commit() ? BalanceResult::kDone : BalanceResult::kFailed;
+}
+
+BalanceResult SqliteStore::applyBalanceChange(std::int32_t playerId, Currency currency,
+                                              std::int64_t delta, std::string_view reason) {
+  if (!validCurrency(currency) || reason.empty()) return BalanceResult::kFailed;
   std::int64_t balance = 0;
   {
     SqliteStatement::Run row = balanceOf_.run();
@@ -410,7 +418,7 @@ BalanceResult SqliteStore::changeBalance(std::int32_t playerId, Currency currenc
       !changedOneRow() || !writeLedger(playerId, currency, delta, after, reason)) {
     return BalanceResult::kFailed;
   }
-  return write.commit() ? BalanceResult::kDone : BalanceResult::kFailed;
+  return BalanceResult::kDone;
 }
 
 std::optional<std::vector<LedgerEntry>> SqliteStore::ledger(std::int32_t playerId) {
@@ -471,7 +479,9 @@ bool SqliteStore::finishBattle(BattleRecord& record) {
   if (!write.active()) return false;
   BattleRecord paid = record;
   for (BattleSide& side : paid.sides) {
-    if (side.playerId > 0 && !payBattleSide(paid, side)) return false;
+    if (side.playerId > 0 && (!payBattleSide(paid, side) || !countBattleTasks(paid, side))) {
+      return false;
+    }
   }
   paid.endedAt = now();
   if (!insertRecord_.run()

@@ -39,6 +39,15 @@ class SqliteStore final : public Store {
                   std::span<const wire::DeckPlace> deck) override;
   std::optional<std::vector<BattleRecord>> battleRecords(std::int32_t playerId) override;
 
+  // Achievements and daily tasks (SqliteStoreAchievements.cpp).
+  std::optional<TaskProgress> taskProgress(std::int32_t playerId, std::int32_t day) override;
+  bool countTasks(std::int32_t playerId, std::int32_t day,
+                  std::span<const TaskStep> steps) override;
+  bool countStanding(std::int32_t playerId) override;
+  ClaimResult claimAchievementStage(std::int32_t playerId, const TaskClaim& claim) override;
+  ClaimResult claimDailyTask(std::int32_t playerId, std::int32_t day,
+                             const TaskClaim& claim) override;
+
   // Checkpoints the log has had so far (none for an in-memory database).
   std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
 
@@ -60,6 +69,19 @@ class SqliteStore final : public Store {
   bool readBattleDetails(BattleRecord& record);
   // Whether the last statement changed exactly one row.
   bool changedOneRow() const;
+  // changeBalance inside the caller's write transaction.
+  BalanceResult applyBalanceChange(std::int32_t playerId, Currency currency, std::int64_t delta,
+                                   std::string_view reason);
+
+  // Achievements and daily tasks, inside the caller's transaction.
+  bool prepareTaskStatements();
+  bool readTaskProgress(std::int32_t playerId, std::int32_t day, TaskProgress& progress);
+  bool applyTaskSteps(std::int32_t playerId, std::int32_t day, std::span<const TaskStep> steps);
+  bool applyStanding(std::int32_t playerId);
+  // One player's counters of finishBattle.
+  bool countBattleTasks(const BattleRecord& record, const BattleSide& side);
+  // The checks and payment both claims share; `daily` picks the claim table and the counters.
+  ClaimResult payClaim(std::int32_t playerId, std::int32_t day, const TaskClaim& claim, bool daily);
 
   // Declared first, so it is closed after every statement below is finalized.
   std::unique_ptr<sqlite3, Closer> db_;
@@ -70,6 +92,8 @@ class SqliteStore final : public Store {
       setBalance_, ledgerOf_;
   SqliteStatement cupsExpOf_, payBattle_, insertRecord_, insertSide_, insertDeckSlate_, insertMove_,
       lastBotRecord_, deckSize_, recordsOf_, sidesOf_, decksOf_, movesOf_;
+  SqliteStatement countersOf_, addCounter_, raiseCounter_, setCounter_, standingOf_,
+      stagesClaimedOf_, dailyClaimedOf_, insertStageClaim_, insertDailyClaim_;
   // On its own thread and connection; declared last, so it stops first.
   std::unique_ptr<SqliteCheckpointer> checkpointer_;
 };

@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
       server::ServerContext{*store, cards, filter, options->platformSecret, std::move(kit)});
   context->turnWord = options->turnWord;
   context->timings = options->battle;
+  context->achievements.load(options->dataDir);
   listener.serve(*context);
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",
