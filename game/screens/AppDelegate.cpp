@@ -4,6 +4,7 @@
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
 #include "battle/SceneGame.h"
+#include "collection/LayerHonor.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/ui/Widget.h"
@@ -53,6 +54,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
+  }
+  if (!MenuScreens::honorLayer()) {
+    MenuScreens::honorLayer() = [] {
+      return LayerHonor::createHonorLayer(LayerHonor::kDailyTasks);
+    };
   }
 
   ScenePreLoading* first = ScenePreLoading::createLoading();
