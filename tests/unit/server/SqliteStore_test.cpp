@@ -358,7 +358,8 @@ TEST_F(SqliteStoreTest, TheLogIsCopiedIntoTheFileOffTheWritingThread) {
   // Far fewer pages than SQLite's own checkpoint waits for (which is off): only the
   // checkpointer can have grown the file.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (std::filesystem::file_size(path()) <= before &&
+  // The file grows during a checkpoint, which is counted once it is over.
+  while ((std::filesystem::file_size(path()) <= before || store->checkpoints() == 0) &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
