@@ -1,7 +1,7 @@
 // A new player wins a battle against the bot, opens the tasks in the real game, claims the
-// daily task the battle completed and sees the gold it paid, goes back to the menu, and the
-// task stays claimed after the server restarts. The battle is played over the protocol (the
-// bot battle's screens have their own test); the tasks are claimed on the screen.
+// daily task and the achievement stage the battle completed and sees the gold they paid, goes
+// back to the menu, and both stay claimed after the server restarts. The battle is played over the
+// protocol (the bot battle's screens have their own test); the tasks are claimed on the screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,6 +32,8 @@ constexpr std::int16_t kWinTaskId = 2;
 constexpr int kStartGold = 1000;
 constexpr int kBotWinGold = 20;
 constexpr int kWinTaskGold = 150;
+// The first stage of the first achievement (a win) pays 100 gold.
+constexpr int kFirstWinGold = 100;
 
 // Every node of the tree whose "type" is `type`, in drawing order.
 void collect(const Json::Value& node, const std::string& type, std::vector<Json::Value>* out) {
@@ -95,7 +97,7 @@ class DailyTasksTest : public testing::Test {
   e2e::GameClientProcess game;
 };
 
-TEST_F(DailyTasksTest, AWonBotBattleCompletesADailyTaskThatIsClaimedOnceAndStaysClaimed) {
+TEST_F(DailyTasksTest, AWonBotBattleCompletesATaskAndAStageThatAreClaimedOnceAndStayClaimed) {
   {
     testsupport::WireClient player;
     const std::int32_t id = logIn(player, "任务达人");
@@ -130,6 +132,19 @@ TEST_F(DailyTasksTest, AWonBotBattleCompletesADailyTaskThatIsClaimedOnceAndStays
   EXPECT_TRUE(game.waitFor(R"({"text":")" + goldAfter + R"("})", 5));
   EXPECT_TRUE(claimTapOf("赢得1场战斗").empty()) << "the button became a check mark";
 
+  // The first achievement counts wins: its first stage is claimed on the other tab, and the
+  // row moves on to the next stage.
+  ASSERT_TRUE(game.waitGone(R"({"text":"领取奖励成功"})", 5));
+  ASSERT_TRUE(game.ask(R"({"cmd":"tap","frame":"cj.png"})")["ok"].asBool());
+  const std::string stageTap = claimTapOf("累计赢得1场战斗");
+  ASSERT_FALSE(stageTap.empty());
+  ASSERT_TRUE(game.ask(stageTap)["ok"].asBool());
+  EXPECT_TRUE(game.waitFor(R"({"text":"领取奖励成功"})", 10)) << server.log();
+  EXPECT_TRUE(game.waitFor(R"({"text":"累计赢得10场战斗"})", 5));
+  const std::string goldLast =
+      std::to_string(kStartGold + kBotWinGold + kWinTaskGold + kFirstWinGold);
+  EXPECT_TRUE(game.waitFor(R"({"text":")" + goldLast + R"("})", 5));
+
   // Free on the menu: the home page opens and answers the next tap.
   ASSERT_TRUE(game.ask(R"({"cmd":"tap","frame":"anniu_zhuye1.png"})")["ok"].asBool());
   ASSERT_TRUE(game.waitFor(R"({"class":"LayerMain"})", 5));
@@ -157,23 +172,15 @@ TEST_F(DailyTasksTest, AWonBotBattleCompletesADailyTaskThatIsClaimedOnceAndStays
   ASSERT_TRUE(again.send(out::GetHonorData{}, id));
   std::optional<in::GetAchieve> achievements = again.receive<in::GetAchieve>(kWait);
   ASSERT_TRUE(achievements);
-  // The first achievement counts wins: its first stage is paid once, with the new balances
-  // before the answer.
-  EXPECT_EQ(achievements->rows.at(0), (wire::msg::AchievementRow{1, 0, 1}));
-  for (std::int16_t expected : {0, 3}) {
-    ASSERT_TRUE(again.send(out::FinishHonor{.achievementId = 1, .stage = 1}, id));
+  EXPECT_EQ(achievements->rows.at(0), (wire::msg::AchievementRow{1, 1, 1}));
+  // The stage claimed is not paid again, the next one is not complete: no balances follow.
+  for (auto [stage, code] : {std::pair<std::int16_t, std::int16_t>{1, 3}, {2, 2}}) {
+    ASSERT_TRUE(again.send(out::FinishHonor{.achievementId = 1, .stage = stage}, id));
     std::optional<testsupport::Packet> next = again.receive(kWait);
     ASSERT_TRUE(next);
-    if (expected == 0) {
-      std::optional<in::MoneyRefresh> money = wire::msg::decode<in::MoneyRefresh>(*next);
-      ASSERT_TRUE(money) << testsupport::numberOf(*next);
-      EXPECT_EQ(money->gold, kStartGold + kBotWinGold + kWinTaskGold + 100);
-      next = again.receive(kWait);
-      ASSERT_TRUE(next);
-    }
     std::optional<in::AchieveReward> claimed = wire::msg::decode<in::AchieveReward>(*next);
     ASSERT_TRUE(claimed) << testsupport::numberOf(*next);
-    EXPECT_EQ(claimed->code, expected);
+    EXPECT_EQ(claimed->code, code) << "stage " << stage;
   }
 }
 
