@@ -88,7 +88,10 @@ const rules::DailyTaskDef* Achievements::dailyTask(int id) const {
 
 in::GetAchieve Achievements::achievementsOf(Store& store, std::int32_t playerId) const {
   std::optional<TaskProgress> progress = store.taskProgress(playerId, today());
-  if (!progress) return in::GetAchieve{.code = 1};
+  if (!progress) {
+    logLine("achievements of player %d cannot be read", playerId);
+    return in::GetAchieve{.code = 1};
+  }
   in::GetAchieve answer;
   for (const rules::AchievementDef& a : achievements_) {
     auto claimed = progress->stagesClaimed.find(a.id);
@@ -104,7 +107,10 @@ in::GetAchieve Achievements::achievementsOf(Store& store, std::int32_t playerId)
 
 in::GetDailyAchieve Achievements::dailyTasksOf(Store& store, std::int32_t playerId) const {
   std::optional<TaskProgress> progress = store.taskProgress(playerId, today());
-  if (!progress) return in::GetDailyAchieve{.code = 1};
+  if (!progress) {
+    logLine("daily tasks of player %d cannot be read", playerId);
+    return in::GetDailyAchieve{.code = 1};
+  }
   in::GetDailyAchieve answer;
   for (const rules::DailyTaskDef& t : dailyTasks_) {
     const std::optional<TaskCounter> counter = economy::dailyTaskCounter(t.id);
