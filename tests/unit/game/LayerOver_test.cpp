@@ -151,8 +151,8 @@ TEST_F(LayerOverTest, ConfirmingReportsTheBotsDeckOnlyAfterABotBattle) {
     }
     request(10001);
     sendChests();
-    for (int frame = 0; frame < 300 && runningType() != "SceneMenu"; ++frame) step();
-    EXPECT_EQ(runningType(), "SceneMenu");
+    // The chests' answer comes over the socket, in the wall time the machine takes.
+    EXPECT_TRUE(stepUntil([] { return runningType() == "SceneMenu"; })) << runningType();
     EXPECT_TRUE(peer_.quietFor(0.05)) << "nothing more was sent";
   }
 }
