@@ -73,6 +73,40 @@ std::int32_t chestOpenCost(std::int64_t secondsLeft) {
   return static_cast<std::int32_t>(static_cast<float>(secondsLeft) / 60 * kDiamondsPerMinute);
 }
 
+namespace {
+
+template <std::size_t N>
+std::optional<TaskCounter> counterOf(const std::array<TaskRule, N>& rules, int taskId) {
+  for (const TaskRule& rule : rules) {
+    if (rule.taskId == taskId) return rule.counter;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TaskCounter> achievementCounter(int achievementId) {
+  return counterOf(kAchievementRules, achievementId);
+}
+
+std::optional<TaskCounter> dailyTaskCounter(int taskId) {
+  return counterOf(kDailyTaskRules, taskId);
+}
+
+std::optional<Currency> rewardCurrency(std::string_view name) {
+  struct Name {
+    std::string_view name;
+    Currency currency;
+  };
+  static constexpr Name kNames[] = {{"gold", Currency::kGold}, {"dianmond", Currency::kDiamond},
+                                    {"jin", Currency::kJin},   {"yin", Currency::kYin},
+                                    {"suiji", Currency::kRan}, {"mofen", Currency::kMofen}};
+  for (const Name& n : kNames) {
+    if (n.name == name) return n.currency;
+  }
+  return std::nullopt;
+}
+
 }  // namespace economy
 
 StarterKit starterKit() {

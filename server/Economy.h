@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "Store.h"
@@ -125,6 +126,9 @@ inline constexpr std::array<DrawOffer, 11> kDrawOffers = {{
     {11, Currency::kMofen, 500, 3, {0, 0, 40, 45, 15}, "mofen shop: purple chest"},
 }};
 
+// Kinds 1 … 7 are card draws; 8 … 11 the mofen shop's chests.
+inline constexpr std::int16_t kLastCardDrawKind = 7;
+
 // A slate drawn that the player already owns (or that came earlier in the same draw) turns
 // into the mofen of its level (rules::mofenOfLevel, which the card display shows too); the
 // ledger reason of that mofen:
@@ -166,6 +170,34 @@ inline constexpr std::size_t kMaxFriends = 50;
 // The most waiting requests one answer lists, the oldest first.
 inline constexpr std::size_t kMaxListedRequests = 50;
 
+// --- Achievements and daily tasks -------------------------------------------------------
+// Targets and rewards come from honor.csv, reward.csv and day.csv (--data); this says what
+// each task of those tables counts. A task the server does not count stays at 0.
+struct TaskRule {
+  int taskId = 0;
+  TaskCounter counter = TaskCounter::kBattles;
+};
+inline constexpr std::array<TaskRule, 11> kAchievementRules = {{
+    {1, TaskCounter::kWins},
+    {2, TaskCounter::kBattles},
+    {3, TaskCounter::kBestWinStreak},
+    {4, TaskCounter::kCollection},
+    {6, TaskCounter::kBestBattleBlocks},
+    {7, TaskCounter::kBlocks},
+    {8, TaskCounter::kSlatesPlaced},
+    {10, TaskCounter::kBestCups},
+    {15, TaskCounter::kDraws},
+    {16, TaskCounter::kDailyTasksDone},
+    {17, TaskCounter::kGoldEarned},
+}};
+// Daily tasks count what happened since local midnight.
+inline constexpr std::array<TaskRule, 4> kDailyTaskRules = {{
+    {1, TaskCounter::kBattles},
+    {2, TaskCounter::kWins},
+    {4, TaskCounter::kDraws},
+    {5, TaskCounter::kSlatesPlaced},
+}};
+
 }  // namespace server::economy
 
 namespace server {
@@ -189,6 +221,13 @@ const ChestKind* chestKind(int kind);
 void addChestProgress(int outcome, std::int16_t& small, std::int16_t& gold);
 // Diamonds to open a chest at once with that many seconds of its unlock left (0 once ended).
 std::int32_t chestOpenCost(std::int64_t secondsLeft);
+
+// What a task of those tables counts; nothing for a task the server does not count.
+std::optional<TaskCounter> achievementCounter(int achievementId);
+std::optional<TaskCounter> dailyTaskCounter(int taskId);
+// The balance a reward name of reward.csv pays into ("gold", "dianmond", "jin", "yin",
+// "suiji", "mofen"); nothing for another name.
+std::optional<Currency> rewardCurrency(std::string_view name);
 }  // namespace economy
 
 // The kit above: the collection is the tutorial slates and the starter deck.

@@ -101,5 +101,12 @@ inline constexpr std::int16_t kRemoveStoreFailed = 2;
 inline constexpr std::int16_t kDeckOk = 0;
 inline constexpr std::int16_t kDeckNotFriends = 1;
 inline constexpr std::int16_t kDeckStoreFailed = 2;
+// 9006 achievement stage and 9008 daily task claimed.
+inline constexpr std::int16_t kClaimOk = 0;
+inline constexpr std::int16_t kClaimUnknown = 1;  // no such task or stage, or no reward to pay
+inline constexpr std::int16_t kClaimNotComplete = 2;
+inline constexpr std::int16_t kClaimAlreadyPaid = 3;
+inline constexpr std::int16_t kClaimBalanceFull = 4;
+inline constexpr std::int16_t kClaimStoreFailed = 5;
 
 }  // namespace server::code

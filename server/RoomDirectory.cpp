@@ -227,6 +227,7 @@ void RoomDirectory::collectResults(ServerContext& context, Clock::time_point now
 
 void RoomDirectory::settle(ServerContext& context, BattleRoom& room, Clock::time_point now) {
   if (std::optional<BattleRecord> record = room.takeResult()) {
+    record->taskDay = context.achievements.today();
     if (writer_ != nullptr) {
       writer_->submit(std::move(*record));
     } else {

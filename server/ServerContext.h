@@ -1,12 +1,13 @@
-// What every session shares: the store, the tables, the platform secret, the starter kit,
-// the directory of logged-in accounts, the battles and the friends. Used from the server's one
-// thread only.
+// What every session shares: the store, the tables (cards and tasks), the platform secret, the
+// starter kit, the directory of logged-in accounts, the battles and the friends. Used from the
+// server's one thread only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "Achievements.h"
 #include "BattleTimings.h"
 #include "CardTable.h"
 #include "Friends.h"
@@ -38,6 +39,8 @@ struct ServerContext {
   // number of slates it gave (achievements count draws here).
   std::function<void(std::int32_t playerId, std::int16_t kind, int slates)> afterDraw{};
   Friends friends{};
+  // The achievement and daily-task tables, with the clock their day is read from.
+  Achievements achievements{};
 };
 
 }  // namespace server

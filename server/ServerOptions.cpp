@@ -47,7 +47,8 @@ const std::vector<Option>& optionTable() {
         {"--turn-word", "W",
          "six-letter turn-end word (default $KORVEL_TURN_WORD, else the shared one)"},
         {"--data", "DIR",
-         "folder with blocks.csv and filter.txt (default " KORVEL_DEFAULT_DATA_DIR ")"},
+         "folder with blocks.csv, filter.txt and the task tables (default " KORVEL_DEFAULT_DATA_DIR
+         ")"},
         {"--ping-interval", "SECONDS",
          "keep-alive interval (default " + secondsText(limits.pingInterval) + ")"},
         {"--login-timeout", "SECONDS",

@@ -18,7 +18,7 @@ struct ServerOptions {
   std::string db;
   std::string platformSecret;
   std::string turnWord;
-  // Folder holding blocks.csv and filter.txt.
+  // Folder holding blocks.csv, filter.txt, honor.csv, reward.csv and day.csv.
   std::string dataDir;
   ServerLimits limits;
   BattleTimings battle;

@@ -37,6 +37,16 @@ std::int32_t balance(const AccountRecord& account, Currency currency) {
   return asInt(account.balances[static_cast<size_t>(currency)]);
 }
 
+in::MoneyRefresh moneyRefreshOf(const AccountRecord& account) {
+  return {.code = 0,
+          .diamond = balance(account, Currency::kDiamond),
+          .gold = balance(account, Currency::kGold),
+          .jinCount = balance(account, Currency::kJin),
+          .yinCount = balance(account, Currency::kYin),
+          .ranCount = balance(account, Currency::kRan),
+          .mofen = balance(account, Currency::kMofen)};
+}
+
 in::UserInfo userInfoOf(const AccountRecord& account) {
   return {.code = 0,
           .diamond = balance(account, Currency::kDiamond),
@@ -135,6 +145,16 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
       return serve(packet, &Session::rechargeFinish);
     case out::kShopDrawSlate:
       return serve(packet, &Session::drawSlates);
+    case out::kGetHonorData:
+      answer(context_.achievements.achievementsOf(context_.store, playerId_));
+      return true;
+    case out::kGetDayData:
+      answer(context_.achievements.dailyTasksOf(context_.store, playerId_));
+      return true;
+    case out::kFinishHonor:
+      return serve(packet, &Session::finishHonor);
+    case out::kFinishDay:
+      return serve(packet, &Session::finishDay);
     case out::kSearchBattle:
     case out::kCancelBattle:
     case out::kSendBattle:
@@ -176,6 +196,10 @@ void Session::tokenLogin(const out::SendToken& request) {
   const AccountRecord& account = opened->account;
   bindTo(account.playerId);
   accountName_ = account.accountName;
+  if (!context_.achievements.countLogin(context_.store, account.playerId)) {
+    logLine("connection %llu: achievements of player %d not counted", ull(link_.linkId()),
+            account.playerId);
+  }
   logLine("connection %llu: player %d logged in (account %s%s)", ull(link_.linkId()),
           account.playerId, account.accountName.c_str(), opened->created ? ", new" : "");
   // A new player is shown the nickname layer; the player data follows the chosen name.
@@ -293,6 +317,29 @@ void Session::drawSlates(const out::ShopDrawSlate& request) {
   if (result.balances) answer(*result.balances);
 }
 
+void Session::finishHonor(const out::FinishHonor& request) {
+  const std::int16_t code = context_.achievements.claimStage(context_.store, playerId_, request);
+  if (code != code::kClaimOk) {
+    logLine("connection %llu: achievement %d stage %d of player %d refused (code %d)",
+            ull(link_.linkId()), request.achievementId, request.stage, playerId_, code);
+  } else {
+    pushBalances();
+  }
+  answer(in::AchieveReward{{code}});
+}
+
+void Session::finishDay(const out::FinishDay& request) {
+  const std::int16_t code =
+      context_.achievements.claimDailyTask(context_.store, playerId_, request);
+  if (code != code::kClaimOk) {
+    logLine("connection %llu: daily task %d of player %d refused (code %d)", ull(link_.linkId()),
+            request.taskId, playerId_, code);
+  } else {
+    pushBalances();
+  }
+  answer(in::DailyReward{{code}});
+}
+
 void Session::bindTo(std::int32_t playerId) {
   if (playerId_ == playerId) return;
   if (playerId_ > 0) context_.directory.unbind(playerId_, this);
@@ -322,6 +369,15 @@ void Session::pushPlayerData() {
   answer(in::AllCard{.code = 0, .slateIds = data->owned});
   answer(in::CardPacket{
       .code = 0, .currentGroup = data->account.currentGroup, .groups = data->groups});
+}
+
+void Session::pushBalances() {
+  std::optional<PlayerData> data = context_.store.loadPlayer(playerId_);
+  if (!data) {
+    logLine("connection %llu: balances of %d cannot be read", ull(link_.linkId()), playerId_);
+    return;
+  }
+  answer(moneyRefreshOf(data->account));
 }
 
 }  // namespace server

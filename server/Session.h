@@ -53,6 +53,8 @@ class Session {
   void recharge(const wire::msg::out::Recharge& request);
   void rechargeFinish(const wire::msg::out::RechargeFinish& request);
   void drawSlates(const wire::msg::out::ShopDrawSlate& request);
+  void finishHonor(const wire::msg::out::FinishHonor& request);
+  void finishDay(const wire::msg::out::FinishDay& request);
 
   // Binds this connection to the account and closes the one bound to it before.
   void bindTo(std::int32_t playerId);
@@ -60,6 +62,8 @@ class Session {
   void replaced();
   // 2002, 2004 and 2006, unasked.
   void pushPlayerData();
+  // 2007, unasked: the balances as they stand.
+  void pushBalances();
   template <wire::msg::Message M>
   void answer(const M& message);
 

@@ -89,7 +89,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Checkpoi
     return nullptr;
   }
   if (!migrateSchema(db, storeMigrations())) return nullptr;
-  if (!store->prepareAll()) return nullptr;
+  if (!store->prepareAll() || !store->prepareTaskStatements()) return nullptr;
   if (path != ":memory:") {
     // The log is copied back on the checkpointer's thread instead of inside a commit here.
     if (checkpoints == Checkpoints::kOwnThread) {
@@ -499,7 +499,8 @@ bool SqliteStore::finishBattle(BattleRecord& record) {
   BattleRecord paid = record;
   for (BattleSide& side : paid.sides) {
     if (side.playerId > 0 &&
-        (!payBattleSide(paid, side) || !addChestProgress(db_.get(), side.playerId, side.outcome))) {
+        (!payBattleSide(paid, side) || !addChestProgress(db_.get(), side.playerId, side.outcome) ||
+         !countBattleTasks(paid, side))) {
       return false;
     }
   }

@@ -86,6 +86,15 @@ class SqliteStore final : public Store {
   GiftResult collectGift(std::int32_t playerId, std::int32_t from, std::int32_t day,
                          std::int64_t gold, std::string_view reason) override;
 
+  // Achievements and daily tasks (SqliteStoreAchievements.cpp).
+  std::optional<TaskProgress> taskProgress(std::int32_t playerId, std::int32_t day) override;
+  bool countTasks(std::int32_t playerId, std::int32_t day,
+                  std::span<const TaskStep> steps) override;
+  bool countStanding(std::int32_t playerId) override;
+  ClaimResult claimAchievementStage(std::int32_t playerId, const TaskClaim& claim) override;
+  ClaimResult claimDailyTask(std::int32_t playerId, std::int32_t day,
+                             const TaskClaim& claim) override;
+
   // Checkpoints the log has had so far (none for an in-memory database).
   std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
 
@@ -118,6 +127,16 @@ class SqliteStore final : public Store {
   std::optional<bool> pairExists(SqliteStatement& statement, std::int32_t a, std::int32_t b);
   std::optional<std::size_t> friendCount(std::int32_t playerId);
 
+  // Achievements and daily tasks, inside the caller's transaction.
+  bool prepareTaskStatements();
+  bool readTaskProgress(std::int32_t playerId, std::int32_t day, TaskProgress& progress);
+  bool applyTaskSteps(std::int32_t playerId, std::int32_t day, std::span<const TaskStep> steps);
+  bool applyStanding(std::int32_t playerId);
+  // One player's counters of finishBattle.
+  bool countBattleTasks(const BattleRecord& record, const BattleSide& side);
+  // The checks and payment both claims share; `daily` picks the claim table and the counters.
+  ClaimResult payClaim(std::int32_t playerId, std::int32_t day, const TaskClaim& claim, bool daily);
+
   // Declared first, so it is closed after every statement below is finalized.
   std::unique_ptr<sqlite3, Closer> db_;
   SqliteStatement begin_, beginRead_, commit_, rollback_;
@@ -136,6 +155,8 @@ class SqliteStore final : public Store {
   SqliteStatement profileByNickname_, namedPlayer_, friendshipOf_, requestOf_, friendCountOf_,
       insertRequest_, deleteRequests_, insertFriendship_, deleteFriendship_, friendsOf_,
       requestsTo_, insertGift_, giftOf_, collectGift_;
+  SqliteStatement countersOf_, addCounter_, raiseCounter_, setCounter_, standingOf_,
+      stagesClaimedOf_, dailyClaimedOf_, insertStageClaim_, insertDailyClaim_;
   // On its own thread and connection; declared last, so it stops first.
   std::unique_ptr<SqliteCheckpointer> checkpointer_;
 };

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -110,6 +112,8 @@ struct BattleRecord {
   bool botBattle = false;
   std::int32_t rounds = 0;
   std::int64_t endedAt = 0;  // seconds since the epoch, given by the store
+  // The local calendar day (YYYYMMDD) whose daily tasks count the battle; 0 counts none.
+  std::int32_t taskDay = 0;
   // sides[0] moved first; against the bot sides[0] is the player and sides[1] the bot (which
   // moves first on the player's client).
   std::array<BattleSide, 2> sides;
@@ -222,6 +226,56 @@ enum class GiftResult { kDone, kNotFriends, kAlreadyDone, kNothingToCollect, kFa
 
 enum class NicknameResult { kSet, kTaken, kAlreadyNamed, kUnknownPlayer, kFailed };
 enum class BalanceResult { kDone, kInsufficient, kOverflow, kUnknownPlayer, kFailed };
+
+// --- Achievements and daily tasks -----------------------------------------------------------
+// What the task counters count. Each is kept for the player's whole life (day 0) and, where a
+// daily task counts it, per local calendar day (YYYYMMDD) as well.
+enum class TaskCounter : int {
+  kBattles = 1,           // battles finished
+  kWins = 2,              // battles won
+  kWinStreak = 3,         // wins in a row so far (a loss or a draw ends the run)
+  kBestWinStreak = 4,     // the longest run of wins
+  kBestBattleBlocks = 5,  // the most blocks held at the end of one battle
+  kBlocks = 6,            // blocks held at the ends of all battles
+  kSlatesPlaced = 7,      // slates laid in battles the server saw the moves of
+  kDraws = 8,             // slates drawn
+  kDailyTasksDone = 9,    // daily tasks claimed
+  kGoldEarned = 10,       // gold won in battles and from tasks
+  kBestCups = 11,         // the most cups the account has held
+  kCollection = 12,       // the most different slates the account has owned
+};
+
+// One change to a counter: `amount` is added, or for a best-of counter the larger one kept.
+struct TaskStep {
+  TaskCounter counter = TaskCounter::kBattles;
+  std::int64_t amount = 0;
+};
+
+// Where a player stands with the tasks of one day.
+struct TaskProgress {
+  std::map<TaskCounter, std::int64_t> lifetime;
+  std::map<TaskCounter, std::int64_t> today;
+  // Stages claimed so far, by achievement id (missing: none).
+  std::map<int, int> stagesClaimed;
+  // The daily tasks claimed that day.
+  std::set<int> dailyClaimed;
+
+  std::int64_t count(TaskCounter counter, bool daily) const;
+};
+
+// One reward to pay: stage `stage` (1-based) of an achievement, or a daily task (stage 0),
+// once its counter has reached `target`.
+struct TaskClaim {
+  int taskId = 0;
+  int stage = 0;
+  TaskCounter counter = TaskCounter::kBattles;
+  std::int64_t target = 0;
+  Currency currency = Currency::kGold;
+  std::int64_t amount = 0;
+  std::string reason;
+};
+
+enum class ClaimResult { kPaid, kNotComplete, kAlreadyClaimed, kOverflow, kUnknownPlayer, kFailed };
 
 class Store {
  public:
@@ -338,6 +392,23 @@ class Store {
   // in the same transaction that marks the gift collected.
   virtual GiftResult collectGift(std::int32_t playerId, std::int32_t from, std::int32_t day,
                                  std::int64_t gold, std::string_view reason) = 0;
+  // --- Achievements and daily tasks (SqliteStoreAchievements.cpp) -------------------------
+  // The player's counters (lifetime and of `day`) and claims. Nothing for an unknown player or
+  // a storage failure.
+  virtual std::optional<TaskProgress> taskProgress(std::int32_t playerId, std::int32_t day) = 0;
+  // Applies the steps to the lifetime counters and to those of `day` in one transaction.
+  virtual bool countTasks(std::int32_t playerId, std::int32_t day,
+                          std::span<const TaskStep> steps) = 0;
+  // Brings kBestCups and kCollection up to the account's cups and owned slates.
+  virtual bool countStanding(std::int32_t playerId) = 0;
+  // Pays an achievement stage once, in one transaction with its ledger row: refused unless
+  // the stages before it are claimed, it is not, and the lifetime counter has reached the
+  // target. Gold paid counts as kGoldEarned.
+  virtual ClaimResult claimAchievementStage(std::int32_t playerId, const TaskClaim& claim) = 0;
+  // The same for a daily task of `day`, counted by that day's counter; a claim also counts
+  // kDailyTasksDone.
+  virtual ClaimResult claimDailyTask(std::int32_t playerId, std::int32_t day,
+                                     const TaskClaim& claim) = 0;
 };
 
 }  // namespace server

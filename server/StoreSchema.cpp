@@ -158,12 +158,39 @@ CREATE TABLE friend_gifts (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr std::array<Migration, 5> kMigrations = {{
+// Achievements and daily tasks: counters (day 0 for the lifetime ones, else the local date
+// YYYYMMDD of a daily one) and the claims, whose keys let each reward be paid once.
+constexpr const char* kTaskProgress = R"sql(
+CREATE TABLE task_counters (
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  counter INTEGER NOT NULL,
+  day INTEGER NOT NULL CHECK (day >= 0),
+  value INTEGER NOT NULL CHECK (value BETWEEN 0 AND 2147483647),
+  PRIMARY KEY (player_id, day, counter)
+) WITHOUT ROWID;
+CREATE TABLE achievement_claims (
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  achievement_id INTEGER NOT NULL,
+  stage INTEGER NOT NULL CHECK (stage >= 1),
+  at INTEGER NOT NULL,
+  PRIMARY KEY (player_id, achievement_id, stage)
+) WITHOUT ROWID;
+CREATE TABLE daily_claims (
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  day INTEGER NOT NULL CHECK (day > 0),
+  task_id INTEGER NOT NULL,
+  at INTEGER NOT NULL,
+  PRIMARY KEY (player_id, day, task_id)
+) WITHOUT ROWID;
+)sql";
+
+constexpr std::array<Migration, 6> kMigrations = {{
     {1, kAccountsAndLedger},
     {2, kBattleRecords},
     {3, kRechargeOrders},
     {4, kChests},
     {5, kFriends},
+    {6, kTaskProgress},
 }};
 
 }  // namespace

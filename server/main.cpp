@@ -127,6 +127,14 @@ int main(int argc, char** argv) {
     context->battles.setResultWriter(results.get());
   }
   context->chestSecondsScale = options->chestSecondsScale;
+  // Card draws (not the mofen chests of the same message) count for the achievements.
+  context->afterDraw = [&context](std::int32_t playerId, std::int16_t kind, int slates) {
+    if (kind > server::economy::kLastCardDrawKind) return;
+    if (!context->achievements.countDraws(context->store, playerId, slates)) {
+      server::logLine("player %d: the draw was not counted for the achievements", playerId);
+    }
+  };
+  context->achievements.load(options->dataDir);
   listener.serve(*context);
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",

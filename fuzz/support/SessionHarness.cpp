@@ -77,6 +77,7 @@ class Harness {
     if (!store_) fail("no database");
     context_ = std::make_unique<server::ServerContext>(
         server::ServerContext{*store_, cards_, filter_, kPlatformSecret, server::starterKit()});
+    context_->achievements.load(KORVEL_RES_DATA);
     // The player's account exists, with its nickname, before any input runs.
     CheckingLink link;
     server::Session session(*context_, link);

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/CsvReader.h"
 #include "app/GameEvents.h"
 #include "battle/RulesBridge.h"
 #include "eng/Clock.h"
@@ -16,41 +15,11 @@
 #include "eng/Files.h"
 #include "eng/Log.h"
 #include "rules/CardTable.h"
+#include "rules/TaskTables.h"
 
 namespace {
 
 GameGlobal* gInstance = nullptr;
-
-// A whole field that is a decimal integer (an optional minus sign, digits, nothing else).
-bool parseInteger(const std::string& text, int& out) {
-  if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (end != text.c_str() + text.size() || errno == ERANGE || v < INT_MIN || v > INT_MAX) {
-    return false;
-  }
-  if (!(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-// An achievement's description is shown through printf with its stage target, so it must
-// hold exactly one "%d" and no other conversion ("%%" is a plain percent sign).
-bool isStageFormat(const std::string& text) {
-  int numbers = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') continue;
-    if (i + 1 >= text.size()) return false;
-    const char next = text[++i];
-    if (next == 'd') {
-      ++numbers;
-    } else if (next != '%') {
-      return false;
-    }
-  }
-  return numbers == 1;
-}
 
 }  // namespace
 
@@ -230,77 +199,34 @@ void GameGlobal::readText() {
 }
 
 void GameGlobal::readHonor() {
+  battle::routeRulesLog();
   achievementList.clear();
-
-  // The achievement of each data row, or null where the row was refused, so that the rewards
-  // of data row r still go to the achievement written on data row r.
-  std::vector<DataHonor*> byDataRow;
-  CsvReader honors;
-  honors.openAndResolveFile("data/honor.csv");
-  for (unsigned r = 1; r < honors.rows.size(); ++r) {
-    const std::vector<std::string>& fields = honors.rows[r];
-    byDataRow.push_back(nullptr);
-    int id = 0;
-    if (fields.size() < 3 || !parseInteger(fields[0], id)) {
-      eng::log("honor.csv: line %u is not an achievement, skipped", r + 1);
-      continue;
-    }
+  eng::Files& files = eng::Files::instance();
+  for (rules::AchievementDef& row : rules::parseAchievements(
+           files.getStringFromFile("data/honor.csv"), files.getStringFromFile("data/reward.csv"))) {
     auto honor = std::make_unique<DataHonor>();
     honor->setHonorType(1);
-    honor->setHonorID(id);
-    honor->setHonorDes(fields[1]);
-    // Empty cells after the last stage (as spreadsheets pad short rows) are no stages.
-    for (size_t c = 2; c < fields.size() && !fields[c].empty(); ++c) {
-      honor->stageTargets.push_back(std::atoi(fields[c].c_str()));
+    honor->setHonorID(row.id);
+    honor->setHonorDes(row.description);
+    honor->stageTargets = std::move(row.targets);
+    for (rules::StageReward& reward : row.rewards) {
+      honor->stageRewards.emplace_back(std::move(reward.name), reward.amount);
     }
-    if (honor->stageTargets.empty()) {
-      eng::log("honor.csv: achievement %d has no stage, skipped", id);
-      continue;
-    }
-    if (!isStageFormat(fields[1])) {
-      eng::log("honor.csv: achievement %d needs one %%d in its description, skipped", id);
-      continue;
-    }
-    byDataRow.back() = honor.get();
     achievementList.push_back(std::move(honor));
-  }
-
-  CsvReader rewards;
-  rewards.openAndResolveFile("data/reward.csv");
-  for (unsigned r = 1; r < rewards.rows.size(); ++r) {
-    if (r - 1 >= byDataRow.size() || byDataRow[r - 1] == nullptr) {
-      eng::log("reward.csv: line %u has no achievement, ignored", r + 1);
-      continue;
-    }
-    DataHonor* honor = byDataRow[r - 1];
-    for (const std::string& field : rewards.rows[r]) {
-      if (field.empty()) continue;
-      // "name|amount"; a field without the bar is a name with no amount.
-      const std::vector<std::string> parts = split(field.c_str(), "|");
-      const std::string name = parts.empty() ? std::string() : parts[0];
-      const int amount = parts.size() > 1 ? std::atoi(parts[1].c_str()) : 0;
-      honor->stageRewards.emplace_back(name, amount);
-    }
   }
 }
 
 void GameGlobal::readDay() {
+  battle::routeRulesLog();
   dailyTaskList.clear();
-  CsvReader csv;
-  csv.openAndResolveFile("data/day.csv");
-  for (unsigned r = 1; r < csv.rows.size(); ++r) {
-    const std::vector<std::string>& fields = csv.rows[r];
-    int id = 0;
-    if (fields.size() < 4 || !parseInteger(fields[0], id)) {
-      eng::log("day.csv: line %u is not a daily task, skipped", r + 1);
-      continue;
-    }
+  for (rules::DailyTaskDef& row :
+       rules::parseDailyTasks(eng::Files::instance().getStringFromFile("data/day.csv"))) {
     auto task = std::make_unique<DataHonor>();
     task->setHonorType(2);
-    task->setHonorID(id);
-    task->setHonorDes(fields[1]);
-    task->setReDay(std::atoi(fields[2].c_str()));
-    task->stageTargets.push_back(std::atoi(fields[3].c_str()));
+    task->setHonorID(row.id);
+    task->setHonorDes(row.description);
+    task->setReDay(row.gold);
+    task->stageTargets.push_back(row.target);
     dailyTaskList.push_back(std::move(task));
   }
 }

@@ -1,6 +1,7 @@
 // Answers about chests, draws, achievements, activities and the shop.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,10 +49,46 @@ void CEncodeDecode::DrawCard() {
   }
   SocketClient::getInstance()->hasResponse = true;
 }
-void CEncodeDecode::GetAchieve() {}
-void CEncodeDecode::GetDailyAchieve() {}
-void CEncodeDecode::AchieveReward() {}
-void CEncodeDecode::DailyReward() {}
+
+void CEncodeDecode::GetAchieve() {
+  // Rows beyond the client's table are left unread, client rows beyond the server's unchanged.
+  if (const std::optional<wire::msg::in::GetAchieve> answer =
+          codeCheck<wire::msg::in::GetAchieve>()) {
+    std::vector<std::unique_ptr<DataHonor>>& list = GameGlobal::getInstance()->achievementList;
+    for (std::size_t i = 0; i < list.size() && i < answer->rows.size(); ++i) {
+      list[i]->setCurrentStage(answer->rows[i].stage);
+      list[i]->setCurrentCount(answer->rows[i].count);
+    }
+  }
+  SocketClient::getInstance()->hasResponse = true;
+}
+
+void CEncodeDecode::GetDailyAchieve() {
+  // The rows follow whatever the code; the achievements' answer that is asked for next raises
+  // the flag, so a screen waiting for both lists is released when both are fresh.
+  const std::optional<wire::msg::in::GetDailyAchieve> answer =
+      decodeBody<wire::msg::in::GetDailyAchieve>();
+  setSuccess(answer && answer->code == 0);
+  if (answer) {
+    std::vector<std::unique_ptr<DataHonor>>& list = GameGlobal::getInstance()->dailyTaskList;
+    for (std::size_t i = 0; i < list.size() && i < answer->rows.size(); ++i) {
+      list[i]->setHonorFinish(answer->rows[i].status > 1);
+      list[i]->setCurrentCount(answer->rows[i].count);
+    }
+  }
+  SocketClient::getInstance()->getHonorData();
+}
+
+void CEncodeDecode::AchieveReward() {
+  // The achievements asked for again raise the flag.
+  codeCheck<wire::msg::in::AchieveReward>();
+  SocketClient::getInstance()->getHonorData();
+}
+
+void CEncodeDecode::DailyReward() {
+  codeCheck<wire::msg::in::DailyReward>();
+  SocketClient::getInstance()->hasResponse = true;
+}
 void CEncodeDecode::GetActivity() {}
 void CEncodeDecode::GetSingleActivity() {}
 void CEncodeDecode::Recharge() {

@@ -23,6 +23,7 @@
 #include "wire/messages/Battle.h"
 
 class CEncodeDecode;
+class DataHonor;
 class DataSlate;
 
 class SocketClient : public SocketBase {
@@ -74,6 +75,12 @@ class SocketClient : public SocketBase {
   void Recharge(double amount);
   // 14005: whether sdkOrder was paid.
   void RechargeFinish();
+  // The achievements' progress (9001).
+  void getHonorData();
+  // Claims the next stage of an achievement: its id and currentStage + 1 (9005).
+  void finishHonor(DataHonor* honor);
+  // Claims a daily task by its id (9007).
+  void finishDay(DataHonor* honor);
   // The slate just laid on the board, with GameGlobal's claimPositions and recycledIds, for
   // the opponent (6007). The int is not sent.
   void sendBattle(int userId, DataSlate slate);

@@ -6,6 +6,7 @@
 #include "battle/SceneGame.h"
 #include "collection/LayerBook.h"
 #include "collection/LayerDraw.h"
+#include "collection/LayerHonor.h"
 #include "collection/LayerTreasure.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
@@ -68,6 +69,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
   }
   MenuScreens::drawLayer() = [] { return LayerDraw::createLayerDraw(); };
+  if (!MenuScreens::honorLayer()) {
+    MenuScreens::honorLayer() = [] {
+      return LayerHonor::createHonorLayer(LayerHonor::kDailyTasks);
+    };
+  }
 
   ScenePreLoading* first = ScenePreLoading::createLoading();
   if (!first) {

@@ -185,7 +185,11 @@ constexpr const char* kPopUp = R"({"class":"LayerPop"})";
 constexpr const char* kNotBuilt = " is not part of this build";
 
 const Control kMenuControls[] = {
-    {"achievements tab", R"({"frame":"anniu_chengjiu1.png"})", kWaiting, "", kHome},
+    {"achievements tab", R"({"frame":"anniu_chengjiu1.png"})", kWaiting, "",
+     shown(R"({"class":"LayerHonor"})")},
+    {"achievements list", R"({"frame":"cj.png"})", shown(R"({"class":"LayerHonor"})"), "",
+     shown(R"({"class":"LayerHonor"})")},
+    {"home tab", R"({"frame":"anniu_zhuye1.png"})", kHome, "", kHome},
     {"deck book tab", R"({"frame":"anniu_kazu1.png"})", kBook, "", kBook},
     {"home tab", R"({"frame":"anniu_zhuye1.png"})", kHome, "", kHome},
     {"card draw tab", R"({"frame":"anniushangdian1.png"})", shown(R"({"class":"LayerDraw"})"), "",

@@ -22,6 +22,7 @@
 #include "wire/Sid.h"
 #include "wire/messages/Account.h"
 #include "wire/messages/Reward.h"
+#include "wire/messages/Shop.h"
 
 namespace {
 
@@ -132,8 +133,8 @@ TEST_F(ServerStartupTest, TheDevelopmentSecretIsNamedAndKeptToLoopback) {
 
 TEST_F(ServerStartupTest, VerboseLogsEveryMessageNotServed) {
   constexpr const char* kSecret = "verbose-secret";
-  // 9007 (a daily task claimed) is one the server does not serve yet.
-  const std::string notServed = "message " + std::to_string(out::kFinishDay) + " not served";
+  // 15005 (the monthly card) is one the server does not serve yet.
+  const std::string notServed = "message " + std::to_string(out::kMothlyVIP) + " not served";
   for (bool verbose : {false, true}) {
     testsupport::ServerProcess server;
     std::vector<std::string> args = withData({"--platform-secret", kSecret});
@@ -145,7 +146,7 @@ TEST_F(ServerStartupTest, VerboseLogsEveryMessageNotServed) {
     ASSERT_TRUE(client.send(out::SendToken{wire::makeSid("alice", kSecret)}));
     std::optional<in::TokenLogin> answer = client.receive<in::TokenLogin>(kWait);
     ASSERT_TRUE(answer);
-    ASSERT_TRUE(client.send(out::FinishDay{3}, answer->playerId));
+    ASSERT_TRUE(client.send(out::MothlyVIP{}, answer->playerId));
     // A served request after it: once its answer is here, the line before it is written.
     ASSERT_TRUE(client.send(out::GetTreasure{}, answer->playerId));
     ASSERT_TRUE(client.receive<in::Treasure>(kWait));

@@ -390,7 +390,8 @@ void PlaceholderPainter::paintRole(Canvas* canvas, Pen& pen, const SDL_Rect& r,
       return;
     }
     case Role::kFrame: {
-      const int rim = std::max(4, small / 12);
+      // A big frame (round a whole list) keeps a thin rim, so it hides little of what it frames.
+      const int rim = std::clamp(small / 12, 4, 24);
       const double radius = std::min(20.0, small / 8.0);
       pen.roundBorder(r.x, r.y, r.w, r.h, radius, rim, c);
       pen.roundBorder(r.x + rim, r.y + rim, r.w - 2 * rim, r.h - 2 * rim, radius - rim,

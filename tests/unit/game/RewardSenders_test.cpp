@@ -1,13 +1,22 @@
-// The chest requests as the server receives them.
+// The requests of chests, achievements and daily tasks as the server receives them: length,
+// number, the player id and the body of each.
 #include <gtest/gtest.h>
 
 #include "SenderCases.h"
+#include "app/DataHonor.h"
 
 namespace {
 
 class RewardSendersTest : public SenderCaseTest {};
 
 TEST_P(RewardSendersTest, SendsItsNumberThePlayerAndItsBody) { expectSent(GetParam()); }
+
+DataHonor* honorAt(int id, int stage) {
+  static DataHonor honor;
+  honor.setHonorID(id);
+  honor.setCurrentStage(stage);
+  return &honor;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, RewardSendersTest,
@@ -16,7 +25,15 @@ INSTANTIATE_TEST_SUITE_P(
         SenderCase{"startUnlock", [](SocketClient* s) { s->openBox(2); }, 10005, shorts({2})},
         SenderCase{"openUnlocked", [](SocketClient* s) { s->timeUp(1); }, 10007, shorts({1})},
         SenderCase{"openForDiamonds", [](SocketClient* s) { s->finishBox(3, 108); }, 10009,
-                   shorts({3, 108})}),
+                   shorts({3, 108})},
+        SenderCase{"achievements", [](SocketClient* s) { s->getHonorData(); }, 9001, {}},
+        // The stage claimed is the one after the stage reached.
+        SenderCase{"firstStage", [](SocketClient* s) { s->finishHonor(honorAt(7, 0)); }, 9005,
+                   shorts({7, 1})},
+        SenderCase{"thirdStage", [](SocketClient* s) { s->finishHonor(honorAt(12, 2)); }, 9005,
+                   shorts({12, 3})},
+        SenderCase{"dailyTask", [](SocketClient* s) { s->finishDay(honorAt(4, 0)); }, 9007,
+                   shorts({4})}),
     senderCaseName);
 
 }  // namespace

@@ -443,6 +443,38 @@ TEST_F(SessionTest, TextCommandsAreReadAndIgnored) {
   EXPECT_FALSE(client->feed(bareRequest(out::kTextCommand, id)));  // no command text
 }
 
+TEST_F(SessionTest, APaidClaimPushesTheBalancesBeforeItsAnswerAndARefusedOneOnlyAnswers) {
+  context->achievements.load(KORVEL_RES_DATA);
+  auto client = connect();
+  const std::int32_t id = signUp(*client, "alice", "Alice");
+  ASSERT_GE(id, 1);
+  // The login counted the starter collection: achievement 4 (ten different slates) is done.
+  ASSERT_TRUE(client->feed(out::GetHonorData{}, id));
+  std::optional<in::GetAchieve> achievements =
+      wire::msg::decode<in::GetAchieve>(client->link.take().at(0));
+  ASSERT_TRUE(achievements);
+  ASSERT_EQ(achievements->rows.size(), context->achievements.achievements().size());
+  EXPECT_EQ(achievements->rows[3].id, 4);
+  EXPECT_EQ(achievements->rows[3].count,
+            static_cast<std::int16_t>(server::starterKit().collection.size()));
+
+  ASSERT_TRUE(client->feed(out::FinishHonor{.achievementId = 4, .stage = 1}, id));
+  std::vector<Packet> sent = client->link.take();
+  ASSERT_EQ(sent.size(), 2u);
+  std::optional<in::MoneyRefresh> money = wire::msg::decode<in::MoneyRefresh>(sent[0]);
+  ASSERT_TRUE(money);
+  EXPECT_EQ(money->gold, server::economy::kStartGold + 200);
+  EXPECT_EQ(statusOf<in::AchieveReward>(sent[1]), code::kClaimOk);
+
+  ASSERT_TRUE(client->feed(out::FinishHonor{.achievementId = 4, .stage = 1}, id));
+  ASSERT_TRUE(client->feed(out::FinishDay{.taskId = 2}, id));
+  sent = client->link.take();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(statusOf<in::AchieveReward>(sent[0]), code::kClaimAlreadyPaid);
+  EXPECT_EQ(statusOf<in::DailyReward>(sent[1]), code::kClaimNotComplete);
+  EXPECT_FALSE(client->feed(bareRequest(out::kFinishHonor, id)));  // no id or stage
+}
+
 }  // namespace
 
 TEST_F(SessionTest, ADrawIsAnsweredWithItsSlatesAndThenTheBalances) {
