@@ -177,7 +177,8 @@ bool SqliteStore::prepareAll() {
                           "ORDER BY seat, position") &&
          movesOf_.prepare(db,
                           "SELECT player_id, number, body FROM battle_moves WHERE record_id = ? "
-                          "ORDER BY seq");
+                          "ORDER BY seq") &&
+         prepareMail() && prepareReplays() && prepareRanking();
 }
 
 bool SqliteStore::changedOneRow() const { return sqlite3_changes(db_.get()) == 1; }

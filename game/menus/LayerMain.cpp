@@ -374,7 +374,10 @@ void LayerMain::uiButtonCallBack(eng::Ref* sender, eng::ui::Widget::TouchEventTy
 }
 
 void LayerMain::addScreen(const std::function<eng::Node*()>& slot, const char* screen) {
-  if (eng::Node* layer = ScreenFactories::make(slot, screen)) addChild(layer, kScreenZ);
+  // On the home page's parent (the menu bars), so that the screen covers the bars and the
+  // page's effects too.
+  eng::Node* parent = getParent() ? getParent() : this;
+  if (eng::Node* layer = ScreenFactories::make(slot, screen)) parent->addChild(layer, kScreenZ);
 }
 
 void LayerMain::showTrophyView() {

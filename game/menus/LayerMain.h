@@ -80,7 +80,7 @@ class LayerMain : public eng::Layer {
   void endSearch();
   void showTrophyView();
   void showShieldHelp();
-  // The screen of a home button from its slot, at z-order 20.
+  // The screen of a home button from its slot, on the home page's parent at z-order 20.
   void addScreen(const std::function<eng::Node*()>& slot, const char* screen);
   eng::Scene* scene() const;
 

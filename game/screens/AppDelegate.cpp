@@ -15,6 +15,9 @@
 #include "screens/LayerLoad.h"
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
+#include "social/LayerMail.h"
+#include "social/LayerRanking.h"
+#include "social/LayerReplay.h"
 
 namespace {
 
@@ -50,6 +53,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
   if (!ScreenFactories::menuBars()) {
     ScreenFactories::menuBars() = [] { return LayerMenuUI::create(); };
+  }
+  if (!MenuScreens::mailLayer()) MenuScreens::mailLayer() = [] { return LayerMail::create(); };
+  if (!MenuScreens::rankingLayer()) {
+    MenuScreens::rankingLayer() = [] { return LayerRanking::create(); };
+  }
+  if (!MenuScreens::replayLayer()) {
+    MenuScreens::replayLayer() = [] { return LayerReplay::create(); };
   }
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };

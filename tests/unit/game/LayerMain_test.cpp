@@ -299,7 +299,8 @@ TEST_P(HomeButtonsTest, AButtonOpensItsScreenOverThePage) {
     step();
   }
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->getParent(), home_);
+  // Beside the page, over the bars the page shares its parent with.
+  EXPECT_EQ(made->getParent(), home_->getParent());
   EXPECT_EQ(made->getLocalZOrder(), 20);
 }
 
