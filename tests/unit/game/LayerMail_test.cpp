@@ -32,13 +32,6 @@ class LayerMailTest : public SocialScreenFixture {
     step();
     return layer;
   }
-  template <wire::msg::Message M>
-  void reply(const M& message) {
-    wire::Writer packet = wire::msg::encodeAnswer(message);
-    const std::span<const std::uint8_t> bytes = packet.finish();
-    ASSERT_TRUE(peer_.write(std::vector<uint8_t>(bytes.begin(), bytes.end())));
-    ASSERT_TRUE(stepUntil([] { return !ofType(running(), "LayerLoad"); }));
-  }
 };
 
 TEST_F(LayerMailTest, TheMarkerStandsForOneSpaceWherever) {

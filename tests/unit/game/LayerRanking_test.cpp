@@ -19,25 +19,22 @@ class LayerRankingTest : public SocialScreenFixture {
     client()->hasResponse = false;
     client()->GetRank(0);
     request(11001);
-    write(rows, 20, ownRank);
+    writePage(rows, 20, ownRank);
     ASSERT_TRUE(stepUntil([this] { return client()->hasResponse; }));
     client()->hasResponse = false;
   }
   // Answers the waiting request with `rows` rows of a ranking of `total` players.
   void answer(int rows, int total) {
-    write(rows, total, 3);
+    writePage(rows, total, 3);
     ASSERT_TRUE(stepUntil([] { return !waitingUp(); }));
   }
-  void write(int rows, int total, int ownRank) {
+  void writePage(int rows, int total, int ownRank) {
     in::GetRanking page{.ownRank = ownRank, .total = static_cast<std::int16_t>(total)};
     for (int i = 0; i < rows; ++i) {
       page.rows.push_back({i, 1000 - i, "player" + std::to_string(i)});
     }
-    wire::Writer packet = wire::msg::encodeAnswer(page);
-    const std::span<const std::uint8_t> bytes = packet.finish();
-    ASSERT_TRUE(peer_.write(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    write(page);
   }
-  static bool waitingUp() { return ofType(running(), "LayerLoad") != nullptr; }
   LayerRanking* open() {
     LayerRanking* layer = LayerRanking::create();
     EXPECT_NE(layer, nullptr);

@@ -44,13 +44,6 @@ class LayerReplayTest : public SocialScreenFixture {
     step();
     return layer;
   }
-  template <wire::msg::Message M>
-  void reply(const M& message) {
-    wire::Writer packet = wire::msg::encodeAnswer(message);
-    const std::span<const std::uint8_t> bytes = packet.finish();
-    ASSERT_TRUE(peer_.write(std::vector<uint8_t>(bytes.begin(), bytes.end())));
-    ASSERT_TRUE(stepUntil([] { return !ofType(running(), "LayerLoad"); }));
-  }
   // Taps the row's look button, answers with `answer`, and returns the viewer it opened.
   eng::Node* look(ItemReplay* row, const in::SingleReplay& answer) {
     EXPECT_TRUE(eng::input::tapNode(row->getLookButton()));

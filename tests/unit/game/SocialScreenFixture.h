@@ -8,6 +8,7 @@
 #include "MenuScreenFixture.h"
 #include "eng/SceneQuery.h"
 #include "eng/Sprite.h"
+#include "wire/Message.h"
 
 class SocialScreenFixture : public MenuScreenFixture {
  protected:
@@ -37,6 +38,20 @@ class SocialScreenFixture : public MenuScreenFixture {
     for (int frame = 0; frame < 10; ++frame) step();
     EXPECT_FALSE(peer_.readPacket(0.05)) << "a request was sent";
   }
+  // Writes the answer to the peer.
+  template <wire::msg::Message M>
+  void write(const M& message) {
+    wire::Writer packet = wire::msg::encodeAnswer(message);
+    const std::span<const std::uint8_t> bytes = packet.finish();
+    ASSERT_TRUE(peer_.write(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+  }
+  // Answers the request a waiting layer stands for, and runs frames until the layer is gone.
+  template <wire::msg::Message M>
+  void reply(const M& message) {
+    write(message);
+    ASSERT_TRUE(stepUntil([] { return !waitingUp(); }));
+  }
+  static bool waitingUp() { return ofType(running(), "LayerLoad") != nullptr; }
   static int countOf(eng::Node* root, const std::string& type) {
     return static_cast<int>(eng::query::findAll(root, [&](const eng::Node* n) {
                               return n->getTypeName() == type;
