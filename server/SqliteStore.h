@@ -97,7 +97,7 @@ class SqliteStore final : public Store {
   SqliteStatement insertMail_, insertAttachment_, hasWelcome_, mailsOf_, mailOf_, attachmentsOf_,
       markRead_, markClaimed_, mailsAfter_, lastMail_, playerIds_;
   SqliteStatement battleCount_, recentBattles_, opponentDeck_;
-  SqliteStatement rankedCount_, rankOf_, rankingRows_;
+  SqliteStatement topPlayers_;
   // On its own thread and connection; declared last, so it stops first.
   std::unique_ptr<SqliteCheckpointer> checkpointer_;
 };

@@ -1,55 +1,32 @@
 // The ranking of SqliteStore: named players by cups, most first, the older account first among
-// equal cups.
+// equal cups. Only the ranked top is ever read: it walks the cups index for at most that many
+// rows, so a page costs the same with a hundred players or a million.
 #include <algorithm>
 
 #include "SqliteStore.h"
-#include "SqliteTransaction.h"
 
 namespace server {
 
 bool SqliteStore::prepareRanking() {
-  sqlite3* db = db_.get();
-  return rankedCount_.prepare(db, "SELECT COUNT(*) FROM accounts WHERE nickname IS NOT NULL") &&
-         rankOf_.prepare(db,
-                         "SELECT (SELECT COUNT(*) FROM accounts b WHERE b.nickname IS NOT NULL "
-                         "AND (b.cups > a.cups OR (b.cups = a.cups AND b.player_id < "
-                         "a.player_id))) + 1 FROM accounts a "
-                         "WHERE a.player_id = ? AND a.nickname IS NOT NULL") &&
-         rankingRows_.prepare(db,
-                              "SELECT player_id, cups, nickname FROM accounts "
-                              "WHERE nickname IS NOT NULL ORDER BY cups DESC, player_id "
-                              "LIMIT ? OFFSET ?");
+  return topPlayers_.prepare(db_.get(),
+                             "SELECT player_id, cups, nickname FROM accounts "
+                             "WHERE nickname IS NOT NULL ORDER BY cups DESC, player_id LIMIT ?");
 }
 
 std::optional<RankingPage> SqliteStore::ranking(std::int32_t playerId, int offset, int count,
                                                 int limitRanked) {
-  SqliteTransaction read(beginRead_, commit_, rollback_);
-  if (!read.active()) return std::nullopt;
   RankingPage page;
-  {
-    SqliteStatement::Run row = rankedCount_.run();
-    if (!row.next()) return std::nullopt;
-    page.ranked = static_cast<std::int32_t>(std::min<std::int64_t>(row.integer(0), limitRanked));
-  }
-  {
-    SqliteStatement::Run row = rankOf_.run();
-    row.bind(1, playerId);
-    if (row.next() && row.integer(0) <= page.ranked) {
-      page.ownRank = static_cast<std::int32_t>(row.integer(0));
+  SqliteStatement::Run run = topPlayers_.run();
+  run.bind(1, std::max(limitRanked, 0));
+  while (run.next()) {
+    const auto id = static_cast<std::int32_t>(run.integer(0));
+    ++page.ranked;
+    if (id == playerId) page.ownRank = page.ranked;
+    if (page.ranked > offset && page.ranked <= offset + count) {
+      page.rows.push_back(RankedPlayer{id, static_cast<std::int32_t>(run.integer(1)), run.text(2)});
     }
-    if (row.failed()) return std::nullopt;
   }
-  const int rows = std::clamp(std::min(count, page.ranked - offset), 0, count);
-  if (offset >= 0 && rows > 0) {
-    SqliteStatement::Run run = rankingRows_.run();
-    run.bind(1, rows).bind(2, offset);
-    while (run.next()) {
-      page.rows.push_back(RankedPlayer{static_cast<std::int32_t>(run.integer(0)),
-                                       static_cast<std::int32_t>(run.integer(1)), run.text(2)});
-    }
-    if (run.failed()) return std::nullopt;
-  }
-  if (!read.commit()) return std::nullopt;
+  if (run.failed()) return std::nullopt;
   return page;
 }
 
