@@ -44,6 +44,8 @@ void MailWatch::poll() {
   }
   for (const MailArrival& mail : *arrived) {
     seen_ = std::max(seen_, mail.mailId);
+    // The welcome mail's owner was told with his player data.
+    if (mail.welcome) continue;
     if (Session* session = context_.directory.find(mail.playerId)) {
       reply(*session, wire::msg::in::MailDotOnMenu{});
     }

@@ -56,8 +56,8 @@ bool SqliteStore::prepareMail() {
                               "UPDATE mails SET claimed = 1, was_read = 1 "
                               "WHERE mail_id = ? AND claimed = 0") &&
          mailsAfter_.prepare(db,
-                             "SELECT mail_id, player_id FROM mails WHERE mail_id > ? "
-                             "AND welcome = 0 ORDER BY mail_id") &&
+                             "SELECT mail_id, player_id, welcome FROM mails WHERE mail_id > ? "
+                             "ORDER BY mail_id") &&
          lastMail_.prepare(db, "SELECT COALESCE(MAX(mail_id), 0) FROM mails") &&
          playerIds_.prepare(db, "SELECT player_id FROM accounts ORDER BY player_id");
 }
@@ -201,7 +201,8 @@ std::optional<std::vector<MailArrival>> SqliteStore::mailsAfter(std::int64_t aft
   SqliteStatement::Run run = mailsAfter_.run();
   run.bind(1, after);
   while (run.next()) {
-    arrivals.push_back(MailArrival{run.integer(0), static_cast<std::int32_t>(run.integer(1))});
+    arrivals.push_back(MailArrival{run.integer(0), static_cast<std::int32_t>(run.integer(1)),
+                                   run.integer(2) != 0});
   }
   if (run.failed()) return std::nullopt;
   return arrivals;

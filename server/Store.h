@@ -176,8 +176,7 @@ class Store {
   // Credits the mail's attachments once, in one transaction with a ledger row each, and marks
   // it claimed and read.
   virtual ClaimResult claimMail(std::int32_t playerId, std::int64_t mailId) = 0;
-  // Mails sent after mail id `after` (by this process or any other), oldest first; the
-  // welcome mails left out (their owners hear of them at login).
+  // Mails sent after mail id `after` (by this process or any other), oldest first.
   virtual std::optional<std::vector<MailArrival>> mailsAfter(std::int64_t after) = 0;
   // The highest mail id so far (0 with none).
   virtual std::optional<std::int64_t> lastMailId() = 0;

@@ -40,6 +40,8 @@ struct MailRecord {
 struct MailArrival {
   std::int64_t mailId = 0;
   std::int32_t playerId = 0;
+  // The welcome mail: its owner hears of it at login.
+  bool welcome = false;
 };
 
 enum class ClaimResult {

@@ -204,6 +204,11 @@ TEST_F(MailTest, TheWatchTellsOnlineOwnersOfNewMailOnly) {
   EXPECT_TRUE(bob->link.take().empty());
   watch.poll();  // told once
   EXPECT_TRUE(alice->link.take().empty());
+  // A player who joins meanwhile hears of his welcome mail with his data, not from the watch.
+  auto dave = connect();
+  player(*dave, "dave");
+  watch.poll();
+  EXPECT_TRUE(dave->link.take().empty());
   (void)bobId;
 }
 
