@@ -36,12 +36,8 @@ eng::Vec2 GroupReplay::blockCentre(int row, int column) {
 
 bool GroupReplay::initGroup(const DataReplay& replay) {
   if (!Layer::init()) return false;
-  const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-  eng::Sprite* ground = eng::Sprite::createWithSpriteFrameName("groupreplay.png");
-  if (!SocialKit::addShade(this, kShadeAlpha) || !ground) return false;
-  ground->setPosition(0.5f * visible.width, 0.5f * visible.height);
-  addChild(ground);
-  if (!initBoard()) return false;
+  eng::Sprite* ground = SocialKit::addModalGround(this, "groupreplay.png", kShadeAlpha);
+  if (!ground || !initBoard()) return false;
   loadSlates(replay);
 
   eng::MenuItemImage* close = eng::MenuItemImage::createWithSpriteFrameNames(
@@ -54,7 +50,6 @@ bool GroupReplay::initGroup(const DataReplay& replay) {
   close->setName("viewerClose");
   menu->setPosition(eng::Vec2::ZERO);
   addChild(menu);
-  SocialKit::swallowTouches(this);
   return true;
 }
 

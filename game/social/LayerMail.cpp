@@ -23,27 +23,17 @@ LayerMail* LayerMail::create() { return eng::createAutoreleased<LayerMail>(); }
 
 bool LayerMail::init() {
   if (!Layer::init()) return false;
-  const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
   // Closing shrinks the screen about its centre.
   setIgnoreAnchorPointForPosition(true);
   setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-  eng::Sprite* ground = eng::Sprite::createWithSpriteFrameName("groundmail.png");
-  if (!SocialKit::addShade(this, kShadeAlpha) || !ground) return false;
-  ground->setPosition(0.5f * visible.width, 0.5f * visible.height);
-  addChild(ground);
-  if (!initScroll()) return false;
+  eng::Sprite* ground = SocialKit::addModalGround(this, "groundmail.png", kShadeAlpha);
+  if (!ground || !initScroll()) return false;
   swallowLayer();
-
-  closeButton_ =
-      SocialKit::button("fclose1.png", "fclose2.png", [this] { SocialKit::closeScreen(this); });
-  if (!closeButton_) return false;
   const eng::Size groundSize = ground->getContentSize();
-  closeButton_->setPosition(ground->getPositionX() + 0.455f * groundSize.width,
-                            ground->getPositionY() + 0.47f * groundSize.height);
-  closeButton_->setName("mailClose");
-  addChild(closeButton_, kCloseZ);
-  SocialKit::swallowTouches(this);
-  return true;
+  return SocialKit::addCloseButton(this,
+                                   eng::Vec2(ground->getPositionX() + 0.455f * groundSize.width,
+                                             ground->getPositionY() + 0.47f * groundSize.height),
+                                   "mailClose", kCloseZ);
 }
 
 bool LayerMail::initScroll() {

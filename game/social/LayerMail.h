@@ -6,7 +6,6 @@
 #include <string>
 
 #include "eng/Scene.h"
-#include "eng/ui/Button.h"
 #include "eng/ui/ScrollView.h"
 
 class LayerMail : public eng::Layer {
@@ -23,7 +22,6 @@ class LayerMail : public eng::Layer {
     return static_cast<float>(mails) * kRowPitch + kListMargin;
   }
   eng::ui::ScrollView* getScroll() const { return scroll_; }
-  eng::ui::Button* getCloseButton() const { return closeButton_; }
   std::string getTypeName() const override { return "LayerMail"; }
 
  private:
@@ -32,6 +30,5 @@ class LayerMail : public eng::Layer {
   // rows scrolled out of sight.
   void swallowLayer();
 
-  eng::ui::ScrollView* scroll_ = nullptr;  // children
-  eng::ui::Button* closeButton_ = nullptr;
+  eng::ui::ScrollView* scroll_ = nullptr;  // a child
 };

@@ -34,15 +34,13 @@ bool LayerRanking::init() {
   setIgnoreAnchorPointForPosition(true);
   setAnchorPoint(eng::Vec2(0.5f, 0.5f));
   GameGlobal::getInstance()->listPage = 1;
-  eng::Sprite* ground = eng::Sprite::createWithSpriteFrameName("paihangbang.png");
-  if (!SocialKit::addShade(this, kShadeAlpha, kShadeZ) || !ground) return false;
-  initialSwallow();
-  ground->setPosition(0.5f * visibleSize_.width, 0.5f * visibleSize_.height);
-  addChild(ground, kGroundZ);
-  return initialButton() && intialLabel() && intialSelfLabel();
+  return initialSwallow() && initialButton() && intialLabel() && intialSelfLabel();
 }
 
-void LayerRanking::initialSwallow() { SocialKit::swallowTouches(this); }
+bool LayerRanking::initialSwallow() {
+  return SocialKit::addModalGround(this, "paihangbang.png", kShadeAlpha, kShadeZ, kGroundZ) !=
+         nullptr;
+}
 
 bool LayerRanking::initialButton() {
   const float w = visibleSize_.width;
@@ -56,8 +54,8 @@ bool LayerRanking::initialButton() {
     addChild(button, kGroundZ);
     return true;
   };
-  return add("fclose1.png", "fclose2.png", eng::Vec2(0.89f * w, 0.97f * h), "rankingClose",
-             [this] { SocialKit::closeScreen(this); }) &&
+  return SocialKit::addCloseButton(this, eng::Vec2(0.89f * w, 0.97f * h), "rankingClose",
+                                   kGroundZ) &&
          add("shang.png", "", eng::Vec2(0.33f * w, 0.225f * h), "previousPage",
              [this] { previousPage(); }) &&
          add("xia.png", "", eng::Vec2(0.68f * w, 0.225f * h), "nextPage", [this] { nextPage(); });

@@ -35,7 +35,8 @@ class LayerRanking : public eng::Layer {
  private:
   static constexpr size_t kRows = SocialKit::kRankPageRows;
 
-  void initialSwallow();
+  // The shade, the ground and the wall every touch stops at.
+  bool initialSwallow();
   bool initialButton();
   bool intialLabel();
   bool intialSelfLabel();

@@ -25,20 +25,12 @@ bool LayerReplay::init() {
   const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
   setIgnoreAnchorPointForPosition(true);
   setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-  eng::Sprite* ground = eng::Sprite::createWithSpriteFrameName("groundrecord.png");
-  if (!SocialKit::addShade(this, kShadeAlpha) || !ground) return false;
-  ground->setPosition(0.5f * visible.width, 0.5f * visible.height);
-  addChild(ground);
-  if (!initScroll()) return false;
+  if (!SocialKit::addModalGround(this, "groundrecord.png", kShadeAlpha) || !initScroll()) {
+    return false;
+  }
   swallowLayer();
-  eng::ui::Button* close =
-      SocialKit::button("fclose1.png", "fclose2.png", [this] { SocialKit::closeScreen(this); });
-  if (!close) return false;
-  close->setPosition(0.91f * visible.width, 0.97f * visible.height);
-  close->setName("replayClose");
-  addChild(close, kCloseZ);
-  SocialKit::swallowTouches(this);
-  return true;
+  return SocialKit::addCloseButton(this, eng::Vec2(0.91f * visible.width, 0.97f * visible.height),
+                                   "replayClose", kCloseZ);
 }
 
 bool LayerReplay::initScroll() {

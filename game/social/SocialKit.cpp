@@ -43,6 +43,27 @@ bool SocialKit::addShade(eng::Node* screen, std::uint8_t alpha, int z) {
   return true;
 }
 
+eng::Sprite* SocialKit::addModalGround(eng::Node* screen, const std::string& frame,
+                                       std::uint8_t alpha, int shadeZ, int groundZ) {
+  eng::Sprite* ground = eng::Sprite::createWithSpriteFrameName(frame);
+  if (!ground || !addShade(screen, alpha, shadeZ)) return nullptr;
+  const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+  ground->setPosition(0.5f * visible.width, 0.5f * visible.height);
+  screen->addChild(ground, groundZ);
+  swallowTouches(screen);
+  return ground;
+}
+
+bool SocialKit::addCloseButton(eng::Node* screen, const eng::Vec2& at, const std::string& name,
+                               int z) {
+  eng::ui::Button* close = button("fclose1.png", "fclose2.png", [screen] { closeScreen(screen); });
+  if (!close) return false;
+  close->setPosition(at);
+  close->setName(name);
+  screen->addChild(close, z);
+  return true;
+}
+
 void SocialKit::swallowTouches(eng::Node* node) {
   addSwallowingListener(node, [](eng::Touch*) { return true; });
 }

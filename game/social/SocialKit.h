@@ -9,6 +9,7 @@
 
 #include "eng/Label.h"
 #include "eng/Node.h"
+#include "eng/Sprite.h"
 #include "eng/Types.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ScrollView.h"
@@ -21,6 +22,14 @@ class SocialKit {
 
   // A black layer of that alpha over the whole screen, added to `screen` at z.
   static bool addShade(eng::Node* screen, std::uint8_t alpha, int z = 0);
+  // Makes `screen` modal: the shade, the ground picture `frame` at the centre over it, and
+  // every touch stopped on the screen. The ground, or null when its frame is missing.
+  static eng::Sprite* addModalGround(eng::Node* screen, const std::string& frame,
+                                     std::uint8_t alpha, int shadeZ = 0, int groundZ = 0);
+  // The close button of a list screen ("fclose1.png"), named, at `at`: it shrinks the screen
+  // away. False when its frame is missing.
+  static bool addCloseButton(eng::Node* screen, const eng::Vec2& at, const std::string& name,
+                             int z);
   // Every touch that reaches `node` stops there: nothing under a modal screen can be touched.
   static void swallowTouches(eng::Node* node);
   // An invisible strip (in design points) at z on `screen` that swallows every touch beginning
