@@ -19,6 +19,14 @@ int turnIncome(int round) {
   return round == kFullIncomeRounds + 1 ? kLateTurnIncome : 0;
 }
 
+NewMail welcomeMail() {
+  return NewMail{kWelcomeTitle,
+                 kWelcomeText,
+                 {{Currency::kGold, kWelcomeGold},
+                  {Currency::kDiamond, kWelcomeDiamond},
+                  {Currency::kRan, kWelcomeRanTickets}}};
+}
+
 BattleReward battleReward(int outcome, bool botBattle) {
   switch (outcome) {
     case 1:

@@ -197,6 +197,21 @@ inline constexpr std::array<TaskRule, 4> kDailyTaskRules = {{
     {4, TaskCounter::kDraws},
     {5, TaskCounter::kSlatesPlaced},
 }};
+// --- Mail, battle records and the ranking ----------------------------------------------------
+// The mail every account finds in its box once: a welcome with a gift.
+inline constexpr const char* kWelcomeTitle = "欢迎来到Korvel";
+inline constexpr const char* kWelcomeText =
+    "欢迎来到Korvel！#*#这是给新玩家的见面礼，点击领取收下吧。祝你对战愉快！";
+inline constexpr std::int64_t kWelcomeGold = 500;
+inline constexpr std::int64_t kWelcomeDiamond = 20;
+inline constexpr std::int64_t kWelcomeRanTickets = 2;
+// The newest mails the mail box lists (fewer when their titles fill a packet).
+inline constexpr int kMailListLength = 30;
+// The newest battles the battle records list.
+inline constexpr int kReplayListLength = 20;
+// The ranking: ten players a page, the top 100 ranked.
+inline constexpr int kRankPageRows = 10;
+inline constexpr int kRankedPlayers = 100;
 
 }  // namespace server::economy
 
@@ -205,6 +220,8 @@ namespace server {
 class CardTable;
 
 namespace economy {
+// The welcome mail above.
+NewMail welcomeMail();
 // The power granted at the start of a side's turn in that round (1, 2, 3 ...).
 int turnIncome(int round);
 // What a side earns: outcome 1 win, 2 loss, 3 draw (nothing for anything else).

@@ -10,7 +10,10 @@
 #include "Draws.h"
 #include "GroupRules.h"
 #include "Log.h"
+#include "Mail.h"
 #include "NicknameRules.h"
+#include "Ranking.h"
+#include "Replays.h"
 #include "ResultCodes.h"
 #include "wire/MsgNumbers.h"
 #include "wire/Reader.h"
@@ -155,6 +158,15 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
       return serve(packet, &Session::finishHonor);
     case out::kFinishDay:
       return serve(packet, &Session::finishDay);
+    case out::kGetEmail:
+    case out::kLoadMail:
+    case out::kMailReward:
+      return mail::onMessage(context_, *this, number, reader);
+    case out::kGetReplay:
+    case out::kGetReplayCard:
+      return replays::onMessage(context_, *this, number, reader);
+    case out::kGetRank:
+      return ranking::onMessage(context_, *this, reader);
     case out::kSearchBattle:
     case out::kCancelBattle:
     case out::kSendBattle:
@@ -369,6 +381,7 @@ void Session::pushPlayerData() {
   answer(in::AllCard{.code = 0, .slateIds = data->owned});
   answer(in::CardPacket{
       .code = 0, .currentGroup = data->account.currentGroup, .groups = data->groups});
+  mail::onPlayerData(context_, *this);
 }
 
 void Session::pushBalances() {

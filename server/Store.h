@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "StoreSocial.h"
 #include "wire/DigestText.h"
 
 namespace server {
@@ -409,6 +410,38 @@ class Store {
   // kDailyTasksDone.
   virtual ClaimResult claimDailyTask(std::int32_t playerId, std::int32_t day,
                                      const TaskClaim& claim) = 0;
+  // --- Mail, the battle records' list and the ranking ------------------------------------
+  // A mail to one player, stored with its attachments; its id, or nothing for an unknown
+  // player or a storage failure.
+  virtual std::optional<std::int64_t> sendMail(std::int32_t playerId, const NewMail& mail) = 0;
+  // The welcome mail, once per account: its id when sent now, 0 when the account already has
+  // it, nothing for an unknown player or a storage failure.
+  virtual std::optional<std::int64_t> sendWelcomeMail(std::int32_t playerId,
+                                                      const NewMail& mail) = 0;
+  // The player's mails, newest first, at most `limit`, without their texts and attachments.
+  virtual std::optional<std::vector<MailRecord>> mailsOf(std::int32_t playerId, int limit) = 0;
+  // One of the player's mails, whole, marked read; nothing when it is not his (or none).
+  virtual std::optional<MailRecord> openMail(std::int32_t playerId, std::int64_t mailId) = 0;
+  // Credits the mail's attachments once, in one transaction with a ledger row each, and marks
+  // it claimed and read.
+  virtual MailClaimResult claimMail(std::int32_t playerId, std::int64_t mailId) = 0;
+  // Mails sent after mail id `after` (by this process or any other), oldest first.
+  virtual std::optional<std::vector<MailArrival>> mailsAfter(std::int64_t after) = 0;
+  // The highest mail id so far (0 with none).
+  virtual std::optional<std::int64_t> lastMailId() = 0;
+  // Every account's player id, ascending.
+  virtual std::optional<std::vector<std::int32_t>> playerIds() = 0;
+  // The player's last `limit` battles, newest first.
+  virtual std::optional<std::vector<BattleSummary>> recentBattles(std::int32_t playerId,
+                                                                  int limit) = 0;
+  // The deck the opponent played in the player's battle of that ordinal; nothing when he has
+  // no such battle.
+  virtual std::optional<std::vector<wire::DeckPlace>> opponentDeck(std::int32_t playerId,
+                                                                   std::int32_t ordinal) = 0;
+  // Players with a nickname by cups, most first (equal cups: the older account first); the
+  // first `limitRanked` of them are ranked. `rows` from row `offset` on, at most `count`.
+  virtual std::optional<RankingPage> ranking(std::int32_t playerId, int offset, int count,
+                                             int limitRanked) = 0;
 };
 
 }  // namespace server

@@ -125,6 +125,11 @@ class SocketClient : public SocketBase {
   void getFriendCard(int userId);
   // Redeems a gift code as typed.
   void CDKEY(const std::string& code);
+  // The mail box: one mail's text and attachments (4003), claiming its attachments (4005).
+  void loadMail(int mailId);
+  void mailReward(int mailId);
+  // The opponent's deck of one battle record (8003).
+  void getReplayCard(int replayId);
 
   // --- Reports to the app (installed at start-up; each runs on the engine thread) ----------
   // The connection ended without being closed from here: the server closed it, a read

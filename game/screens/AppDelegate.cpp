@@ -20,6 +20,9 @@
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
 #include "social/LayerFriend.h"
+#include "social/LayerMail.h"
+#include "social/LayerRanking.h"
+#include "social/LayerReplay.h"
 
 namespace {
 
@@ -64,6 +67,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
   if (!MenuScreens::friendLayer()) {
     MenuScreens::friendLayer() = [] { return LayerFriend::create(); };
+  }
+
+  if (!MenuScreens::mailLayer()) MenuScreens::mailLayer() = [] { return LayerMail::create(); };
+  if (!MenuScreens::rankingLayer()) {
+    MenuScreens::rankingLayer() = [] { return LayerRanking::create(); };
+  }
+  if (!MenuScreens::replayLayer()) {
+    MenuScreens::replayLayer() = [] { return LayerReplay::create(); };
   }
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
