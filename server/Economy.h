@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "Store.h"
@@ -74,6 +75,21 @@ inline constexpr BattleReward kBotWin{5, 10, 20};
 inline constexpr BattleReward kBotLoss{0, 5, 5};
 inline constexpr BattleReward kBotDraw{0, 5, 10};
 
+// --- Guilds ----------------------------------------------------------------------------------
+// Members a guild holds at most; the guild list shows this many guilds, most cups first.
+inline constexpr int kGuildMaxMembers = 30;
+inline constexpr int kGuildListRows = 20;
+// A guild's name (in characters, a Chinese one counting one) and notice at most.
+inline constexpr std::size_t kGuildNameCharacters = 12;
+inline constexpr std::size_t kGuildNoticeCharacters = 100;
+// A guild's level: 1, and one more for every kGuildCupsPerLevel cups its members hold
+// together, up to kGuildMaxLevel.
+inline constexpr std::int64_t kGuildCupsPerLevel = 1000;
+inline constexpr int kGuildMaxLevel = 10;
+// Jobs: 1 the founder's, 4 a newcomer's (a smaller number is a higher job).
+inline constexpr int kGuildFounderJob = 1;
+inline constexpr int kGuildNewcomerJob = 4;
+
 }  // namespace server::economy
 
 namespace server {
@@ -85,6 +101,8 @@ namespace economy {
 int turnIncome(int round);
 // What a side earns: outcome 1 win, 2 loss, 3 draw (nothing for anything else).
 BattleReward battleReward(int outcome, bool botBattle);
+// A guild's level for its members' cups together.
+int guildLevel(std::int64_t cups);
 }  // namespace economy
 
 // The kit above: the collection is the tutorial slates and the starter deck.

@@ -4,9 +4,11 @@
 #include <chrono>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "GroupRules.h"
+#include "Guilds.h"
 #include "Log.h"
 #include "NicknameRules.h"
 #include "ResultCodes.h"
@@ -256,8 +258,9 @@ void Session::finishTutorial() {
   }
 }
 
-void Session::textCommand(const out::TextCommand&) {
-  // The guild commands are not served yet; a well-formed one is ignored.
+void Session::textCommand(const out::TextCommand& request) {
+  std::visit([this](const auto& reply) { answer(reply); },
+             runGuildCommand(context_.store, context_.filter, playerId_, request.line));
 }
 
 void Session::bindTo(std::int32_t playerId) {

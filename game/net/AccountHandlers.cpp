@@ -76,19 +76,8 @@ void CEncodeDecode::AllCard() {
 void CEncodeDecode::CardPacket() {
   const std::optional<In::CardPacket> packet = codeCheck<In::CardPacket>();
   if (packet) {
-    std::array<std::vector<DataSlate>, 3> groups;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-      for (const wire::DeckPlace& place : packet->groups[g]) {
-        const DataSlate* slate = global()->getSlateById(place.slateId);
-        if (!slate) continue;
-        DataSlate copy = *slate;
-        copy.setPosRow(place.row);
-        copy.setPosColumn(place.column);
-        groups[g].push_back(copy);
-      }
-    }
     global()->selfUser->setCurIdx(packet->currentGroup);
-    global()->selfUser->groups = std::move(groups);
+    global()->selfUser->groups = slatesOf(packet->groups);
   }
   // Whatever the answer, the chests come next: their answer releases the waiting screen.
   client()->getTreasure();

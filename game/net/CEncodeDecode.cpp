@@ -57,6 +57,21 @@ void CEncodeDecode::setSuccess(bool success) { SocketClient::getInstance()->isSu
 
 std::string CEncodeDecode::timeToString(int seconds) { return wire::timeToString(seconds); }
 
+std::array<std::vector<DataSlate>, 3> CEncodeDecode::slatesOf(const wire::msg::DeckGroups& groups) {
+  std::array<std::vector<DataSlate>, 3> slates;
+  for (std::size_t g = 0; g < slates.size(); ++g) {
+    for (const wire::DeckPlace& place : groups[g]) {
+      const DataSlate* slate = GameGlobal::getInstance()->getSlateById(place.slateId);
+      if (!slate) continue;
+      DataSlate copy = *slate;
+      copy.setPosRow(place.row);
+      copy.setPosColumn(place.column);
+      slates[g].push_back(copy);
+    }
+  }
+  return slates;
+}
+
 void CEncodeDecode::refuseShort() {
   eng::log("message %d was shorter than its layout; its contents were dropped", number_);
 }
@@ -157,6 +172,12 @@ void CEncodeDecode::dispatch() {
       return BuyGiftBag();
     case In::kMonthlyVIP:
       return MonthlyVIP();
+    case In::kClanList:
+      return SocietyList();
+    case In::kClanState:
+      return SelfSociety();
+    case In::kMemberCard:
+      return MunberCard();
     default:
       return;  // not ours to answer
   }
