@@ -166,7 +166,8 @@ bool LayerMain::initButtons() {
   if (!addButton("paihangbang1.png", kRankingTag, eng::Vec2(kSideButtonX, 1190)) ||
       !addButton("anniu_huifang.png", kReplayTag, eng::Vec2(kSideButtonX, 1030)) ||
       !addButton("anniu_haoyou.png", kFriendTag, eng::Vec2(kSideButtonX, 870)) ||
-      !addButton("huodong.png", kActivityTag, eng::Vec2(kSideButtonX, 710))) {
+      !addButton("huodong.png", kActivityTag, eng::Vec2(kSideButtonX, 710)) ||
+      !addButton("gonghui.png", kSocietyTag, eng::Vec2(kSideButtonX, 550))) {
     return false;
   }
   if (eng::Node* chests = ScreenFactories::make(MenuScreens::treasureLayer(), "LayerTreasure")) {
@@ -368,9 +369,25 @@ void LayerMain::uiButtonCallBack(eng::Ref* sender, eng::ui::Widget::TouchEventTy
     case kShieldTag:
       showShieldHelp();
       break;
+    case kSocietyTag:
+      societyPressed();
+      break;
     default:
       break;
   }
+}
+
+void LayerMain::societyPressed() {
+  SocketClient::getInstance()->mySociety();
+  MenuKit::waitThen(this, kWaitingZ, [this] {
+    if (GameGlobal::getInstance()->selfUser->getSocietyID() != 0) {
+      addScreen(MenuScreens::societyLayer(), "LayerSociety");
+      return;
+    }
+    SocketClient::getInstance()->societyList();
+    MenuKit::waitThen(this, kWaitingZ,
+                      [this] { addScreen(MenuScreens::societyLayer(), "LayerSNone"); });
+  });
 }
 
 void LayerMain::addScreen(const std::function<eng::Node*()>& slot, const char* screen) {

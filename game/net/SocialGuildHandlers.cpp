@@ -13,10 +13,19 @@ namespace In = wire::msg::in;
 
 GameGlobal* global() { return GameGlobal::getInstance(); }
 
+// Keeps the code of a guild answer (a refused body counts as failed) and sets the success
+// flag to match; whether the answer carries a result to take.
+template <typename Answer>
+bool settle(const std::optional<Answer>& answer) {
+  global()->societyCode = answer ? answer->code : In::ClanState::kFailed;
+  SocketClient::getInstance()->isSuccess = global()->societyCode == 0;
+  return answer && answer->code == 0;
+}
+
 }  // namespace
 
 void CEncodeDecode::SocietyList() {
-  if (const std::optional<In::ClanList> list = codeCheck<In::ClanList>()) {
+  if (const std::optional<In::ClanList> list = decodeBody<In::ClanList>(); settle(list)) {
     std::vector<DataSociety>& guilds = global()->societyList;
     guilds.clear();
     for (const wire::msg::ClanEntry& entry : list->clans) {
@@ -37,7 +46,7 @@ void CEncodeDecode::SocietyList() {
 
 void CEncodeDecode::SelfSociety() {
   const std::optional<In::ClanState> state = decodeBody<In::ClanState>();
-  setSuccess(state && state->code == 0);
+  settle(state);
   if (state) {
     // The server's word on the player's guild, whatever became of the command.
     DataSociety guild = DataSociety::newSociety();
@@ -72,7 +81,7 @@ void CEncodeDecode::SelfSociety() {
 }
 
 void CEncodeDecode::MunberCard() {
-  if (const std::optional<In::MemberCard> card = codeCheck<In::MemberCard>()) {
+  if (const std::optional<In::MemberCard> card = decodeBody<In::MemberCard>(); settle(card)) {
     for (const std::unique_ptr<DataUser>& member : global()->selfSociety->members) {
       if (member && member->getUserID() == card->userId) {
         member->groups = slatesOf(card->groups);

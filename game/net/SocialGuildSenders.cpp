@@ -15,6 +15,9 @@ template <typename... Args>
 void sendCommand(SocketClient& client, const char* keyword, const Args&... args) {
   std::string text = keyword;
   (append(text, args), ...);
+  // Every command gets one answer, which raises the flag again: a flag left up by an earlier
+  // answer must not end the wait for this one.
+  client.hasResponse = false;
   client.sendMessageToServer(text, static_cast<int>(text.size()));
 }
 

@@ -15,6 +15,7 @@
 #include "screens/LayerLoad.h"
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
+#include "social/SocietyKit.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   if (!ScreenFactories::menuBars()) {
     ScreenFactories::menuBars() = [] { return LayerMenuUI::create(); };
   }
+  if (!MenuScreens::societyLayer()) MenuScreens::societyLayer() = SocietyKit::playerScreen;
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
   }
