@@ -378,15 +378,21 @@ void LayerMain::uiButtonCallBack(eng::Ref* sender, eng::ui::Widget::TouchEventTy
 }
 
 void LayerMain::societyPressed() {
+  // Over the menu bars, as the guild screens cover the whole screen.
+  auto open = [this](const char* screen) {
+    eng::Node* over = getParent() ? getParent() : this;
+    if (eng::Node* layer = ScreenFactories::make(MenuScreens::societyLayer(), screen)) {
+      over->addChild(layer, kScreenZ);
+    }
+  };
   SocketClient::getInstance()->mySociety();
-  MenuKit::waitThen(this, kWaitingZ, [this] {
+  MenuKit::waitThen(this, kWaitingZ, [this, open] {
     if (GameGlobal::getInstance()->selfUser->getSocietyID() != 0) {
-      addScreen(MenuScreens::societyLayer(), "LayerSociety");
+      open("LayerSociety");
       return;
     }
     SocketClient::getInstance()->societyList();
-    MenuKit::waitThen(this, kWaitingZ,
-                      [this] { addScreen(MenuScreens::societyLayer(), "LayerSNone"); });
+    MenuKit::waitThen(this, kWaitingZ, [open] { open("LayerSNone"); });
   });
 }
 

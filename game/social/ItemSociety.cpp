@@ -38,7 +38,7 @@ bool ItemSociety::initItemS(DataSociety society) {
   eng::Label* name = label(society_.getSName(), kNameSize);
   eng::Label* level = label("等级:" + std::to_string(society_.getSLevel()), kDetailSize);
   eng::Label* members = label("人数:" + std::to_string(society_.getSMnumbers()), kDetailSize);
-  eng::Label* cups = label(std::to_string(society_.getSCups()), kDetailSize);
+  eng::Label* cups = label("奖杯:" + std::to_string(society_.getSCups()), kDetailSize);
   eng::Label* id =
       eng::Label::createWithBMFont(game::kFontNumYellow, std::to_string(society_.getSocietyID()));
   if (!name || !level || !members || !cups || !id) return false;
@@ -48,6 +48,8 @@ bool ItemSociety::initItemS(DataSociety society) {
   members->setScale(kDetailScale);
   members->setAnchorPoint(eng::Vec2(0, 0.5f));
   members->setPosition(0.32f * row.width, level->getPositionY());
+  // Clear of the id, which stands at the middle.
+  cups->setAnchorPoint(eng::Vec2(0, 0.5f));
   cups->setPosition(0.55f * row.width, 0.5f * row.height);
   id->setPosition(0.5f * row.width, 0.5f * row.height);
   for (eng::Node* n : {static_cast<eng::Node*>(name), static_cast<eng::Node*>(level),

@@ -36,7 +36,8 @@ void LayerSNone::initScroll() {
     ItemSociety* row = ItemSociety::createItemS(guilds[i]);
     if (!row) continue;
     row->setPosition(0.5f * scroll_->getContentSize().width,
-                     SocietyKit::rowY(inner, SocietyKit::kRowHeight, static_cast<int>(i)));
+                     SocietyKit::rowY(scroll_->getInnerContainerSize().height,
+                                      SocietyKit::kRowHeight, static_cast<int>(i)));
     row->onJoin = [this](int societyId) { joinSociety(societyId); };
     scroll_->addChild(row);
     rows_.push_back(row);

@@ -130,8 +130,9 @@ void LayerSociety::loadItem() {
   for (int i = 0; i < n; ++i) {
     ItemMunber* row = ItemMunber::createMunber(members[static_cast<std::size_t>(i)].get());
     if (!row) continue;
-    row->setPosition(0.5f * scroll_->getContentSize().width,
-                     SocietyKit::rowY(inner, SocietyKit::kRowHeight, i));
+    row->setPosition(
+        0.5f * scroll_->getContentSize().width,
+        SocietyKit::rowY(scroll_->getInnerContainerSize().height, SocietyKit::kRowHeight, i));
     scroll_->addChild(row, n - i);
     rows_.push_back(row);
   }

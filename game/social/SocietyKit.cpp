@@ -1,5 +1,7 @@
 #include "social/SocietyKit.h"
 
+#include <algorithm>
+
 #include "app/GameGlobal.h"
 #include "eng/Director.h"
 #include "eng/Event.h"
@@ -94,7 +96,7 @@ bool SocietyKit::replace(eng::Node* old, eng::Node* screen) {
     eng::log("the guild screen could not be opened; staying on the current one");
     return false;
   }
-  parent->addChild(screen, kScreenZ);
+  parent->addChild(screen, std::max(kScreenZ, old->getLocalZOrder()));
   old->removeFromParent();
   return true;
 }

@@ -38,11 +38,13 @@ class SocietyKit {
   // A scroll view of `size` with its bottom left at `at`, without a scroll bar, swallowing.
   static eng::ui::ScrollView* addList(eng::Node* parent, const eng::Size& size,
                                       const eng::Vec2& at);
-  // Where row i of rows `rowHeight` high sits in an inner container `innerHeight` high.
+  // Where row i of rows `rowHeight` high sits in an inner container `innerHeight` high (the
+  // container's own height, which covers at least the view: the first row is at the top).
   static float rowY(float innerHeight, float rowHeight, int i) {
     return innerHeight - 20 - rowHeight / 2 - static_cast<float>(i) * rowHeight;
   }
-  // Puts `screen` into `old`'s parent at z-order kScreenZ and removes `old`; false (and
+  // Puts `screen` into `old`'s parent at z-order kScreenZ (or old's, when higher) and removes
+  // `old`; false (and
   // `old` stays) when there is no screen or no parent.
   static bool replace(eng::Node* old, eng::Node* screen);
   // After a create or a join: the guild page in `screen`'s place when the player is in a

@@ -25,8 +25,9 @@ class SocietyScreensTest : public MenuScreenFixture {
  protected:
   void SetUp() override {
     MenuScreenFixture::SetUp();
-    ASSERT_TRUE(
-        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Item/layerfriend.plist"));
+    for (const char* atlas : {"Item/layerfriend.plist", "Item/layerbook2.plist"}) {
+      ASSERT_TRUE(eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas));
+    }
     global()->selfUser->setUserID(25);
     connect();
     scene_ = runPlainScene();
@@ -99,6 +100,10 @@ TEST_F(SocietyScreensTest, TheGuildButtonOpensThePageOrTheList) {
       reply(in::ClanList{.code = 0, .clans = {{.guildId = 3, .members = 2, .name = "Open"}}});
     }
     ASSERT_TRUE(stepsUntilShown(c.screen));
+    // Over the home page, not inside it.
+    eng::Node* opened = ofType(scene_, c.screen);
+    EXPECT_EQ(opened->getParent(), scene_);
+    opened->removeFromParent();
     home->removeFromParent();
     step();
   }
