@@ -69,6 +69,8 @@ bool ItemMunber::initMunber(const DataUser& member) {
       SocietyKit::addButton(this, "flook.png", "", eng::Vec2(0.9f * row.width, 0.5f * row.height),
                             [this] { lookPressed(); });
   if (!lookButton_) return false;
+  // Named after the member, whose nickname is unique, for automation.
+  lookButton_->setName("look_" + member_.getUserName());
   if (GameGlobal::getInstance()->selfUser->getSocietyJob() == 4) return true;
   expelButton_ = SocietyKit::addButton(this, "numberremove.png", "",
                                        eng::Vec2(0.08f * row.width, 0.5f * row.height),
@@ -76,7 +78,10 @@ bool ItemMunber::initMunber(const DataUser& member) {
   jobButton_ =
       SocietyKit::addButton(this, "chilun.png", "", eng::Vec2(0.8f * row.width, 0.5f * row.height),
                             [this] { jobPressed(); });
-  return expelButton_ && jobButton_;
+  if (!expelButton_ || !jobButton_) return false;
+  expelButton_->setName("expel_" + member_.getUserName());
+  jobButton_->setName("job_" + member_.getUserName());
+  return true;
 }
 
 LayerSociety* ItemMunber::page() const {

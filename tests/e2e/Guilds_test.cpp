@@ -111,16 +111,6 @@ class Player {
     EXPECT_EQ(found(text("新 名字")), guildStays) << name_;
     closeGuild(kGuildList);
   }
-  // Where the member row showing `member`'s name has its job button.
-  void tapJobButtonOf(const std::string& member) {
-    const Json::Value answer = ask(command("find", text(member)));
-    ASSERT_TRUE(answer["found"].asBool()) << member;
-    const Json::Value& box = answer["box"];
-    // The name sits at 0.6 of the 160-point row, the job button at its middle, 0.8 along
-    // the 900-point row centred on the screen.
-    const float nameY = box[1].asFloat() + box[3].asFloat() / 2;
-    tapAt(90 + 0.8f * 900, nameY - 0.1f * 160);
-  }
   void screenshot(const std::string& file) {
     ask(R"({"cmd":"screenshot","path":")" + file + R"(","scale":0.35})");
   }
@@ -170,7 +160,7 @@ TEST(GuildsTest, TwoPlayersShareAGuildFromFoundingToItsEnd) {
   // The founder sees the newcomer and makes him job 2.
   founder.openGuild(kGuildPage);
   ASSERT_TRUE(founder.found(text("Joiner")));
-  founder.tapJobButtonOf("Joiner");
+  ASSERT_TRUE(founder.tap(R"({"name":"job_Joiner"})"));
   ASSERT_TRUE(founder.waitFor(R"({"name":"job_2"})"));
   ASSERT_TRUE(founder.tap(R"({"name":"job_2"})"));
   ASSERT_TRUE(founder.settled());
@@ -202,9 +192,26 @@ TEST(GuildsTest, TwoPlayersShareAGuildFromFoundingToItsEnd) {
   EXPECT_TRUE(joiner.found(R"({"frame":"lv2.png"})"));
   EXPECT_TRUE(joiner.found(R"({"frame":"numberremove.png"})"));
 
-  // Both leave: the guild stays while one is in it, and goes with the last.
+  // The guild stays while one is in it. The joiner comes back; the founder looks at his
+  // decks (answered by the server; this build shows no deck viewer) and expels him.
   joiner.leaveGuild(true);
+  joiner.openGuild(kGuildList);
+  ASSERT_TRUE(joiner.tap(R"({"frame":"ghadd.png"})"));
+  ASSERT_TRUE(joiner.waitFor(kGuildPage));
+  ASSERT_TRUE(joiner.settled());
+  joiner.closeGuild(kGuildPage);
   founder.openGuild(kGuildPage);
+  ASSERT_TRUE(founder.found(text("Joiner")));
+  founder.log();
+  ASSERT_TRUE(founder.tap(R"({"name":"look_Joiner"})"));
+  ASSERT_TRUE(founder.settled());
+  founder.ask(R"({"cmd":"wait","frames":2})");
+  const std::string looked = founder.log();
+  EXPECT_NE(looked.find("GroupFriend is not part of this build"), std::string::npos) << looked;
+  ASSERT_TRUE(founder.tap(R"({"name":"expel_Joiner"})"));
+  ASSERT_TRUE(founder.settled());
+  ASSERT_TRUE(founder.waitFor(text("Joiner"), false)) << founder.log() << server.log();
+  // The last member leaving takes the guild away.
   founder.leaveGuild(false);
   joiner.openGuild(kGuildList);
   EXPECT_FALSE(joiner.found(text("新 名字")));

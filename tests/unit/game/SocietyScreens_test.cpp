@@ -152,6 +152,26 @@ TEST_F(SocietyScreensTest, ExpellingNeedsAHigherJob) {
   EXPECT_EQ(row(society, 27), nullptr);
 }
 
+TEST_F(SocietyScreensTest, TheLookButtonShowsAMembersDecksOnceTheyCame) {
+  std::vector<std::string> shownDecks;
+  MenuScreens::deckViewer() = [&shownDecks](DataUser* user) -> eng::Node* {
+    shownDecks.push_back(user->getUserName() + ":" + std::to_string(user->groups[1].size()));
+    return eng::Node::create();
+  };
+  global()->selfUser->setUserName("Al");
+  LayerSociety* society = page(guild(4, {{.userId = 26, .job = 1, .name = "Bo"}}));
+  // The player's own decks need no request.
+  ASSERT_TRUE(eng::input::tapNode(row(society, 25)->getLookButton()));
+  EXPECT_EQ(shownDecks, std::vector<std::string>{"Al:0"});
+  ASSERT_TRUE(eng::input::tapNode(row(society, 26)->getLookButton()));
+  EXPECT_EQ(command(), "MemberCard 26");
+  wire::msg::DeckGroups groups;
+  groups[1] = {{5, 0, 0}, {75, 1, 2}};
+  reply(in::MemberCard{{.code = 0, .userId = 26, .groups = groups}});
+  ASSERT_TRUE(answered());
+  EXPECT_EQ(shownDecks, (std::vector<std::string>{"Al:0", "Bo:2"}));
+}
+
 TEST_F(SocietyScreensTest, JobFourSeesNoManagementButtons) {
   LayerSociety* society = page(guild(4, {{.userId = 26, .job = 4, .name = "Bo"}}));
   for (ItemMunber* r : society->getRows()) {
