@@ -115,6 +115,11 @@ std::optional<Currency> rewardCurrency(std::string_view name) {
   return std::nullopt;
 }
 
+int guildLevel(std::int64_t cups) {
+  const std::int64_t level = 1 + std::max<std::int64_t>(cups, 0) / kGuildCupsPerLevel;
+  return static_cast<int>(std::min<std::int64_t>(level, kGuildMaxLevel));
+}
+
 }  // namespace economy
 
 StarterKit starterKit() {

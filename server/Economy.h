@@ -212,6 +212,20 @@ inline constexpr int kReplayListLength = 20;
 // The ranking: ten players a page, the top 100 ranked.
 inline constexpr int kRankPageRows = 10;
 inline constexpr int kRankedPlayers = 100;
+// --- Guilds ----------------------------------------------------------------------------------
+// Members a guild holds at most; the guild list shows this many guilds, most cups first.
+inline constexpr int kGuildMaxMembers = 30;
+inline constexpr int kGuildListRows = 20;
+// A guild's name (in characters, a Chinese one counting one) and notice at most.
+inline constexpr std::size_t kGuildNameCharacters = 12;
+inline constexpr std::size_t kGuildNoticeCharacters = 100;
+// A guild's level: 1, and one more for every kGuildCupsPerLevel cups its members hold
+// together, up to kGuildMaxLevel.
+inline constexpr std::int64_t kGuildCupsPerLevel = 1000;
+inline constexpr int kGuildMaxLevel = 10;
+// Jobs: 1 the founder's, 4 a newcomer's (a smaller number is a higher job).
+inline constexpr int kGuildFounderJob = 1;
+inline constexpr int kGuildNewcomerJob = 4;
 
 }  // namespace server::economy
 
@@ -245,6 +259,8 @@ std::optional<TaskCounter> dailyTaskCounter(int taskId);
 // The balance a reward name of reward.csv pays into ("gold", "dianmond", "jin", "yin",
 // "suiji", "mofen"); nothing for another name.
 std::optional<Currency> rewardCurrency(std::string_view name);
+// A guild's level for its members' cups together.
+int guildLevel(std::int64_t cups);
 }  // namespace economy
 
 // The kit above: the collection is the tutorial slates and the starter deck.

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Chests.h"
 #include "Draws.h"
 #include "GroupRules.h"
+#include "Guilds.h"
 #include "Log.h"
 #include "Mail.h"
 #include "NicknameRules.h"
@@ -311,8 +313,9 @@ void Session::finishTutorial() {
   }
 }
 
-void Session::textCommand(const out::TextCommand&) {
-  // The guild commands are not served yet; a well-formed one is ignored.
+void Session::textCommand(const out::TextCommand& request) {
+  std::visit([this](const auto& reply) { answer(reply); },
+             runGuildCommand(context_.store, context_.filter, playerId_, request.line));
 }
 
 void Session::recharge(const out::Recharge& request) {

@@ -109,6 +109,19 @@ class SqliteStore final : public Store {
   std::optional<RankingPage> ranking(std::int32_t playerId, int offset, int count,
                                      int limitRanked) override;
 
+  // Guilds (SqliteStoreGuilds.cpp).
+  GuildResult createGuild(std::int32_t founder, const GuildFounding& guild) override;
+  std::optional<GuildRecord> guildOf(std::int32_t playerId) override;
+  std::optional<GuildRecord> guildById(std::int32_t guildId) override;
+  std::optional<std::vector<GuildSummary>> listGuilds(int limit) override;
+  GuildResult addGuildMember(std::int32_t guildId, std::int32_t playerId, int job,
+                             int maxMembers) override;
+  GuildResult removeGuildMember(std::int32_t guildId, std::int32_t playerId) override;
+  GuildResult setGuildJob(std::int32_t guildId, std::int32_t playerId, int job) override;
+  GuildResult renameGuild(std::int32_t guildId, std::string_view name) override;
+  GuildResult setGuildNotice(std::int32_t guildId, std::string_view notice) override;
+  GuildResult deleteGuild(std::int32_t guildId) override;
+
   // Checkpoints the log has had so far (none for an in-memory database).
   std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
 
@@ -160,6 +173,16 @@ class SqliteStore final : public Store {
   // Stores a mail inside the caller's write transaction; its id, or 0 on failure.
   std::int64_t insertMail(std::int32_t playerId, const NewMail& mail, bool welcome);
   bool readAttachments(MailRecord& mail);
+  // Rows the last statement changed.
+  int changedRows() const;
+  // Guild helpers (SqliteStoreGuilds.cpp); their statements are prepared on use, guild
+  // commands being rare next to battles. The two look-ups give -1 on a failure, 0 for none.
+  bool prepareOn(SqliteStatement& statement, const char* sql);
+  std::int64_t nameOwner(std::string_view name);
+  std::int64_t membershipOf(std::int32_t playerId);
+  bool insertMember(std::int64_t guildId, std::int32_t playerId, int job);
+  // One guild with its members (guildId 0 when there is none), inside the caller's transaction.
+  std::optional<GuildRecord> readGuild(std::int64_t guildId);
 
   // Declared first, so it is closed after every statement below is finalized.
   std::unique_ptr<sqlite3, Closer> db_;

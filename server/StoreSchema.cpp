@@ -209,7 +209,28 @@ CREATE TABLE mail_attachments (
 CREATE INDEX accounts_by_cups ON accounts (cups DESC, player_id);
 )sql";
 
-constexpr std::array<Migration, 7> kMigrations = {{
+// Guilds and their members: a player is in one guild at most (the member row's key), and a
+// guild's name is unique.
+constexpr const char* kGuilds = R"sql(
+CREATE TABLE guilds (
+  guild_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL UNIQUE,
+  frame INTEGER NOT NULL CHECK (frame BETWEEN 1 AND 3),
+  texture INTEGER NOT NULL CHECK (texture BETWEEN 1 AND 3),
+  auto_join INTEGER NOT NULL CHECK (auto_join IN (0, 1)),
+  notice TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE guild_members (
+  player_id INTEGER PRIMARY KEY REFERENCES accounts (player_id),
+  guild_id INTEGER NOT NULL REFERENCES guilds (guild_id),
+  job INTEGER NOT NULL CHECK (job BETWEEN 1 AND 4),
+  seq INTEGER NOT NULL
+);
+CREATE INDEX guild_members_by_guild ON guild_members (guild_id, job, seq);
+)sql";
+
+constexpr std::array<Migration, 8> kMigrations = {{
     {1, kAccountsAndLedger},
     {2, kBattleRecords},
     {3, kRechargeOrders},
@@ -217,6 +238,7 @@ constexpr std::array<Migration, 7> kMigrations = {{
     {5, kFriends},
     {6, kTaskProgress},
     {7, kMail},
+    {8, kGuilds},
 }};
 
 }  // namespace

@@ -19,10 +19,12 @@
 #include "screens/LayerLoad.h"
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
+#include "social/GroupFriend.h"
 #include "social/LayerFriend.h"
 #include "social/LayerMail.h"
 #include "social/LayerRanking.h"
 #include "social/LayerReplay.h"
+#include "social/SocietyKit.h"
 
 namespace {
 
@@ -75,6 +77,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
   if (!MenuScreens::replayLayer()) {
     MenuScreens::replayLayer() = [] { return LayerReplay::create(); };
+  }
+  if (!MenuScreens::societyLayer()) MenuScreens::societyLayer() = SocietyKit::playerScreen;
+  if (!MenuScreens::deckViewer()) {
+    MenuScreens::deckViewer() = [](DataUser* user) { return GroupFriend::createGroupFriend(user); };
   }
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };

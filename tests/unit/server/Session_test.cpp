@@ -353,11 +353,19 @@ TEST_F(SessionTest, GroupChoiceTutorialFlagAndChestState) {
   EXPECT_EQ(wire::msg::decode<in::CardPacket>(sent[3])->currentGroup, 3);
 }
 
-TEST_F(SessionTest, TextCommandsAreReadAndIgnored) {
+TEST_F(SessionTest, EveryGuildCommandGetsOneAnswer) {
   auto client = connect();
   const std::int32_t id = signUp(*client, "alice", "Alice");
-  EXPECT_TRUE(client->feed(out::TextCommand{"AllClan"}, id));
-  EXPECT_TRUE(client->link.take().empty());
+  struct Case {
+    const char* line;
+    std::int32_t number;
+  };
+  for (const Case& c : {Case{"AllClan", in::kClanList}, Case{"MyClan", in::kClanState},
+                        Case{"MemberCard 3", in::kMemberCard}, Case{"公会 1", in::kClanState},
+                        Case{"", in::kClanState}}) {
+    EXPECT_TRUE(client->feed(out::TextCommand{c.line}, id)) << c.line;
+    EXPECT_EQ(client->link.takeNumbers(), std::vector<std::int32_t>{c.number}) << c.line;
+  }
   EXPECT_FALSE(client->feed(bareRequest(out::kTextCommand, id)));  // no command text
 }
 
