@@ -33,8 +33,7 @@ std::string text(const std::string& t) { return R"({"text":")" + t + "\"}"; }
 // One player's game.
 class Player {
  public:
-  Player(testsupport::TempDir& dir, const std::string& name, int serverPort)
-      : dir_(dir), name_(name) {
+  Player(testsupport::TempDir& dir, const std::string& name, int serverPort) : name_(name) {
     started_ = game_.start(
         KORVEL_CLIENT_BIN,
         {"--resources", KORVEL_ASSETS, "--server", "127.0.0.1:" + std::to_string(serverPort),
@@ -116,7 +115,6 @@ class Player {
   }
 
  private:
-  testsupport::TempDir& dir_;
   std::string name_;
   e2e::GameClientProcess game_;
   bool started_ = false;
