@@ -103,6 +103,7 @@ TEST_F(ShopScreensTest, APlayerRechargesBuysPacksTheCardAndAChestAndCancelsAPaym
   ASSERT_TRUE(tap(R"({"name":"giftCardDiamonds"})"));
   EXPECT_TRUE(client.waitFor(R"({"frame":"lingqu2.png"})", 10)) << server.log();
   EXPECT_TRUE(client.waitFor(R"({"text":"771"})", 5));
+  screenshot("shop-gifts-bought.png");
 
   // Pack 3 brings 50 mofen; the copper chest costs 10 of them and opens into the display.
   ASSERT_TRUE(tap(R"({"name":"giftPack3"})"));
