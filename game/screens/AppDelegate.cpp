@@ -21,7 +21,12 @@
 #include "screens/ScreenFactories.h"
 #include "shop/LayerRecharge.h"
 #include "shop/ShopPayment.h"
+#include "social/GroupFriend.h"
 #include "social/LayerFriend.h"
+#include "social/LayerMail.h"
+#include "social/LayerRanking.h"
+#include "social/LayerReplay.h"
+#include "social/SocietyKit.h"
 
 namespace {
 
@@ -66,6 +71,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
   if (!MenuScreens::friendLayer()) {
     MenuScreens::friendLayer() = [] { return LayerFriend::create(); };
+  }
+
+  if (!MenuScreens::mailLayer()) MenuScreens::mailLayer() = [] { return LayerMail::create(); };
+  if (!MenuScreens::rankingLayer()) {
+    MenuScreens::rankingLayer() = [] { return LayerRanking::create(); };
+  }
+  if (!MenuScreens::replayLayer()) {
+    MenuScreens::replayLayer() = [] { return LayerReplay::create(); };
+  }
+  if (!MenuScreens::societyLayer()) MenuScreens::societyLayer() = SocietyKit::playerScreen;
+  if (!MenuScreens::deckViewer()) {
+    MenuScreens::deckViewer() = [](DataUser* user) { return GroupFriend::createGroupFriend(user); };
   }
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
