@@ -20,6 +20,14 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// How many nodes of that name are shown: visible, under visible parents.
+int countShown(const Json::Value& node, const std::string& name, bool parentShown = true) {
+  const bool shown = parentShown && node["visible"].asBool();
+  int count = shown && node["name"].asString() == name ? 1 : 0;
+  for (const Json::Value& child : node["children"]) count += countShown(child, name, shown);
+  return count;
+}
 namespace in = wire::msg::in;
 namespace out = wire::msg::out;
 
@@ -47,6 +55,7 @@ class ShopScreensTest : public testing::Test {
   bool tap(const std::string& selector) {
     return client.ask(R"({"cmd":"tap",)" + selector.substr(1))["ok"].asBool();
   }
+  int badges() { return countShown(client.ask(R"({"cmd":"tree"})")["tree"], "czDouble"); }
   void openShop() {
     ASSERT_TRUE(tap(R"({"frame":"anniuchongzhi1.png"})"));
     ASSERT_TRUE(client.waitFor(R"({"class":"LayerGiftbag"})", 10)) << server.log();
@@ -81,9 +90,11 @@ TEST_F(ShopScreensTest, APlayerRechargesBuysPacksTheCardAndAChestAndCancelsAPaym
   ASSERT_TRUE(client.waitFor(R"({"class":"LayerChong"})", 5));
   screenshot("shop-recharge.png");
   ASSERT_TRUE(client.waitFor(R"({"name":"czDouble"})", 5));
+  EXPECT_EQ(badges(), 6);
   ASSERT_TRUE(tap(R"({"name":"chong1"})"));
   ASSERT_TRUE(client.waitFor(R"({"text":"220"})", 10)) << server.log();
   EXPECT_TRUE(client.waitFor(R"({"text":"充值成功，钻石已到账"})", 5));
+  EXPECT_EQ(badges(), 5);
 
   // Pack 2 for 149 diamonds, confirmed: it sells out.
   ASSERT_TRUE(tap(R"({"name":"shopTabGifts"})"));
@@ -130,12 +141,15 @@ TEST_F(ShopScreensTest, APlayerRechargesBuysPacksTheCardAndAChestAndCancelsAPaym
   EXPECT_TRUE(client.found(R"({"frame":"yueka2.png"})"));
   ASSERT_TRUE(tap(R"({"name":"shopTabRecharge"})"));
   ASSERT_TRUE(client.waitFor(R"({"class":"LayerChong"})", 5));
+  // The 6 and 30 tiers were credited (the card was paid as 30 yuan).
+  EXPECT_EQ(badges(), 4);
   ASSERT_TRUE(tap(R"({"name":"chong3"})"));
   // The confirmation's waiting layer comes and goes; the diamonds stay.
   EXPECT_TRUE(client.waitGone(R"({"class":"LayerLoad"})", 10));
   client.ask(R"({"cmd":"wait","seconds":0.5})");
   EXPECT_TRUE(client.found(R"({"text":"572"})"));
   EXPECT_FALSE(client.found(R"({"text":"充值成功，钻石已到账"})"));
+  EXPECT_EQ(badges(), 4);
 
   // Free to go on: back to the home page.
   ASSERT_TRUE(tap(R"({"frame":"anniu_zhuye1.png"})"));
