@@ -94,6 +94,12 @@ inline constexpr std::array<RechargeTier, 6> kRechargeTiers = {{
 }};
 inline constexpr std::int64_t kFirstPurchaseFactor = 2;
 
+// --- Gift bags and the monthly card (15001 … 15006) -----------------------------------------
+// The packs' prices and contents and the card's days and diamonds are rules/GiftBags.h's (the
+// shop shows the same numbers). Ledger reasons of what the server adds to them:
+inline constexpr const char* kGiftSlateAgainReason = "gift pack slates owned already";
+inline constexpr const char* kMonthlyCardReason = "monthly card diamonds of the day";
+
 // --- Card draws and mofen chests (7001) ------------------------------------------------------
 inline constexpr int kSlateLevels = 5;
 

@@ -61,6 +61,22 @@ inline constexpr std::int16_t kOrderStoreFailed = 3;
 inline constexpr std::int16_t kConfirmOk = 0;
 inline constexpr std::int16_t kConfirmUnknownOrder = 1;  // no such order, or another player's
 inline constexpr std::int16_t kConfirmStoreFailed = 2;
+// 15004 gift bag bought (id 1: the monthly card activated).
+inline constexpr std::int16_t kBagOk = 0;
+inline constexpr std::int16_t kBagUnknownPack = 1;
+inline constexpr std::int16_t kBagSoldOut = 2;
+inline constexpr std::int16_t kBagTooFewDiamonds = 3;
+inline constexpr std::int16_t kBagNoCardOrder = 4;  // no credited monthly-card payment to use
+inline constexpr std::int16_t kBagCardHeld = 5;     // the card runs already
+inline constexpr std::int16_t kBagStoreFailed = 6;
+// 15006 monthly card diamonds.
+inline constexpr std::int16_t kCardDiamondsOk = 0;
+inline constexpr std::int16_t kCardDiamondsNoCard = 1;
+inline constexpr std::int16_t kCardDiamondsClaimed = 2;
+inline constexpr std::int16_t kCardDiamondsStoreFailed = 3;
+// 15002 gift-bag state.
+inline constexpr std::int16_t kBagStateOk = 0;
+inline constexpr std::int16_t kBagStateStoreFailed = 1;
 // 10002 … 10010 chest state.
 inline constexpr std::int16_t kChestOk = 0;
 inline constexpr std::int16_t kChestRefused = 1;  // not allowed in the chests' present state

@@ -11,6 +11,7 @@
 #include "BattleTimings.h"
 #include "CardTable.h"
 #include "Friends.h"
+#include "GiftBags.h"
 #include "Payments.h"
 #include "RoomDirectory.h"
 #include "SessionDirectory.h"
@@ -41,6 +42,8 @@ struct ServerContext {
   Friends friends{};
   // The achievement and daily-task tables, with the clock their day is read from.
   Achievements achievements{};
+  // Gift bags and the monthly card, with the clock their days are read from.
+  GiftBags giftBags{};
 };
 
 }  // namespace server

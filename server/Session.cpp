@@ -150,6 +150,14 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
       return serve(packet, &Session::rechargeFinish);
     case out::kShopDrawSlate:
       return serve(packet, &Session::drawSlates);
+    case out::kGiftBag:
+      answer(context_.giftBags.state(context_.store, playerId_));
+      return true;
+    case out::kBuyGiftBag:
+      return serve(packet, &Session::buyGiftBag);
+    case out::kMothlyVIP:
+      monthlyDiamonds();
+      return true;
     case out::kGetHonorData:
       answer(context_.achievements.achievementsOf(context_.store, playerId_));
       return true;
@@ -330,6 +338,30 @@ void Session::drawSlates(const out::ShopDrawSlate& request) {
   const DrawResult result = server::drawSlates(context_, playerId_, request.kind);
   answer(result.answer);
   if (result.balances) answer(*result.balances);
+}
+
+void Session::buyGiftBag(const out::BuyGiftBag& request) {
+  const std::int16_t code =
+      context_.giftBags.buy(context_.store, context_.cards, playerId_, request.giftBagId);
+  if (code != code::kBagOk) {
+    logLine("connection %llu: gift bag %d of player %d refused (code %d)", ull(link_.linkId()),
+            request.giftBagId, playerId_, code);
+  } else {
+    // The balances first: the shop reads them when the answer releases it.
+    pushBalances();
+  }
+  answer(in::BuyGiftBag{{code}});
+}
+
+void Session::monthlyDiamonds() {
+  const std::int16_t code = context_.giftBags.claimDiamonds(context_.store, playerId_);
+  if (code != code::kCardDiamondsOk) {
+    logLine("connection %llu: monthly card diamonds of player %d refused (code %d)",
+            ull(link_.linkId()), playerId_, code);
+  } else {
+    pushBalances();
+  }
+  answer(in::MonthlyVIP{{code}});
 }
 
 void Session::finishHonor(const out::FinishHonor& request) {

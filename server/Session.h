@@ -53,6 +53,8 @@ class Session {
   void recharge(const wire::msg::out::Recharge& request);
   void rechargeFinish(const wire::msg::out::RechargeFinish& request);
   void drawSlates(const wire::msg::out::ShopDrawSlate& request);
+  void buyGiftBag(const wire::msg::out::BuyGiftBag& request);
+  void monthlyDiamonds();
   void finishHonor(const wire::msg::out::FinishHonor& request);
   void finishDay(const wire::msg::out::FinishDay& request);
 

@@ -210,6 +210,12 @@ std::optional<AccountRecord> SqliteStore::readAccount(SqliteStatement::Run& row)
   return account;
 }
 
+bool SqliteStore::accountExists(std::int32_t playerId) {
+  SqliteStatement::Run row = accountById_.run();
+  row.bind(1, playerId);
+  return row.next();
+}
+
 bool SqliteStore::readBalances(AccountRecord& account) {
   account.balances.fill(0);
   SqliteStatement::Run run = balancesOf_.run();

@@ -122,6 +122,14 @@ class SqliteStore final : public Store {
   GuildResult setGuildNotice(std::int32_t guildId, std::string_view notice) override;
   GuildResult deleteGuild(std::int32_t guildId) override;
 
+  // Gift bags and the monthly card (SqliteStoreGiftBags.cpp).
+  std::optional<GiftBagState> giftBags(std::int32_t playerId, std::int32_t day) override;
+  GiftPackReceipt buyGiftPack(std::int32_t playerId, const GiftPackPurchase& purchase) override;
+  CardResult activateMonthlyCard(std::int32_t playerId, std::int32_t yuan, std::int64_t now,
+                                 std::int64_t endsAt) override;
+  ClaimResult claimMonthlyDiamonds(std::int32_t playerId, std::int32_t day, std::int64_t now,
+                                   std::int64_t diamonds, std::string_view reason) override;
+
   // Checkpoints the log has had so far (none for an in-memory database).
   std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
 
@@ -135,6 +143,8 @@ class SqliteStore final : public Store {
   // Reads the account row found by statement (bound by the caller), with its balances.
   std::optional<AccountRecord> readAccount(SqliteStatement::Run& row);
   bool readBalances(AccountRecord& account);
+  // Whether there is an account of that id (false on a failure too).
+  bool accountExists(std::int32_t playerId);
   bool writeLedger(std::int32_t playerId, Currency currency, std::int64_t delta,
                    std::int64_t balance, std::string_view reason);
   // Adds delta to one balance with its ledger row, inside the caller's write transaction.

@@ -98,11 +98,7 @@ std::optional<ChestState> SqliteStore::chests(std::int32_t playerId) {
   awaitResults(playerId);
   SqliteTransaction read(beginRead_, commit_, rollback_);
   if (!read.active()) return std::nullopt;
-  {
-    SqliteStatement::Run row = accountById_.run();
-    row.bind(1, playerId);
-    if (!row.next()) return std::nullopt;
-  }
+  if (!accountExists(playerId)) return std::nullopt;
   std::optional<ChestState> state = readChestState(db_.get(), playerId);
   if (!state || !read.commit()) return std::nullopt;
   return state;

@@ -43,7 +43,9 @@ bool SqliteStore::prepareOrders() {
                                 "paid_at = ? WHERE order_id = ? AND state = 0") &&
          markOrderCredited_.prepare(db,
                                     "UPDATE recharge_orders SET state = 2, diamonds = ?, "
-                                    "credited_at = ? WHERE order_id = ? AND state = 1") &&
+                                    "credited_at = ?, credit_seq = (SELECT COALESCE(MAX("
+                                    "credit_seq), 0) + 1 FROM recharge_orders) "
+                                    "WHERE order_id = ? AND state = 1") &&
          creditedOfTier_.prepare(db,
                                  "SELECT 1 FROM recharge_orders WHERE player_id = ? AND yuan = ? "
                                  "AND state = 2 LIMIT 1");

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "StoreSocial.h"
@@ -314,6 +315,41 @@ struct TaskClaim {
 
 enum class ClaimResult { kPaid, kNotComplete, kAlreadyClaimed, kOverflow, kUnknownPlayer, kFailed };
 
+// --- Gift bags and the monthly card -----------------------------------------------------------
+// Where a player stands with the shop's gift bags on one local calendar day.
+struct GiftBagState {
+  // When the monthly card ends (seconds since the epoch); 0 when it was never held.
+  std::int64_t cardEndsAt = 0;
+  bool cardClaimedToday = false;
+  // Packs bought so far, by pack id.
+  std::map<int, std::int32_t> bought;
+  // The yuan amounts of which an order was credited (a recharge tier's first purchase is used).
+  std::set<std::int32_t> creditedYuan;
+};
+// One gift pack as the store charges and hands it over.
+struct GiftPackPurchase {
+  int packId = 0;
+  // Sold out once the packs of this list were bought `limit` times in all (the pack itself
+  // for a pack that sells alone).
+  std::vector<int> limitPacks;
+  std::int32_t limit = 0;
+  std::int64_t price = 0;  // diamonds
+  // What the pack credits, each with a ledger row of `reason`.
+  std::vector<std::pair<Currency, std::int64_t>> grants;
+  // Its slates, and the mofen each turns into when the player owns it already.
+  std::vector<std::int16_t> slates;
+  std::vector<std::int64_t> mofen;
+  std::string reason;
+  std::string mofenReason;
+};
+enum class GiftPackResult { kBought, kSoldOut, kInsufficient, kOverflow, kUnknownPlayer, kFailed };
+struct GiftPackReceipt {
+  GiftPackResult result = GiftPackResult::kFailed;
+  // Every balance after the purchase (filled when bought).
+  Balances balances{};
+};
+enum class CardResult { kActivated, kNoOrder, kAlreadyHeld, kFailed };
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -446,6 +482,24 @@ class Store {
   // kDailyTasksDone.
   virtual ClaimResult claimDailyTask(std::int32_t playerId, std::int32_t day,
                                      const TaskClaim& claim) = 0;
+  // --- Gift bags and the monthly card (SqliteStoreGiftBags.cpp) ----------------------------
+  // The player's gift bags on local calendar day `day`; nothing for an unknown player or a
+  // storage failure.
+  virtual std::optional<GiftBagState> giftBags(std::int32_t playerId, std::int32_t day) = 0;
+  // Charges the pack and hands its contents over in one transaction, each balance with its
+  // ledger row and the pack counted as bought. Nothing is written when it is sold out or the
+  // diamonds do not suffice.
+  virtual GiftPackReceipt buyGiftPack(std::int32_t playerId, const GiftPackPurchase& purchase) = 0;
+  // Activates the monthly card, to end at endsAt, with the order the player had credited
+  // last: only when it is an order of `yuan` that activated no card before, and no card of
+  // the player runs at `now`. The order is marked used in the same transaction.
+  virtual CardResult activateMonthlyCard(std::int32_t playerId, std::int32_t yuan, std::int64_t now,
+                                         std::int64_t endsAt) = 0;
+  // Pays the monthly card's diamonds of `day` once, with a ledger row, while the card runs at
+  // `now`: kNotComplete without a running card, kAlreadyClaimed the second time that day.
+  virtual ClaimResult claimMonthlyDiamonds(std::int32_t playerId, std::int32_t day,
+                                           std::int64_t now, std::int64_t diamonds,
+                                           std::string_view reason) = 0;
   // --- Mail, the battle records' list and the ranking ------------------------------------
   // A mail to one player, stored with its attachments; its id, or nothing for an unknown
   // player or a storage failure.

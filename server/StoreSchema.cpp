@@ -230,7 +230,35 @@ CREATE TABLE guild_members (
 CREATE INDEX guild_members_by_guild ON guild_members (guild_id, job, seq);
 )sql";
 
-constexpr std::array<Migration, 8> kMigrations = {{
+// Gift bags: the packs each player bought, the monthly card (one row a player, its end), the
+// days its diamonds were claimed, which recharge order activated a card, and the order in
+// which orders were credited (seconds do not tell two credits of one second apart).
+constexpr const char* kGiftBags = R"sql(
+CREATE TABLE gift_purchases (
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  pack_id INTEGER NOT NULL,
+  bought INTEGER NOT NULL CHECK (bought >= 0),
+  PRIMARY KEY (player_id, pack_id)
+) WITHOUT ROWID;
+CREATE TABLE monthly_cards (
+  player_id INTEGER PRIMARY KEY REFERENCES accounts (player_id),
+  ends_at INTEGER NOT NULL CHECK (ends_at > 0),
+  order_id TEXT NOT NULL REFERENCES recharge_orders (order_id)
+);
+CREATE TABLE monthly_card_claims (
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  day INTEGER NOT NULL CHECK (day > 0),
+  at INTEGER NOT NULL,
+  PRIMARY KEY (player_id, day)
+) WITHOUT ROWID;
+ALTER TABLE recharge_orders ADD COLUMN card_activated INTEGER NOT NULL DEFAULT 0
+  CHECK (card_activated IN (0, 1));
+ALTER TABLE recharge_orders ADD COLUMN credit_seq INTEGER;
+UPDATE recharge_orders SET credit_seq = credited_at WHERE state = 2;
+CREATE INDEX recharge_orders_credits ON recharge_orders (player_id, credit_seq);
+)sql";
+
+constexpr std::array<Migration, 9> kMigrations = {{
     {1, kAccountsAndLedger},
     {2, kBattleRecords},
     {3, kRechargeOrders},
@@ -239,6 +267,7 @@ constexpr std::array<Migration, 8> kMigrations = {{
     {6, kTaskProgress},
     {7, kMail},
     {8, kGuilds},
+    {9, kGiftBags},
 }};
 
 }  // namespace

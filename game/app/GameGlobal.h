@@ -203,6 +203,8 @@ class GameGlobal {
   bool checkBoxActive() const;
   SDKinfo sdkOrder;
   int pendingPurchase = 0;
+  // The gift bag the last 15003 asked for; its answer hands over the pack's slates.
+  int giftBagAsked = 0;
   int16_t rechargeState = 0;
   bool mailDot = false;
   bool friendDot = false;

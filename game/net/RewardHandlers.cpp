@@ -116,6 +116,3 @@ void CEncodeDecode::CDKEY() {
   codeCheck<wire::msg::in::CDKEY>();
   SocketClient::getInstance()->hasResponse = true;
 }
-void CEncodeDecode::GiftBag() {}
-void CEncodeDecode::BuyGiftBag() {}
-void CEncodeDecode::MonthlyVIP() {}

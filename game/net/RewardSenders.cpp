@@ -66,3 +66,13 @@ void SocketClient::finishDay(DataHonor* honor) {
   sendMessageToServer(
       new CEncodeDecode(Out::FinishDay{.taskId = static_cast<std::int16_t>(honor->getHonorID())}));
 }
+
+void SocketClient::GiftBag(int id) {
+  GameGlobal::getInstance()->giftBagAsked = id;
+  sendMessageToServer(
+      new CEncodeDecode(wire::msg::out::BuyGiftBag{.giftBagId = static_cast<std::int16_t>(id)}));
+}
+
+void SocketClient::MothlyVIP() {
+  sendMessageToServer(new CEncodeDecode(wire::msg::out::MothlyVIP{}));
+}

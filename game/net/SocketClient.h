@@ -102,6 +102,11 @@ class SocketClient : public SocketBase {
   void cancelBattle();
   // The gift-bag and monthly-card state (15001).
   void GiftBag();
+  // Buys gift bag `id` (15003): 1 activates the monthly card just paid, 2 … 6 are the packs
+  // bought with diamonds. The id is kept for the answer (GameGlobal::giftBagAsked).
+  void GiftBag(int id);
+  // Today's diamonds of the monthly card (15005); spelled so.
+  void MothlyVIP();
   void getEmail();
   void getDayData();
   void getReplay();

@@ -19,6 +19,8 @@
 #include "screens/LayerLoad.h"
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
+#include "shop/LayerRecharge.h"
+#include "shop/ShopPayment.h"
 #include "social/GroupFriend.h"
 #include "social/LayerFriend.h"
 #include "social/LayerMail.h"
@@ -86,6 +88,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
   }
   MenuScreens::drawLayer() = [] { return LayerDraw::createLayerDraw(); };
+  if (!MenuScreens::rechargeLayer()) {
+    MenuScreens::rechargeLayer() = [] { return LayerRecharge::create(); };
+  }
+  if (!ScreenFactories::rechargeVerified()) {
+    ScreenFactories::rechargeVerified() = [] { ShopPayment::afterVerify(); };
+  }
   if (!MenuScreens::honorLayer()) {
     MenuScreens::honorLayer() = [] {
       return LayerHonor::createHonorLayer(LayerHonor::kDailyTasks);

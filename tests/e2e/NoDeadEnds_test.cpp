@@ -176,6 +176,7 @@ constexpr Look kSettings = shown(R"({"class":"LayerSet"})");
 constexpr Look kFriends = shown(R"({"class":"LayerFriend"})");
 constexpr Look kWaiting = shown(R"({"class":"LayerLoad"})");
 constexpr Look kBook = shown(R"({"class":"LayerBook"})");
+constexpr Look kShop = shown(R"({"class":"LayerRecharge"})");
 constexpr const char* kHelp = R"({"frame":"newhelp.png"})";
 constexpr const char* kShieldHelp = R"({"frame":"hudunshuoming.png"})";
 constexpr const char* kCancel = R"({"frame":"yxqxa.png"})";
@@ -200,8 +201,10 @@ const Control kMenuControls[] = {
     {"card draw tab", R"({"frame":"anniushangdian1.png"})", shown(R"({"class":"LayerDraw"})"), "",
      shown(R"({"frame":"anniushangdian2.png"})")},
     {"home tab", R"({"frame":"anniu_zhuye1.png"})", kHome, "", kHome},
-    {"recharge tab", R"({"frame":"anniuchongzhi1.png"})", kWaiting, "", kHome},
-    {"recharge button", R"({"frame":"anniu_jiahao.png"})", kWaiting, "", kHome},
+    {"recharge tab", R"({"frame":"anniuchongzhi1.png"})", kWaiting, "", kShop},
+    {"home tab", R"({"frame":"anniu_zhuye1.png"})", kHome, "", kHome},
+    {"recharge button", R"({"frame":"anniu_jiahao.png"})", kWaiting, "", kShop},
+    {"home tab", R"({"frame":"anniu_zhuye1.png"})", kHome, "", kHome},
     {"mail button", R"({"frame":"annniu_youjian.png"})", kWaiting, "", shown(kMail)},
     {"mail close", R"({"name":"mailClose"})", shown(kMail), "", gone(kMail), kClosingFrames},
     {"help button", R"({"frame":"anniu_bangzhu.png"})", shown(kHelp), "", kHome},

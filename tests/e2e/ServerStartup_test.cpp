@@ -133,8 +133,9 @@ TEST_F(ServerStartupTest, TheDevelopmentSecretIsNamedAndKeptToLoopback) {
 
 TEST_F(ServerStartupTest, VerboseLogsEveryMessageNotServed) {
   constexpr const char* kSecret = "verbose-secret";
-  // 15005 (the monthly card) is one the server does not serve yet.
-  const std::string notServed = "message " + std::to_string(out::kMothlyVIP) + " not served";
+  // 13003 (an activity's item) is one the server does not serve yet.
+  const std::string notServed =
+      "message " + std::to_string(out::kGetSingleActivity) + " not served";
   for (bool verbose : {false, true}) {
     testsupport::ServerProcess server;
     std::vector<std::string> args = withData({"--platform-secret", kSecret});
@@ -146,7 +147,7 @@ TEST_F(ServerStartupTest, VerboseLogsEveryMessageNotServed) {
     ASSERT_TRUE(client.send(out::SendToken{wire::makeSid("alice", kSecret)}));
     std::optional<in::TokenLogin> answer = client.receive<in::TokenLogin>(kWait);
     ASSERT_TRUE(answer);
-    ASSERT_TRUE(client.send(out::MothlyVIP{}, answer->playerId));
+    ASSERT_TRUE(client.send(out::GetSingleActivity{.kind = 1, .item = 1}, answer->playerId));
     // A served request after it: once its answer is here, the line before it is written.
     ASSERT_TRUE(client.send(out::GetTreasure{}, answer->playerId));
     ASSERT_TRUE(client.receive<in::Treasure>(kWait));

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "eng/SceneQuery.h"
 #include "menus/MenuScreens.h"
 #include "platform/CUCGameSDK.h"
+#include "wire/Limits.h"
+#include "wire/Message.h"
 
 class MenuScreenFixture : public AppScreenFixture {
  protected:
@@ -53,6 +56,16 @@ class MenuScreenFixture : public AppScreenFixture {
     }
     EXPECT_EQ(Peer::intAt(*packet, 4), number);
     return *packet;
+  }
+  // The next request, read as the message M (empty, with a failure, when it is not one).
+  template <class M>
+  M sent() {
+    const std::vector<uint8_t> packet = request(M::kNumber);
+    if (packet.size() < wire::kLengthSize) return M{};
+    std::optional<M> message =
+        wire::msg::decode<M>(std::span<const uint8_t>(packet).subspan(wire::kLengthSize));
+    EXPECT_TRUE(message);
+    return message.value_or(M{});
   }
   void answer(int number, const std::vector<uint8_t>& body) {
     ASSERT_TRUE(peer_.write(Peer::packet(number, body)));

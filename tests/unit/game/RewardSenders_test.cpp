@@ -33,7 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
         SenderCase{"thirdStage", [](SocketClient* s) { s->finishHonor(honorAt(12, 2)); }, 9005,
                    shorts({12, 3})},
         SenderCase{"dailyTask", [](SocketClient* s) { s->finishDay(honorAt(4, 0)); }, 9007,
-                   shorts({4})}),
+                   shorts({4})},
+        SenderCase{"giftPack", [](SocketClient* s) { s->GiftBag(5); }, 15003, shorts({5})},
+        SenderCase{"monthlyCardDiamonds", [](SocketClient* s) { s->MothlyVIP(); }, 15005, {}}),
     senderCaseName);
 
 }  // namespace

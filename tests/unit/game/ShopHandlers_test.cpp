@@ -24,14 +24,6 @@ class ShopHandlersTest : public MenuScreenFixture {
     connect();
     global()->sdkAccountId = "alice";
   }
-  template <class M>
-  M sent() {
-    const std::vector<uint8_t> packet = request(M::kNumber);
-    std::optional<M> message =
-        wire::msg::decode<M>(std::span<const uint8_t>(packet).subspan(wire::kLengthSize));
-    EXPECT_TRUE(message);
-    return message.value_or(M{});
-  }
   static bool waiting() { return ofType(running(), "LayerLoad") != nullptr; }
 };
 
