@@ -20,6 +20,7 @@
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
 #include "social/LayerFriend.h"
+#include "tutorial/LayerGuide.h"
 
 namespace {
 
@@ -65,6 +66,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
   if (!MenuScreens::friendLayer()) {
     MenuScreens::friendLayer() = [] { return LayerFriend::create(); };
   }
+  if (!MenuScreens::guideLayer())
+    MenuScreens::guideLayer() = [] { return LayerGuide::cretateLayerGuide(0); };
+  if (!SceneGame::guideLayer())
+    SceneGame::guideLayer() = [] { return LayerGuide::cretateLayerGuide(20); };
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
   }
