@@ -104,6 +104,7 @@ TEST_F(DeckBookTest, ANewPlayerBuildsGroupOneByDragAndBattlesWithIt) {
   ask(R"({"cmd":"type","text":"装订工"})");
   ASSERT_TRUE(tap(R"({"frame":"zca.png"})"));
   ASSERT_TRUE(waitForServer(R"({"class":"LayerMenuUI"})")) << logLines() << server.log();
+  ASSERT_TRUE(client.skipTutorial()) << logLines();
 
   openBook();
   EXPECT_TRUE(slatePictures(false).empty()) << "a new player's group 1 is empty";

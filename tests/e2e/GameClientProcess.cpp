@@ -164,6 +164,15 @@ bool GameClientProcess::waitGone(const std::string& selector, double seconds) {
   return false;
 }
 
+bool GameClientProcess::skipTutorial(double seconds) {
+  constexpr const char* kSkip = R"({"name":"guideSkip"})";
+  if (!waitFor(kSkip, seconds) || !tap(kSkip)) return false;
+  // The new menu takes the old one's place on the next frame.
+  if (!ask(R"({"cmd":"wait","frames":2})")["ok"].asBool()) return false;
+  return waitGone(R"({"class":"LayerGuide"})", seconds) &&
+         waitFor(R"({"class":"LayerMenuUI"})", seconds);
+}
+
 void GameClientProcess::stop() {
   if (fd_ >= 0) {
     ask(R"({"cmd":"quit"})");

@@ -32,6 +32,9 @@ class GameClientProcess {
   static std::vector<Json::Value> ofType(const Json::Value& tree, const std::string& type);
   // Waits until no visible node matches the selector.
   bool waitGone(const std::string& selector, double seconds = 20);
+  // A new player's first menu opens the tutorial: its skip button leaves it for a new menu.
+  // False when no tutorial came or the menu did not follow.
+  bool skipTutorial(double seconds = 20);
   // Asks the game to quit and reaps it (killed when it does not go in time).
   void stop();
   bool running() const { return pid_ > 0; }
