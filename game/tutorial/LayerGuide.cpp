@@ -38,6 +38,8 @@ constexpr int kPhaseResults = 10;
 constexpr float kCategoryRowX = 118;
 constexpr float kCategoryRowY = 1660;
 constexpr float kCategoryFingerY = 1494;
+// The finger under a list cell or the battle button stands at this share of its height.
+constexpr float kFingerBelowShare = 0.9f;
 // The hand's blocks and the board's are 100 points wide.
 constexpr float kBlock = 100;
 
@@ -241,7 +243,7 @@ void LayerGuide::LocationCheckAfter(eng::Touch* touch) {
       setStep(step + 1);
       return;
     case 8:
-      pointAt("5s.png", {0.1314f * w, 0.7329f * h}, {0.1314f * w, 0.7329f * h * 0.9f});
+      pointAtFromBelow("5s.png", {0.1314f * w, 0.7329f * h});
       if (!book()) eng::log("LayerGuide: the deck book is not open");
       setStep(9);
       return;
@@ -262,19 +264,18 @@ void LayerGuide::LocationCheckAfter(eng::Touch* touch) {
       struct Next {
         const char* cell;
         eng::Vec2 at;
-        float fingerShare;
         int category;
       };
-      const Next next = step == 10   ? Next{"75s.png", {0.188f * w, 0.7329f * h}, 0.5f, 2}
-                        : step == 12 ? Next{"66s.png", {0.13148f * w, 0.7068f * h}, 0.9f, 3}
-                                     : Next{"104s.png", {0.19074f * w, 0.70729f * h}, 0.9f, 6};
-      pointAt(next.cell, next.at, {next.at.x, next.at.y * next.fingerShare});
+      const Next next = step == 10   ? Next{"75s.png", {0.188f * w, 0.7329f * h}, 2}
+                        : step == 12 ? Next{"66s.png", {0.13148f * w, 0.7068f * h}, 3}
+                                     : Next{"104s.png", {0.19074f * w, 0.70729f * h}, 6};
+      pointAtFromBelow(next.cell, next.at);
       showCategory(next.category);
       setStep(step + 1);
       return;
     }
     case 18:
-      pointAt("fight_nor.png", {0.5f * w, 0.275f * h}, {0.5f * w, 0.275f * h * 0.9f});
+      pointAtFromBelow("fight_nor.png", {0.5f * w, 0.275f * h});
       setStep(19);
       return;
     case 19:
@@ -410,6 +411,10 @@ void LayerGuide::pointAt(const std::string& frame, eng::Vec2 at, eng::Vec2 finge
   showSpriteAndFinger();
 }
 
+void LayerGuide::pointAtFromBelow(const std::string& frame, eng::Vec2 at) {
+  pointAt(frame, at, {at.x, at.y * kFingerBelowShare});
+}
+
 void LayerGuide::pointAtImage(const std::string& file, eng::Vec2 at, float scaleX, float scaleY) {
   replaceHighlight(eng::Sprite::create(file), at);
   highlight_->setScaleX(scaleX);
@@ -492,8 +497,7 @@ void LayerGuide::watchBook() {
       break;
     case 15:
       if (laid < 4) return;
-      pointAt("107s.png", {0.4963f * w, 0.70729f * visible_.height},
-              {0.4963f * w, 0.70729f * visible_.height * 0.9f});
+      pointAtFromBelow("107s.png", {0.4963f * w, 0.70729f * visible_.height});
       break;
     case 16:
       if (laid < 5) return;

@@ -75,6 +75,8 @@ class LayerGuide : public eng::Layer {
   // A new highlight picture from the atlases (frame) or an image file, with the finger under
   // it; both shown.
   void pointAt(const std::string& frame, eng::Vec2 at, eng::Vec2 fingerAt, float scale = 1);
+  // The finger a little below the picture, at kFingerBelowShare of its height.
+  void pointAtFromBelow(const std::string& frame, eng::Vec2 at);
   void pointAtImage(const std::string& file, eng::Vec2 at, float scaleX = 1, float scaleY = 1);
   void replaceHighlight(eng::Sprite* picture, eng::Vec2 at);
   void placeTarget(const std::string& file, eng::Vec2 at);
