@@ -66,10 +66,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
   if (!MenuScreens::friendLayer()) {
     MenuScreens::friendLayer() = [] { return LayerFriend::create(); };
   }
-  if (!MenuScreens::guideLayer())
+  // The tutorial: from its first step over the menu, from its first battle step over the
+  // scripted battle.
+  if (!MenuScreens::guideLayer()) {
     MenuScreens::guideLayer() = [] { return LayerGuide::cretateLayerGuide(0); };
-  if (!SceneGame::guideLayer())
-    SceneGame::guideLayer() = [] { return LayerGuide::cretateLayerGuide(20); };
+  }
+  if (!SceneGame::guideLayer()) {
+    SceneGame::guideLayer() = [] {
+      return LayerGuide::cretateLayerGuide(LayerGuide::kFirstBattleStep);
+    };
+  }
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };
   }

@@ -23,6 +23,10 @@ namespace {
 constexpr int kDimOpacity = 150;
 constexpr float kTextSize = 50;
 constexpr float kTextMargin = 100;
+// While the card display shows a slate the text panel stands lower, at this share of the
+// height, the label as far above the panel's centre as it always is (h / 1.8 over h / 2).
+constexpr float kTextUnderShownSlate = 0.3f;
+constexpr float kLabelAbovePanel = 1 / 1.8f - 0.5f;
 // Drawing orders in the layer: the card display over the dim layer, the pointers and the text
 // over that, the skip button on top.
 constexpr int kDimZ = 0;
@@ -109,12 +113,11 @@ bool LayerGuide::init(int first) {
   addChild(highlight_, kPointerZ);
 
   panel_->setName("guidePanel");
-  panel_->setPosition(0.5f * w, 0.5f * h);
   addChild(panel_, kPointerZ);
   textLabel_->setName("guideText");
   textLabel_->setMaxLineWidth(panel_->getContentSize().width - kTextMargin);
-  textLabel_->setPosition(0.5f * w, h / 1.8f);
   addChild(textLabel_, kPointerZ);
+  placeText(0.5f * h, h / 1.8f);
 
   finger_->setName("guideFinger");
   finger_->setPosition(0.76f * w, 0.0622f * h * 0.2f);
@@ -302,8 +305,7 @@ void LayerGuide::LocationCheckAfter(eng::Touch* touch) {
       return;
     case 21:
       setStep(22);
-      panel_->setPosition(0.5f * w, 0.8f * h);
-      textLabel_->setPosition(0.5f * w, 0.8f * h);
+      placeText(0.8f * h, 0.8f * h);
       finger_->setVisible(false);
       pointAtImage("kuang1.png", handSlateCentre(5));
       placeTarget("kuang1.png", blockCentre(7, 5));
@@ -365,6 +367,11 @@ void LayerGuide::LocationCheckAfter(eng::Touch* touch) {
 void LayerGuide::setStep(int next) {
   step = next;
   showText();
+}
+
+void LayerGuide::placeText(float panelY, float labelY) {
+  panel_->setPosition(0.5f * visible_.width, panelY);
+  textLabel_->setPosition(0.5f * visible_.width, labelY);
 }
 
 void LayerGuide::showText() {
@@ -441,6 +448,9 @@ void LayerGuide::showNewSlate(int slateId) {
   closeCardShow();
   cardShow_ = LayerShow::create();
   if (!cardShow_) return;
+  // The slate shown stands where the text does; the text goes below it meanwhile.
+  placeText(kTextUnderShownSlate * visible_.height,
+            (kTextUnderShownSlate + kLabelAbovePanel) * visible_.height);
   // The tutorial turns the display's pages itself.
   if (eng::ui::Button* close = cardShow_->getCloseButton()) close->setVisible(false);
   addChild(cardShow_, kShowZ);
@@ -450,6 +460,7 @@ void LayerGuide::closeCardShow() {
   if (!cardShow_) return;
   cardShow_->removeFromParent();
   cardShow_ = nullptr;
+  placeText(0.5f * visible_.height, visible_.height / 1.8f);
 }
 
 LayerBook* LayerGuide::book() const {
@@ -520,6 +531,9 @@ void LayerGuide::startBattle() {
   g->autoEndTurn = false;
   g->isBotBattle = false;
   g->GroundPower(2);
+  // The opponent is the script's, in no room of the server's: id 0, as its moves name it.
+  g->oppoUser.setUserID(0);
+  g->oppoUser.setRoomNum(0);
   g->oppoUser.setFirst(0);
   g->currentCamp = CAMP_OPPO;
   g->firstCamp = CAMP_OPPO;

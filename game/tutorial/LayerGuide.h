@@ -69,6 +69,8 @@ class LayerGuide : public eng::Layer {
   // The step and its text.
   void setStep(int next);
   void showText();
+  // The text panel's and its label's heights.
+  void placeText(float panelY, float labelY);
   // Shows the highlight and the finger again; the watching steps also the dim layer, and
   // their per-frame check starts.
   void reShow();

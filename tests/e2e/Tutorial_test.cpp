@@ -196,11 +196,11 @@ TEST_F(TutorialTest, ANewPlayerWalksTheWholeTutorialAndLandsOnTheMenuWithHisGrou
   EXPECT_NE(server.log().find("sent battle message 6007 outside a battle"), std::string::npos);
   EXPECT_NE(server.log().find("sent battle message 6009 outside a battle"), std::string::npos);
 
-  // Started again: no tutorial, and group 1, the current one, holds the five slates.
+  // Started again: no tutorial, and group 1 holds the five slates.
   ASSERT_NO_FATAL_FAILURE(restartSeesNoTutorial("pupil"));
   ASSERT_TRUE(client.tap(R"({"frame":"anniu_kazu1.png"})"));
   ASSERT_TRUE(client.waitForServer(R"({"class":"LayerBook"})")) << client.logLines();
-  // The group saved as the book was left is the one the player takes into battle.
+  // The book opens on group 1.
   EXPECT_TRUE(client.found(R"({"frame":"book_group1_on.png"})"));
   const std::vector<std::string> expected = {"104s.png", "107s.png", "5s.png", "66s.png",
                                              "75s.png"};
