@@ -318,6 +318,9 @@ TEST_F(LayerGuideTest, TheWholeTutorialLeadsANewPlayerBackToTheMenu) {
   ASSERT_TRUE(playUntil([] { return ofType(running(), "LayerOver") != nullptr; }, 2));
   EXPECT_EQ(global()->battleResult.getResult(), "win");
   EXPECT_NE(eng::query::byFrame(running(), "frameup_win.png"), nullptr);
+  // The mark follows the record's end type, which the faked result leaves at 0.
+  EXPECT_EQ(global()->battleResult.getEndType(), 0);
+  EXPECT_NE(eng::query::byFrame(running(), "renshu.png"), nullptr);
   ASSERT_EQ(tapOutside({540, 1000}), 30);
   ASSERT_EQ(tapOutside({540, 1000}), 31);
   EXPECT_EQ(highlightCentre(), eng::Vec2(540, 0.15f * 1920));
