@@ -1,8 +1,11 @@
 #include "AutomationCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "AutomationJson.h"
 #include "ScreenshotPath.h"
@@ -82,30 +85,38 @@ bool AutomationCommands::checkSelector(const Json::Value& c, std::string* error)
 eng::Node* AutomationCommands::select(const Json::Value& c) {
   eng::Node* root = eng::Director::getInstance()->getRunningScene();
   if (!root || !checkSelector(c, nullptr)) return nullptr;
-  std::function<bool(const eng::Node*)> match;
+  // Every field given must hold: {"name":"resultPicture","frame":"bai.png"} is the node of
+  // that name showing that frame.
+  std::vector<std::function<bool(const eng::Node*)>> checks;
   if (c.isMember("name")) {
     std::string name = c["name"].asString();
-    match = [name](const eng::Node* n) { return n->getName() == name; };
-  } else if (c.isMember("tag")) {
-    int tag = c["tag"].asInt();
-    match = [tag](const eng::Node* n) { return n->getTag() == tag; };
-  } else if (c.isMember("frame")) {
-    std::string frame = c["frame"].asString();
-    match = [frame](const eng::Node* n) { return n->getFrameName() == frame; };
-  } else if (c.isMember("class")) {
-    std::string type = c["class"].asString();
-    match = [type](const eng::Node* n) { return n->getTypeName() == type; };
-  } else if (c.isMember("text")) {
-    std::string text = c["text"].asString();
-    match = [text](const eng::Node* n) { return n->getDisplayText() == text; };
-  } else if (c.isMember("contains")) {
-    std::string text = c["contains"].asString();
-    match = [text](const eng::Node* n) {
-      return n->getDisplayText().find(text) != std::string::npos;
-    };
-  } else {
-    return nullptr;
+    checks.emplace_back([name](const eng::Node* n) { return n->getName() == name; });
   }
+  if (c.isMember("tag")) {
+    int tag = c["tag"].asInt();
+    checks.emplace_back([tag](const eng::Node* n) { return n->getTag() == tag; });
+  }
+  if (c.isMember("frame")) {
+    std::string frame = c["frame"].asString();
+    checks.emplace_back([frame](const eng::Node* n) { return n->getFrameName() == frame; });
+  }
+  if (c.isMember("class")) {
+    std::string type = c["class"].asString();
+    checks.emplace_back([type](const eng::Node* n) { return n->getTypeName() == type; });
+  }
+  if (c.isMember("text")) {
+    std::string text = c["text"].asString();
+    checks.emplace_back([text](const eng::Node* n) { return n->getDisplayText() == text; });
+  }
+  if (c.isMember("contains")) {
+    std::string text = c["contains"].asString();
+    checks.emplace_back(
+        [text](const eng::Node* n) { return n->getDisplayText().find(text) != std::string::npos; });
+  }
+  if (checks.empty()) return nullptr;
+  auto match = [&checks](const eng::Node* n) {
+    return std::all_of(checks.begin(), checks.end(), [n](const auto& check) { return check(n); });
+  };
   // Only what a player could see and touch: a hidden layer may hold the same name or text.
   return eng::query::findFirst(
       root, [&](const eng::Node* n) { return match(n) && n->isVisibleInTree(); });

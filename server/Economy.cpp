@@ -19,6 +19,14 @@ int turnIncome(int round) {
   return round == kFullIncomeRounds + 1 ? kLateTurnIncome : 0;
 }
 
+NewMail welcomeMail() {
+  return NewMail{kWelcomeTitle,
+                 kWelcomeText,
+                 {{Currency::kGold, kWelcomeGold},
+                  {Currency::kDiamond, kWelcomeDiamond},
+                  {Currency::kRan, kWelcomeRanTickets}}};
+}
+
 BattleReward battleReward(int outcome, bool botBattle) {
   switch (outcome) {
     case 1:
@@ -105,6 +113,11 @@ std::optional<Currency> rewardCurrency(std::string_view name) {
     if (n.name == name) return n.currency;
   }
   return std::nullopt;
+}
+
+int guildLevel(std::int64_t cups) {
+  const std::int64_t level = 1 + std::max<std::int64_t>(cups, 0) / kGuildCupsPerLevel;
+  return static_cast<int>(std::min<std::int64_t>(level, kGuildMaxLevel));
 }
 
 }  // namespace economy

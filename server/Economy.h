@@ -197,6 +197,35 @@ inline constexpr std::array<TaskRule, 4> kDailyTaskRules = {{
     {4, TaskCounter::kDraws},
     {5, TaskCounter::kSlatesPlaced},
 }};
+// --- Mail, battle records and the ranking ----------------------------------------------------
+// The mail every account finds in its box once: a welcome with a gift.
+inline constexpr const char* kWelcomeTitle = "欢迎来到Korvel";
+inline constexpr const char* kWelcomeText =
+    "欢迎来到Korvel！#*#这是给新玩家的见面礼，点击领取收下吧。祝你对战愉快！";
+inline constexpr std::int64_t kWelcomeGold = 500;
+inline constexpr std::int64_t kWelcomeDiamond = 20;
+inline constexpr std::int64_t kWelcomeRanTickets = 2;
+// The newest mails the mail box lists (fewer when their titles fill a packet).
+inline constexpr int kMailListLength = 30;
+// The newest battles the battle records list.
+inline constexpr int kReplayListLength = 20;
+// The ranking: ten players a page, the top 100 ranked.
+inline constexpr int kRankPageRows = 10;
+inline constexpr int kRankedPlayers = 100;
+// --- Guilds ----------------------------------------------------------------------------------
+// Members a guild holds at most; the guild list shows this many guilds, most cups first.
+inline constexpr int kGuildMaxMembers = 30;
+inline constexpr int kGuildListRows = 20;
+// A guild's name (in characters, a Chinese one counting one) and notice at most.
+inline constexpr std::size_t kGuildNameCharacters = 12;
+inline constexpr std::size_t kGuildNoticeCharacters = 100;
+// A guild's level: 1, and one more for every kGuildCupsPerLevel cups its members hold
+// together, up to kGuildMaxLevel.
+inline constexpr std::int64_t kGuildCupsPerLevel = 1000;
+inline constexpr int kGuildMaxLevel = 10;
+// Jobs: 1 the founder's, 4 a newcomer's (a smaller number is a higher job).
+inline constexpr int kGuildFounderJob = 1;
+inline constexpr int kGuildNewcomerJob = 4;
 
 }  // namespace server::economy
 
@@ -205,6 +234,8 @@ namespace server {
 class CardTable;
 
 namespace economy {
+// The welcome mail above.
+NewMail welcomeMail();
 // The power granted at the start of a side's turn in that round (1, 2, 3 ...).
 int turnIncome(int round);
 // What a side earns: outcome 1 win, 2 loss, 3 draw (nothing for anything else).
@@ -228,6 +259,8 @@ std::optional<TaskCounter> dailyTaskCounter(int taskId);
 // The balance a reward name of reward.csv pays into ("gold", "dianmond", "jin", "yin",
 // "suiji", "mofen"); nothing for another name.
 std::optional<Currency> rewardCurrency(std::string_view name);
+// A guild's level for its members' cups together.
+int guildLevel(std::int64_t cups);
 }  // namespace economy
 
 // The kit above: the collection is the tutorial slates and the starter deck.

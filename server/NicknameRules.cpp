@@ -108,15 +108,30 @@ std::int16_t checkNickname(std::string_view name, const WordFilter& filter) {
   if (name.empty()) return code::kNameEmpty;
   if (filter.containsForbidden(name)) return code::kNameForbiddenWord;
   if (name.size() > kMaxNicknameBytes) return code::kNameTooLong;
+  return checkShownName(name, filter, kMaxNicknameBytes);
+}
+
+std::int16_t checkShownName(std::string_view name, const WordFilter& filter,
+                            std::size_t maxCharacters) {
+  if (name.empty()) return code::kNameEmpty;
+  if (filter.containsForbidden(name)) return code::kNameForbiddenWord;
   std::vector<char32_t> points;
   if (!decodeUtf8(name, &points) || std::any_of(points.begin(), points.end(), isAsciiControl)) {
     return code::kNameBadText;
   }
+  if (points.size() > maxCharacters) return code::kNameTooLong;
   if (std::any_of(points.begin(), points.end(), isHidden) ||
       std::all_of(points.begin(), points.end(), isBlank)) {
     return code::kNameForbiddenWord;
   }
   return code::kNameOk;
+}
+
+bool isCleanShownText(std::string_view text, std::size_t maxCharacters) {
+  std::vector<char32_t> points;
+  return decodeUtf8(text, &points) && points.size() <= maxCharacters &&
+         std::none_of(points.begin(), points.end(),
+                      [](char32_t c) { return (isAsciiControl(c) && c != '\n') || isHidden(c); });
 }
 
 }  // namespace server

@@ -19,4 +19,13 @@ inline constexpr std::size_t kMaxNicknameBytes = 18;
 // The 1008 status code for the name itself (whether it is taken is the store's to say).
 std::int16_t checkNickname(std::string_view name, const WordFilter& filter);
 
+// The same checks for another name players show each other (a guild's), with its limit in
+// characters instead of bytes: the 1008 codes.
+std::int16_t checkShownName(std::string_view name, const WordFilter& filter,
+                            std::size_t maxCharacters);
+
+// Free text players show each other (a guild's notice): well-formed UTF-8 of at most
+// maxCharacters, with no control or hidden character but the line break.
+bool isCleanShownText(std::string_view text, std::size_t maxCharacters);
+
 }  // namespace server

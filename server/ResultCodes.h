@@ -108,5 +108,22 @@ inline constexpr std::int16_t kClaimNotComplete = 2;
 inline constexpr std::int16_t kClaimAlreadyPaid = 3;
 inline constexpr std::int16_t kClaimBalanceFull = 4;
 inline constexpr std::int16_t kClaimStoreFailed = 5;
+// 4002 mail list, 4004 one mail, 4006 claiming its attachments.
+inline constexpr std::int16_t kMailOk = 0;
+inline constexpr std::int16_t kMailNotFound = 1;  // no such mail, or not the player's
+inline constexpr std::int16_t kMailAlreadyClaimed = 2;
+inline constexpr std::int16_t kMailNothingToClaim = 3;
+inline constexpr std::int16_t kMailOverflow = 4;  // a balance would pass the int32 range
+inline constexpr std::int16_t kMailStoreFailed = 5;
+
+// 8002 battle records, 8004 the opponent's deck of one.
+inline constexpr std::int16_t kReplayOk = 0;
+inline constexpr std::int16_t kReplayNotFound = 1;  // not one of the player's battles
+inline constexpr std::int16_t kReplayStoreFailed = 2;
+
+// 11002 ranking page.
+inline constexpr std::int16_t kRankOk = 0;
+inline constexpr std::int16_t kRankBadPage = 1;
+inline constexpr std::int16_t kRankStoreFailed = 2;
 
 }  // namespace server::code

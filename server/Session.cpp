@@ -4,13 +4,18 @@
 #include <chrono>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Chests.h"
 #include "Draws.h"
 #include "GroupRules.h"
+#include "Guilds.h"
 #include "Log.h"
+#include "Mail.h"
 #include "NicknameRules.h"
+#include "Ranking.h"
+#include "Replays.h"
 #include "ResultCodes.h"
 #include "wire/MsgNumbers.h"
 #include "wire/Reader.h"
@@ -155,6 +160,15 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
       return serve(packet, &Session::finishHonor);
     case out::kFinishDay:
       return serve(packet, &Session::finishDay);
+    case out::kGetEmail:
+    case out::kLoadMail:
+    case out::kMailReward:
+      return mail::onMessage(context_, *this, number, reader);
+    case out::kGetReplay:
+    case out::kGetReplayCard:
+      return replays::onMessage(context_, *this, number, reader);
+    case out::kGetRank:
+      return ranking::onMessage(context_, *this, reader);
     case out::kSearchBattle:
     case out::kCancelBattle:
     case out::kSendBattle:
@@ -299,8 +313,9 @@ void Session::finishTutorial() {
   }
 }
 
-void Session::textCommand(const out::TextCommand&) {
-  // The guild commands are not served yet; a well-formed one is ignored.
+void Session::textCommand(const out::TextCommand& request) {
+  std::visit([this](const auto& reply) { answer(reply); },
+             runGuildCommand(context_.store, context_.filter, playerId_, request.line));
 }
 
 void Session::recharge(const out::Recharge& request) {
@@ -369,6 +384,7 @@ void Session::pushPlayerData() {
   answer(in::AllCard{.code = 0, .slateIds = data->owned});
   answer(in::CardPacket{
       .code = 0, .currentGroup = data->account.currentGroup, .groups = data->groups});
+  mail::onPlayerData(context_, *this);
 }
 
 void Session::pushBalances() {

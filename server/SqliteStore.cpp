@@ -186,7 +186,8 @@ bool SqliteStore::prepareAll() {
          movesOf_.prepare(db,
                           "SELECT player_id, number, body FROM battle_moves WHERE record_id = ? "
                           "ORDER BY seq") &&
-         prepareOrders() && prepareFriends();
+         prepareOrders() && prepareFriends() && prepareMail() && prepareReplays() &&
+         prepareRanking();
 }
 
 bool SqliteStore::changedOneRow() const { return sqlite3_changes(db_.get()) == 1; }

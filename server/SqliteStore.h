@@ -94,6 +94,33 @@ class SqliteStore final : public Store {
   ClaimResult claimAchievementStage(std::int32_t playerId, const TaskClaim& claim) override;
   ClaimResult claimDailyTask(std::int32_t playerId, std::int32_t day,
                              const TaskClaim& claim) override;
+  std::optional<std::int64_t> sendMail(std::int32_t playerId, const NewMail& mail) override;
+  std::optional<std::int64_t> sendWelcomeMail(std::int32_t playerId, const NewMail& mail) override;
+  std::optional<std::vector<MailRecord>> mailsOf(std::int32_t playerId, int limit) override;
+  std::optional<MailRecord> openMail(std::int32_t playerId, std::int64_t mailId) override;
+  MailClaimResult claimMail(std::int32_t playerId, std::int64_t mailId) override;
+  std::optional<std::vector<MailArrival>> mailsAfter(std::int64_t after) override;
+  std::optional<std::int64_t> lastMailId() override;
+  std::optional<std::vector<std::int32_t>> playerIds() override;
+  std::optional<std::vector<BattleSummary>> recentBattles(std::int32_t playerId,
+                                                          int limit) override;
+  std::optional<std::vector<wire::DeckPlace>> opponentDeck(std::int32_t playerId,
+                                                           std::int32_t ordinal) override;
+  std::optional<RankingPage> ranking(std::int32_t playerId, int offset, int count,
+                                     int limitRanked) override;
+
+  // Guilds (SqliteStoreGuilds.cpp).
+  GuildResult createGuild(std::int32_t founder, const GuildFounding& guild) override;
+  std::optional<GuildRecord> guildOf(std::int32_t playerId) override;
+  std::optional<GuildRecord> guildById(std::int32_t guildId) override;
+  std::optional<std::vector<GuildSummary>> listGuilds(int limit) override;
+  GuildResult addGuildMember(std::int32_t guildId, std::int32_t playerId, int job,
+                             int maxMembers) override;
+  GuildResult removeGuildMember(std::int32_t guildId, std::int32_t playerId) override;
+  GuildResult setGuildJob(std::int32_t guildId, std::int32_t playerId, int job) override;
+  GuildResult renameGuild(std::int32_t guildId, std::string_view name) override;
+  GuildResult setGuildNotice(std::int32_t guildId, std::string_view notice) override;
+  GuildResult deleteGuild(std::int32_t guildId) override;
 
   // Checkpoints the log has had so far (none for an in-memory database).
   std::uint64_t checkpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
@@ -136,6 +163,26 @@ class SqliteStore final : public Store {
   bool countBattleTasks(const BattleRecord& record, const BattleSide& side);
   // The checks and payment both claims share; `daily` picks the claim table and the counters.
   ClaimResult payClaim(std::int32_t playerId, std::int32_t day, const TaskClaim& claim, bool daily);
+  // The statements of the mail box, the battle records' list and the ranking.
+  bool prepareMail();
+  bool prepareReplays();
+  bool prepareRanking();
+  // A mail to an existing player in one transaction; a welcome mail only when he has none yet
+  // (0 then).
+  std::optional<std::int64_t> deliverMail(std::int32_t playerId, const NewMail& mail, bool welcome);
+  // Stores a mail inside the caller's write transaction; its id, or 0 on failure.
+  std::int64_t insertMail(std::int32_t playerId, const NewMail& mail, bool welcome);
+  bool readAttachments(MailRecord& mail);
+  // Rows the last statement changed.
+  int changedRows() const;
+  // Guild helpers (SqliteStoreGuilds.cpp); their statements are prepared on use, guild
+  // commands being rare next to battles. The two look-ups give -1 on a failure, 0 for none.
+  bool prepareOn(SqliteStatement& statement, const char* sql);
+  std::int64_t nameOwner(std::string_view name);
+  std::int64_t membershipOf(std::int32_t playerId);
+  bool insertMember(std::int64_t guildId, std::int32_t playerId, int job);
+  // One guild with its members (guildId 0 when there is none), inside the caller's transaction.
+  std::optional<GuildRecord> readGuild(std::int64_t guildId);
 
   // Declared first, so it is closed after every statement below is finalized.
   std::unique_ptr<sqlite3, Closer> db_;
@@ -157,6 +204,10 @@ class SqliteStore final : public Store {
       requestsTo_, insertGift_, giftOf_, collectGift_;
   SqliteStatement countersOf_, addCounter_, raiseCounter_, setCounter_, standingOf_,
       stagesClaimedOf_, dailyClaimedOf_, insertStageClaim_, insertDailyClaim_;
+  SqliteStatement insertMail_, insertAttachment_, hasWelcome_, mailsOf_, mailOf_, attachmentsOf_,
+      markRead_, markClaimed_, mailsAfter_, lastMail_, playerIds_;
+  SqliteStatement battleCount_, recentBattles_, opponentDeck_;
+  SqliteStatement topPlayers_;
   // On its own thread and connection; declared last, so it stops first.
   std::unique_ptr<SqliteCheckpointer> checkpointer_;
 };

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "StoreSocial.h"
 #include "wire/DigestText.h"
 
 namespace server {
@@ -225,6 +226,42 @@ enum class FriendRemoveResult { kRemoved, kNotFriends, kFailed };
 enum class GiftResult { kDone, kNotFriends, kAlreadyDone, kNothingToCollect, kFailed };
 
 enum class NicknameResult { kSet, kTaken, kAlreadyNamed, kUnknownPlayer, kFailed };
+
+// --- Guilds ------------------------------------------------------------------------------------
+// A guild's own fields, as its founder chose them or its managers set them since.
+struct GuildFounding {
+  std::string name{};
+  std::int16_t frame = 1;    // flag frame 1 … 3
+  std::int16_t texture = 1;  // flag texture 1 … 3
+  bool autoJoin = true;      // a join request is admitted at once
+  std::string notice{};
+};
+
+struct GuildMemberRecord {
+  std::int32_t playerId = 0;
+  std::string nickname{};
+  std::int32_t cups = 0;
+  std::int32_t exp = 0;
+  std::int16_t job = 4;  // 1 … 4, a smaller number is a higher job
+  friend bool operator==(const GuildMemberRecord&, const GuildMemberRecord&) = default;
+};
+
+// One guild with its members, highest job first, then in the order they joined.
+struct GuildRecord {
+  std::int32_t guildId = 0;  // 0: no guild
+  GuildFounding fields{};
+  std::vector<GuildMemberRecord> members{};
+};
+
+// One row of the guild list.
+struct GuildSummary {
+  std::int32_t guildId = 0;
+  GuildFounding fields{};  // without the notice
+  std::int32_t members = 0;
+  std::int64_t cups = 0;  // the members' sum
+};
+
+enum class GuildResult { kDone, kNameTaken, kInAGuild, kNoSuchGuild, kNotMember, kFull, kFailed };
 enum class BalanceResult { kDone, kInsufficient, kOverflow, kUnknownPlayer, kFailed };
 
 // --- Achievements and daily tasks -----------------------------------------------------------
@@ -409,6 +446,60 @@ class Store {
   // kDailyTasksDone.
   virtual ClaimResult claimDailyTask(std::int32_t playerId, std::int32_t day,
                                      const TaskClaim& claim) = 0;
+  // --- Mail, the battle records' list and the ranking ------------------------------------
+  // A mail to one player, stored with its attachments; its id, or nothing for an unknown
+  // player or a storage failure.
+  virtual std::optional<std::int64_t> sendMail(std::int32_t playerId, const NewMail& mail) = 0;
+  // The welcome mail, once per account: its id when sent now, 0 when the account already has
+  // it, nothing for an unknown player or a storage failure.
+  virtual std::optional<std::int64_t> sendWelcomeMail(std::int32_t playerId,
+                                                      const NewMail& mail) = 0;
+  // The player's mails, newest first, at most `limit`, without their texts and attachments.
+  virtual std::optional<std::vector<MailRecord>> mailsOf(std::int32_t playerId, int limit) = 0;
+  // One of the player's mails, whole, marked read; nothing when it is not his (or none).
+  virtual std::optional<MailRecord> openMail(std::int32_t playerId, std::int64_t mailId) = 0;
+  // Credits the mail's attachments once, in one transaction with a ledger row each, and marks
+  // it claimed and read.
+  virtual MailClaimResult claimMail(std::int32_t playerId, std::int64_t mailId) = 0;
+  // Mails sent after mail id `after` (by this process or any other), oldest first.
+  virtual std::optional<std::vector<MailArrival>> mailsAfter(std::int64_t after) = 0;
+  // The highest mail id so far (0 with none).
+  virtual std::optional<std::int64_t> lastMailId() = 0;
+  // Every account's player id, ascending.
+  virtual std::optional<std::vector<std::int32_t>> playerIds() = 0;
+  // The player's last `limit` battles, newest first.
+  virtual std::optional<std::vector<BattleSummary>> recentBattles(std::int32_t playerId,
+                                                                  int limit) = 0;
+  // The deck the opponent played in the player's battle of that ordinal; nothing when he has
+  // no such battle.
+  virtual std::optional<std::vector<wire::DeckPlace>> opponentDeck(std::int32_t playerId,
+                                                                   std::int32_t ordinal) = 0;
+  // Players with a nickname by cups, most first (equal cups: the older account first); the
+  // first `limitRanked` of them are ranked. `rows` from row `offset` on, at most `count`.
+  virtual std::optional<RankingPage> ranking(std::int32_t playerId, int offset, int count,
+                                             int limitRanked) = 0;
+  // --- Guilds ---------------------------------------------------------------------------------
+  // A player is in one guild at most. The caller has checked the rules of jobs and the texts;
+  // the store keeps names unique byte for byte and deletes a guild its last member leaves.
+  // A new guild with the founder as its only member, at job 1: kInAGuild when the founder is
+  // in one, kNameTaken, kNoSuchGuild for an unknown founder.
+  virtual GuildResult createGuild(std::int32_t founder, const GuildFounding& guild) = 0;
+  // The guild the player is in (guildId 0 for none); nothing on a storage failure.
+  virtual std::optional<GuildRecord> guildOf(std::int32_t playerId) = 0;
+  // A guild by its id (guildId 0 when there is none).
+  virtual std::optional<GuildRecord> guildById(std::int32_t guildId) = 0;
+  // At most `limit` guilds, most cups first (the older first among equals).
+  virtual std::optional<std::vector<GuildSummary>> listGuilds(int limit) = 0;
+  // The player joins at `job` unless already in a guild or the guild holds maxMembers.
+  virtual GuildResult addGuildMember(std::int32_t guildId, std::int32_t playerId, int job,
+                                     int maxMembers) = 0;
+  // The member leaves (or is expelled); the guild goes with its last member.
+  virtual GuildResult removeGuildMember(std::int32_t guildId, std::int32_t playerId) = 0;
+  virtual GuildResult setGuildJob(std::int32_t guildId, std::int32_t playerId, int job) = 0;
+  virtual GuildResult renameGuild(std::int32_t guildId, std::string_view name) = 0;
+  virtual GuildResult setGuildNotice(std::int32_t guildId, std::string_view notice) = 0;
+  // The guild and every membership in it.
+  virtual GuildResult deleteGuild(std::int32_t guildId) = 0;
 };
 
 }  // namespace server

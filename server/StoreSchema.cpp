@@ -184,13 +184,61 @@ CREATE TABLE daily_claims (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr std::array<Migration, 6> kMigrations = {{
+// The players' mail and its attachments (amounts of the balances' currencies), and the index
+// the ranking reads the players by cups through. At most one welcome mail per account.
+constexpr const char* kMail = R"sql(
+CREATE TABLE mails (
+  mail_id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  title TEXT NOT NULL,
+  body TEXT NOT NULL,
+  sent_at INTEGER NOT NULL,
+  welcome INTEGER NOT NULL DEFAULT 0 CHECK (welcome IN (0, 1)),
+  was_read INTEGER NOT NULL DEFAULT 0 CHECK (was_read IN (0, 1)),
+  claimed INTEGER NOT NULL DEFAULT 0 CHECK (claimed IN (0, 1))
+);
+CREATE INDEX mails_by_player ON mails (player_id, mail_id);
+CREATE UNIQUE INDEX one_welcome_mail ON mails (player_id) WHERE welcome = 1;
+CREATE TABLE mail_attachments (
+  mail_id INTEGER NOT NULL REFERENCES mails (mail_id),
+  position INTEGER NOT NULL CHECK (position >= 0),
+  currency INTEGER NOT NULL CHECK (currency BETWEEN 0 AND 5),
+  amount INTEGER NOT NULL CHECK (amount BETWEEN 1 AND 2147483647),
+  PRIMARY KEY (mail_id, position)
+) WITHOUT ROWID;
+CREATE INDEX accounts_by_cups ON accounts (cups DESC, player_id);
+)sql";
+
+// Guilds and their members: a player is in one guild at most (the member row's key), and a
+// guild's name is unique.
+constexpr const char* kGuilds = R"sql(
+CREATE TABLE guilds (
+  guild_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL UNIQUE,
+  frame INTEGER NOT NULL CHECK (frame BETWEEN 1 AND 3),
+  texture INTEGER NOT NULL CHECK (texture BETWEEN 1 AND 3),
+  auto_join INTEGER NOT NULL CHECK (auto_join IN (0, 1)),
+  notice TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE guild_members (
+  player_id INTEGER PRIMARY KEY REFERENCES accounts (player_id),
+  guild_id INTEGER NOT NULL REFERENCES guilds (guild_id),
+  job INTEGER NOT NULL CHECK (job BETWEEN 1 AND 4),
+  seq INTEGER NOT NULL
+);
+CREATE INDEX guild_members_by_guild ON guild_members (guild_id, job, seq);
+)sql";
+
+constexpr std::array<Migration, 8> kMigrations = {{
     {1, kAccountsAndLedger},
     {2, kBattleRecords},
     {3, kRechargeOrders},
     {4, kChests},
     {5, kFriends},
     {6, kTaskProgress},
+    {7, kMail},
+    {8, kGuilds},
 }};
 
 }  // namespace

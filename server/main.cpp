@@ -15,6 +15,8 @@
 #include "CardTable.h"
 #include "Economy.h"
 #include "Log.h"
+#include "MailCommand.h"
+#include "MailWatch.h"
 #include "PayEndpoint.h"
 #include "ResultWriter.h"
 #include "Server.h"
@@ -51,10 +53,31 @@ void fitDescriptorLimit(std::size_t& maxConnections) {
   maxConnections = fits;
 }
 
+// korvel-server send-mail ...: mails players and exits.
+int sendMail(const std::vector<std::string>& args) {
+  std::string error;
+  std::optional<server::MailCommand> command = server::parseMailCommand(args, error);
+  if (!command) {
+    std::fprintf(stderr, "korvel-server send-mail: %s\n%s", error.c_str(),
+                 server::mailCommandUsage().c_str());
+    return 2;
+  }
+  if (command->help) {
+    std::fputs(server::mailCommandUsage().c_str(), stdout);
+    return 0;
+  }
+  std::unique_ptr<server::SqliteStore> store = server::SqliteStore::open(command->db);
+  if (!store) return 1;
+  return server::runMailCommand(*command, *store, stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args.front() == "send-mail") {
+    return sendMail(std::vector<std::string>(args.begin() + 1, args.end()));
+  }
   std::string error;
   std::optional<server::ServerOptions> options = server::parseServerOptions(
       args, [](const char* name) { return std::getenv(name); }, error);
@@ -136,6 +159,8 @@ int main(int argc, char** argv) {
   };
   context->achievements.load(options->dataDir);
   listener.serve(*context);
+  server::MailWatch mailWatch(io, *context);
+  mailWatch.start();
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",
                   options->bind.c_str(), unsigned(listener.port()), options->db.c_str(),
@@ -145,6 +170,7 @@ int main(int argc, char** argv) {
   signals.async_wait([&](const asio::error_code& waitError, int signal) {
     if (waitError) return;
     server::logLine("stopping on signal %d", signal);
+    mailWatch.stop();
     listener.stop();
   });
   // Returns once stopped and every connection's last handler has run.

@@ -138,6 +138,32 @@ void socialAnswers(Packets& p, const server::StarterKit& kit) {
                                .total = 40,
                                .rows = {{kBob, 900, "Bob"}, {32, 850, "小红"}, {1, 80, "Fuzzer"}}});
   p.add("unranked", in::GetRanking{.code = 0, .ownRank = 0, .total = -1});
+  p.add("guilds", in::ClanList{.code = 0,
+                               .clans = {{.guildId = 3,
+                                          .level = 1,
+                                          .members = 2,
+                                          .cups = 180,
+                                          .name = "龙 之 队",
+                                          .frame = 2,
+                                          .texture = 3,
+                                          .autoJoin = 1},
+                                         {.guildId = 4, .name = "Name", .autoJoin = 0}}});
+  p.add("refused", in::ClanList{.code = 1});
+  p.add(
+      "own-guild",
+      in::ClanState{.code = 0,
+                    .guildId = 3,
+                    .level = 1,
+                    .cups = 180,
+                    .name = "龙 之 队",
+                    .frame = 2,
+                    .texture = 3,
+                    .notice = "今晚八点集合",
+                    .members = {{.userId = 25, .exp = 650, .cups = 100, .job = 1, .name = "Al"},
+                                {.userId = kBob, .exp = 10, .cups = 80, .job = 4, .name = "Bob"}}});
+  p.add("no-guild", in::ClanState{.code = 4});
+  p.add("member-groups", in::MemberCard{{.code = 0, .userId = kBob, .groups = kit.groups}});
+  p.add("refused", in::MemberCard{{.code = 2, .userId = -1}});
 }
 
 void battleAnswers(Packets& p) {
@@ -274,6 +300,8 @@ void socialRequests(Packets& p) {
   p.add("page-negative", out::GetRank{-1});
   p.add("create-clan", out::TextCommand{"CreateClan 17 Name 2 1 3"});
   p.add("unknown-command", out::TextCommand{"公会 1"});
+  p.add("rename-clan", out::TextCommand{"SetClanName 3 龙 的 \"传人\""});
+  p.add("clan-job", out::TextCommand{"SetClanJob 26 2"});
 }
 
 void battleRequests(Packets& p) {

@@ -25,3 +25,12 @@ DataSociety& DataSociety::operator=(const DataSociety& other) {
 }
 
 DataSociety::~DataSociety() = default;
+
+DataSociety DataSociety::newSociety() {
+  DataSociety society;
+  society.setSFID(1);
+  society.setSTID(1);
+  society.setSBoard(kFirstBoard);
+  society.setSAuto(true);
+  return society;
+}

@@ -16,6 +16,13 @@ class DataSociety {
   DataSociety& operator=(DataSociety&&) = default;
   virtual ~DataSociety();
 
+  // A guild record as the create screen starts one, and the player's own before the server
+  // has told of a guild: flag frame and texture 1, auto-accept on and the notice that asks
+  // for a notice.
+  static DataSociety newSociety();
+  // The notice of a guild whose managers have not set one.
+  static constexpr const char* kFirstBoard = "请进入设置界面设置公会公告";
+
   virtual int getSocietyID() const { return societyID_; }
   virtual void setSocietyID(int v) { societyID_ = v; }
   virtual int getSLevel() const { return sLevel_; }

@@ -34,11 +34,8 @@ void GameGlobal::destroyInstance() {
 }
 
 GameGlobal::GameGlobal()
-    : selfUser(std::make_unique<DataUser>()), selfSociety(std::make_unique<DataSociety>()) {
-  selfSociety->setSFID(1);
-  selfSociety->setSTID(1);
-  selfSociety->setSBoard("请进入设置界面设置公会公告");
-  selfSociety->setSAuto(true);
+    : selfUser(std::make_unique<DataUser>()),
+      selfSociety(std::make_unique<DataSociety>(DataSociety::newSociety())) {
   srand48(static_cast<long>(eng::Clock::now()));
 }
 

@@ -201,6 +201,8 @@ class GameGlobal {
   DataReplay currentReplay;
   std::vector<std::unique_ptr<DataMail>> mailList;
   std::vector<DataSociety> societyList;
+  // The status code of the last guild answer (0: the command was carried out).
+  int societyCode = 0;
   std::vector<short> activityValues;
   std::vector<int> giftValues;
   std::vector<DataBox> boxList;

@@ -166,7 +166,8 @@ bool LayerMain::initButtons() {
   if (!addButton("paihangbang1.png", kRankingTag, eng::Vec2(kSideButtonX, 1190)) ||
       !addButton("anniu_huifang.png", kReplayTag, eng::Vec2(kSideButtonX, 1030)) ||
       !addButton("anniu_haoyou.png", kFriendTag, eng::Vec2(kSideButtonX, 870)) ||
-      !addButton("huodong.png", kActivityTag, eng::Vec2(kSideButtonX, 710))) {
+      !addButton("huodong.png", kActivityTag, eng::Vec2(kSideButtonX, 710)) ||
+      !addButton("gonghui.png", kSocietyTag, eng::Vec2(kSideButtonX, 550))) {
     return false;
   }
   if (eng::Node* chests = ScreenFactories::make(MenuScreens::treasureLayer(), "LayerTreasure")) {
@@ -368,9 +369,31 @@ void LayerMain::uiButtonCallBack(eng::Ref* sender, eng::ui::Widget::TouchEventTy
     case kShieldTag:
       showShieldHelp();
       break;
+    case kSocietyTag:
+      societyPressed();
+      break;
     default:
       break;
   }
+}
+
+void LayerMain::societyPressed() {
+  // Over the menu bars, as the guild screens cover the whole screen.
+  auto open = [this](const char* screen) {
+    eng::Node* over = getParent() ? getParent() : this;
+    if (eng::Node* layer = ScreenFactories::make(MenuScreens::societyLayer(), screen)) {
+      over->addChild(layer, kScreenZ);
+    }
+  };
+  SocketClient::getInstance()->mySociety();
+  MenuKit::waitThen(this, kWaitingZ, [this, open] {
+    if (GameGlobal::getInstance()->selfUser->getSocietyID() != 0) {
+      open("LayerSociety");
+      return;
+    }
+    SocketClient::getInstance()->societyList();
+    MenuKit::waitThen(this, kWaitingZ, [open] { open("LayerSNone"); });
+  });
 }
 
 void LayerMain::addScreen(const std::function<eng::Node*()>& slot, const char* screen) {

@@ -1,6 +1,7 @@
 // The home page between the menu bars: the arena emblem and cups, the three deck-group
 // selectors, the battle button with its search for an opponent, the trophy view or the shield
-// help, the chest strip and the buttons to the ranking, replays, friends and activities.
+// help, the chest strip and the buttons to the ranking, replays, friends, activities and
+// the guild.
 #pragma once
 
 #include <array>
@@ -27,6 +28,7 @@ class LayerMain : public eng::Layer {
   static constexpr int kRankingTag = 21;
   static constexpr int kActivityTag = 22;
   static constexpr int kShieldTag = 23;
+  static constexpr int kSocietyTag = 24;
   // Search seconds after which the player is told a bot may come.
   static constexpr int kBotHintSeconds = 17;
 
@@ -80,6 +82,9 @@ class LayerMain : public eng::Layer {
   void endSearch();
   void showTrophyView();
   void showShieldHelp();
+  // The guild button: the player's guild from the server, then the guild page, or the guild
+  // list for a player in none.
+  void societyPressed();
   // The screen of a home button from its slot, at z-order 20 beside the page (over the bars).
   void addScreen(const std::function<eng::Node*()>& slot, const char* screen);
   eng::Scene* scene() const;

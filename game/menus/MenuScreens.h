@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "app/DataUser.h"
 #include "eng/Scene.h"
 #include "screens/ScreenFactories.h"
 
@@ -37,6 +38,16 @@ class MenuScreens {
   static Factory& activityLayer() { return slot<8>(); }
   // LayerTreasure::createLayerTreasure: the chest strip.
   static Factory& treasureLayer() { return slot<9>(); }
+  // The guild button: the guild page (LayerSociety::create) for a player in a guild, else the
+  // guild list (LayerSNone::create); the home page asks the server which first.
+  static Factory& societyLayer() { return slot<11>(); }
+  // GroupFriend::createGroupFriend: a player's three deck groups, for a guild member's look
+  // button.
+  using DeckFactory = std::function<eng::Node*(DataUser*)>;
+  static DeckFactory& deckViewer() {
+    static DeckFactory factory;
+    return factory;
+  }
 
   // LayerGuide::cretateLayerGuide(0): the tutorial over the menu.
   static Factory& guideLayer() { return slot<10>(); }
@@ -49,11 +60,12 @@ class MenuScreens {
 
   // Empties every slot (tests).
   static void clear() {
-    for (Factory* f :
-         {&honorLayer(), &bookLayer(), &drawLayer(), &rechargeLayer(), &mailLayer(), &replayLayer(),
-          &friendLayer(), &rankingLayer(), &activityLayer(), &treasureLayer(), &guideLayer()}) {
+    for (Factory* f : {&honorLayer(), &bookLayer(), &drawLayer(), &rechargeLayer(), &mailLayer(),
+                       &replayLayer(), &friendLayer(), &rankingLayer(), &activityLayer(),
+                       &treasureLayer(), &guideLayer(), &societyLayer()}) {
       *f = nullptr;
     }
+    deckViewer() = nullptr;
     battleScene() = nullptr;
   }
 

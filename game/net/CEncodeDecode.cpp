@@ -157,6 +157,12 @@ void CEncodeDecode::dispatch() {
       return BuyGiftBag();
     case In::kMonthlyVIP:
       return MonthlyVIP();
+    case In::kClanList:
+      return SocietyList();
+    case In::kClanState:
+      return SelfSociety();
+    case In::kMemberCard:
+      return MunberCard();
     default:
       return;  // not ours to answer
   }

@@ -5,10 +5,13 @@
 // hostile answer is refused instead of read past its end (wire/Wire.h describes the format).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/DataSlate.h"
 #include "eng/Log.h"
 #include "wire/Message.h"
 #include "wire/MsgNumbers.h"
@@ -111,6 +114,11 @@ class CEncodeDecode {
   void GiftBag();
   void BuyGiftBag();
   void MonthlyVIP();
+  // The answers to the guild commands: the guild list (societyList), the player's guild
+  // (selfSociety, and the player's guild id and job), a member's deck groups.
+  void SocietyList();
+  void SelfSociety();
+  void MunberCard();
 
  private:
   void dispatch();

@@ -1,6 +1,7 @@
 // Requests of the menu bars, the home page and the settings screen.
 #include <cstdint>
 
+#include "app/GameGlobal.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
 #include "wire/messages/Battle.h"
@@ -28,6 +29,8 @@ void SocketClient::getFriendDatas(int) {
 }
 
 void SocketClient::GetRank(int page) {
+  // The answer numbers its rows from the page asked for, whoever asks.
+  GameGlobal::getInstance()->listPage = page + 1;
   sendMessageToServer(new CEncodeDecode(Out::GetRank{.page = static_cast<std::int16_t>(page)}));
 }
 

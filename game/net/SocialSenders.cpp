@@ -1,4 +1,4 @@
-// Requests of the friends screen.
+// Requests of the friends screen, the mail box and the battle records.
 #include <cstdint>
 
 #include "net/CEncodeDecode.h"
@@ -40,4 +40,17 @@ void SocketClient::removeFriend(int userId) {
 
 void SocketClient::getFriendCard(int userId) {
   sendMessageToServer(new CEncodeDecode(Out::GetFriendCard{{.userId = userId}}));
+}
+
+void SocketClient::loadMail(int mailId) {
+  sendMessageToServer(new CEncodeDecode(Out::LoadMail{{.mailId = mailId}}));
+}
+
+void SocketClient::mailReward(int mailId) {
+  sendMessageToServer(new CEncodeDecode(Out::MailReward{{.mailId = mailId}}));
+}
+
+void SocketClient::getReplayCard(int replayId) {
+  sendMessageToServer(
+      new CEncodeDecode(Out::GetReplayCard{.replayId = static_cast<std::int16_t>(replayId)}));
 }

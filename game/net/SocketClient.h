@@ -25,6 +25,7 @@
 class CEncodeDecode;
 class DataHonor;
 class DataSlate;
+class DataSociety;
 
 class SocketClient : public SocketBase {
  public:
@@ -125,6 +126,28 @@ class SocketClient : public SocketBase {
   void getFriendCard(int userId);
   // Redeems a gift code as typed.
   void CDKEY(const std::string& code);
+  // The mail box: one mail's text and attachments (4003), claiming its attachments (4005).
+  void loadMail(int mailId);
+  void mailReward(int mailId);
+  // The opponent's deck of one battle record (8003).
+  void getReplayCard(int replayId);
+  // The guild commands, one text line each (SocialGuildSenders.cpp).
+  // "AllClan": the guild list. "MyClan": the player's guild.
+  void societyList();
+  void mySociety();
+  // "CreateClan " with the player's id and the guild's name, flag frame, auto-accept and
+  // flag texture; the name goes as typed.
+  void societyCreate(const DataSociety& society);
+  // "JoinClan ": asks to join; a guild that accepts without asking admits at once.
+  void societyJoin(int societyId);
+  // "ExitClan ": the player's own id leaves the guild, a member's expels that member.
+  void societyExit(int userId);
+  // "DeleteClan ": the guild, when its last member leaves.
+  void freeSociety(int societyId);
+  void getMunberCard(int userId);
+  void societyJob(int userId, int job);
+  void changeSocietyName(int societyId, const std::string& name);
+  void changeSocietyBroad(int societyId, const std::string& notice);
 
   // --- Reports to the app (installed at start-up; each runs on the engine thread) ----------
   // The connection ended without being closed from here: the server closed it, a read

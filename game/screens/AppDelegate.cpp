@@ -19,7 +19,12 @@
 #include "screens/LayerLoad.h"
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
+#include "social/GroupFriend.h"
 #include "social/LayerFriend.h"
+#include "social/LayerMail.h"
+#include "social/LayerRanking.h"
+#include "social/LayerReplay.h"
+#include "social/SocietyKit.h"
 #include "tutorial/LayerGuide.h"
 
 namespace {
@@ -65,6 +70,18 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
   if (!MenuScreens::friendLayer()) {
     MenuScreens::friendLayer() = [] { return LayerFriend::create(); };
+  }
+
+  if (!MenuScreens::mailLayer()) MenuScreens::mailLayer() = [] { return LayerMail::create(); };
+  if (!MenuScreens::rankingLayer()) {
+    MenuScreens::rankingLayer() = [] { return LayerRanking::create(); };
+  }
+  if (!MenuScreens::replayLayer()) {
+    MenuScreens::replayLayer() = [] { return LayerReplay::create(); };
+  }
+  if (!MenuScreens::societyLayer()) MenuScreens::societyLayer() = SocietyKit::playerScreen;
+  if (!MenuScreens::deckViewer()) {
+    MenuScreens::deckViewer() = [](DataUser* user) { return GroupFriend::createGroupFriend(user); };
   }
   // The tutorial: from its first step over the menu, from its first battle step over the
   // scripted battle.

@@ -103,6 +103,7 @@ bool GroupFriend::initClose() {
   eng::Menu* menu = close ? eng::Menu::create(close, nullptr) : nullptr;
   if (!menu) return false;
   close->setPosition(kCloseAt);
+  close->setName("viewerClose");
   menu->setPosition(eng::Vec2::ZERO);
   addChild(menu, kControlsZ);
   return true;

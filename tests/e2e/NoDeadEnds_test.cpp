@@ -184,6 +184,11 @@ constexpr const char* kBattle = R"({"frame":"fight_nor.png"})";
 constexpr const char* kSwitchOff = R"({"frame":"sfxclose.png"})";
 constexpr const char* kPopUp = R"({"class":"LayerPop"})";
 constexpr const char* kNotBuilt = " is not part of this build";
+constexpr const char* kMail = R"({"class":"LayerMail"})";
+constexpr const char* kRanking = R"({"class":"LayerRanking"})";
+constexpr const char* kReplays = R"({"class":"LayerReplay"})";
+// A closing screen shrinks away over a few frames.
+constexpr int kClosingFrames = 30;
 
 const Control kMenuControls[] = {
     {"achievements tab", R"({"frame":"anniu_chengjiu1.png"})", kWaiting, "",
@@ -198,11 +203,16 @@ const Control kMenuControls[] = {
     {"home tab", R"({"frame":"anniu_zhuye1.png"})", kHome, "", kHome},
     {"recharge tab", R"({"frame":"anniuchongzhi1.png"})", kWaiting, "", kHome},
     {"recharge button", R"({"frame":"anniu_jiahao.png"})", kWaiting, "", kHome},
-    {"mail button", R"({"frame":"annniu_youjian.png"})", kWaiting, "", kHome},
+    {"mail button", R"({"frame":"annniu_youjian.png"})", kWaiting, "", shown(kMail)},
+    {"mail close", R"({"name":"mailClose"})", shown(kMail), "", gone(kMail), kClosingFrames},
     {"help button", R"({"frame":"anniu_bangzhu.png"})", shown(kHelp), "", kHome},
     {"help picture", kHelp, gone(kHelp), "", kHome},
-    {"ranking", R"({"frame":"paihangbang1.png"})", kWaiting, "", kHome},
-    {"replays", R"({"frame":"anniu_huifang.png"})", kWaiting, "", kHome},
+    {"ranking", R"({"frame":"paihangbang1.png"})", kWaiting, "", shown(kRanking)},
+    {"ranking close", R"({"name":"rankingClose"})", shown(kRanking), "", gone(kRanking),
+     kClosingFrames},
+    {"replays", R"({"frame":"anniu_huifang.png"})", kWaiting, "", shown(kReplays)},
+    {"replays close", R"({"name":"replayClose"})", shown(kReplays), "", gone(kReplays),
+     kClosingFrames},
     // The friends screen covers the page until its close button shrinks it away.
     {"friends", R"({"frame":"anniu_haoyou.png"})", kWaiting, "", kFriends},
     {"friends close", R"({"frame":"fclose1.png"})", kFriends, "", gone(kFriends.selector),

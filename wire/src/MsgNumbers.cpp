@@ -108,6 +108,9 @@ bool isIncoming(std::int32_t number) {
     case in::kGiftBag:
     case in::kBuyGiftBag:
     case in::kMonthlyVIP:
+    case in::kClanList:
+    case in::kClanState:
+    case in::kMemberCard:
       return true;
   }
   return false;

@@ -486,7 +486,7 @@ TEST_F(LayerBookTest, KindAndElementFiltersAloneAndTogether) {
   auto tapFilter = [this](int tag) {
     ASSERT_TRUE(eng::input::tapNode(book_->filterPanel->getToggle(tag)));
   };
-  auto shown = [this](int kind, int element) {
+  auto shown = [](int kind, int element) {
     std::vector<int> expected;
     for (const DataSlate& s : global()->categoryLists[0]) {
       if ((kind == 0 || s.getSlateType() == kind) &&

@@ -114,6 +114,9 @@ TEST_F(AutomationServerTest, AnswersCommandsAndRefusesBadOnes) {
     EXPECT_EQ(found["box"][0].asFloat(), 200);
     EXPECT_EQ(found["box"][3].asFloat(), 50);
     EXPECT_FALSE(c.ask(R"({"cmd":"find","name":"hidden"})")["found"].asBool());
+    // Every field of a selector must hold.
+    EXPECT_TRUE(c.ask(R"({"cmd":"find","name":"box","class":"LayerColor"})")["found"].asBool());
+    EXPECT_FALSE(c.ask(R"({"cmd":"find","name":"box","class":"Sprite"})")["found"].asBool());
     EXPECT_FALSE(c.ask(R"({"cmd":"tap","name":"hidden"})")["ok"].asBool());
 
     const char* refused[] = {"not json",

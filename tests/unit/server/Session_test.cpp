@@ -9,6 +9,7 @@
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
+#include "SessionFixture.h"
 #include "SqliteStore.h"
 #include "TempDir.h"
 #include "WireClient.h"
@@ -37,8 +38,6 @@ namespace out = wire::msg::out;
 using testsupport::Packet;
 using Slates = std::vector<wire::DeckPlace>;
 
-constexpr const char* kSecret = "test-secret";
-
 // A request with only its number and a player id, whatever the number's layout.
 wire::Writer bareRequest(std::int32_t number, std::int32_t playerId) {
   wire::Writer packet(number);
@@ -61,92 +60,8 @@ std::optional<std::int16_t> statusOf(const Packet& packet) {
   return answer->code;
 }
 
-class RecordingLink : public server::SessionLink {
- public:
-  explicit RecordingLink(std::uint64_t id) : id_(id) {}
-  void send(std::span<const std::uint8_t> packet) override {
-    // The length word must be the packet's own length.
-    ASSERT_GE(packet.size(), 8u);
-    const std::uint32_t length =
-        packet[0] | packet[1] << 8 | packet[2] << 16 | static_cast<std::uint32_t>(packet[3]) << 24;
-    ASSERT_EQ(length, packet.size());
-    sent_.emplace_back(packet.begin() + 4, packet.end());
-  }
-  void close(std::string_view reason) override {
-    closed_ = true;
-    reason_ = reason;
-  }
-  std::uint64_t linkId() const override { return id_; }
-
-  // The packets sent since the last call.
-  std::vector<Packet> take() { return std::exchange(sent_, {}); }
-  std::vector<std::int32_t> takeNumbers() {
-    std::vector<std::int32_t> numbers;
-    for (const Packet& p : take()) numbers.push_back(testsupport::numberOf(p));
-    return numbers;
-  }
-  bool closed() const { return closed_; }
-
- private:
-  std::uint64_t id_;
-  std::vector<Packet> sent_;
-  bool closed_ = false;
-  std::string reason_;
-};
-
-// One connection: what it sent and the session behind it.
-struct Client {
-  Client(server::ServerContext& context, std::uint64_t id) : link(id), session(context, link) {}
-  // Feeds one packet as the framing would hand it over (without the length word).
-  bool feed(wire::Writer packet) {
-    std::span<const std::uint8_t> bytes = packet.finish();
-    return session.onPacket(bytes.subspan(4));
-  }
-  // A request from playerId.
-  template <wire::msg::Message M>
-  requires(M::kRequest) bool feed(const M& request, std::int32_t playerId) {
-    return feed(wire::msg::encodeRequest(request, playerId));
-  }
-  bool logIn(const std::string& sid) { return feed(wire::msg::encodeAnswer(out::SendToken{sid})); }
-  RecordingLink link;
-  server::Session session;
-};
-
-class SessionTest : public testing::Test {
- protected:
-  void SetUp() override {
-    server::setLogEnabled(false);
-    ASSERT_TRUE(cards.load(KORVEL_RES_DATA "/blocks.csv"));
-    filter.parse("管理员,GM");
-    store = server::SqliteStore::open(dir.file("korvel.db"));
-    ASSERT_TRUE(store);
-    context = std::make_unique<server::ServerContext>(
-        server::ServerContext{*store, cards, filter, kSecret, server::starterKit()});
-  }
-  void TearDown() override { server::setLogEnabled(true); }
-
-  std::unique_ptr<Client> connect() { return std::make_unique<Client>(*context, nextLink++); }
-  static std::string sid(const char* account) { return wire::makeSid(account, kSecret); }
-
-  // Logs a new account in and gives it a name; the player id, 0 on failure.
-  std::int32_t signUp(Client& client, const char* account, const char* nickname) {
-    EXPECT_TRUE(client.logIn(sid(account)));
-    std::vector<Packet> sent = client.link.take();
-    if (sent.size() != 1) return 0;
-    std::optional<in::TokenLogin> login = wire::msg::decode<in::TokenLogin>(sent[0]);
-    if (!login || login->code != code::kLoginNeedsNickname) return 0;
-    EXPECT_TRUE(client.feed(out::CommitNickName{nickname}, login->playerId));
-    client.link.take();
-    return login->playerId;
-  }
-
-  testsupport::TempDir dir;
-  server::CardTable cards;
-  server::WordFilter filter;
-  std::unique_ptr<server::SqliteStore> store;
-  std::unique_ptr<server::ServerContext> context;
-  std::uint64_t nextLink = 1;
-};
+using SessionTest = sessiontest::SessionFixture;
+using sessiontest::Client;
 
 TEST_F(SessionTest, ANewAccountWaitsForItsNicknameAndThenGetsItsData) {
   auto client = connect();
@@ -162,7 +77,9 @@ TEST_F(SessionTest, ANewAccountWaitsForItsNicknameAndThenGetsItsData) {
 
   ASSERT_TRUE(client->feed(out::CommitNickName{"Alice"}, login->playerId));
   sent = client->link.take();
-  ASSERT_EQ(sent.size(), 4u);
+  // The player data, then the mail dot: the welcome mail waits unread.
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_EQ(testsupport::numberOf(sent[4]), in::kMailDotOnMenu);
   EXPECT_EQ(statusOf<in::NewPlayer>(sent[0]), code::kNameOk);
 
   std::optional<in::UserInfo> info = wire::msg::decode<in::UserInfo>(sent[1]);
@@ -199,7 +116,7 @@ TEST_F(SessionTest, AKnownAccountGetsCodeZeroAndItsDataUnasked) {
   auto again = connect();
   ASSERT_TRUE(again->logIn(sid("alice")));
   std::vector<Packet> sent = again->link.take();
-  ASSERT_EQ(sent.size(), 4u);
+  ASSERT_EQ(sent.size(), 5u);  // the data and the welcome mail's dot
   std::optional<in::TokenLogin> login = wire::msg::decode<in::TokenLogin>(sent[0]);
   ASSERT_TRUE(login);
   EXPECT_EQ(login->code, code::kLoginOk);
@@ -371,8 +288,9 @@ TEST_F(SessionTest, NicknamesAreCheckedAndUnique) {
     EXPECT_EQ(statusOf<in::NewPlayer>(sent[0]), c.expected) << c.name;
   }
   ASSERT_TRUE(client->feed(out::CommitNickName{"龙龙龙龙龙龙"}, id));  // 18 bytes
-  EXPECT_EQ(client->link.takeNumbers(), (std::vector<std::int32_t>{in::kNewPlayer, in::kUserInfo,
-                                                                   in::kAllCard, in::kCardPacket}));
+  EXPECT_EQ(client->link.takeNumbers(),
+            (std::vector<std::int32_t>{in::kNewPlayer, in::kUserInfo, in::kAllCard, in::kCardPacket,
+                                       in::kMailDotOnMenu}));
   ASSERT_TRUE(client->feed(out::CommitNickName{"Again"}, id));
   EXPECT_EQ(statusOf<in::NewPlayer>(client->link.take()[0]), code::kNameAlreadyChosen);
   EXPECT_EQ(store->findAccount("bob")->nickname, "龙龙龙龙龙龙");
@@ -430,16 +348,24 @@ TEST_F(SessionTest, GroupChoiceTutorialFlagAndChestState) {
   auto again = connect();
   ASSERT_TRUE(again->logIn(sid("alice")));
   sent = again->link.take();
-  ASSERT_EQ(sent.size(), 4u);
+  ASSERT_EQ(sent.size(), 5u);
   EXPECT_EQ(wire::msg::decode<in::UserInfo>(sent[1])->tutorialDone, 1);
   EXPECT_EQ(wire::msg::decode<in::CardPacket>(sent[3])->currentGroup, 3);
 }
 
-TEST_F(SessionTest, TextCommandsAreReadAndIgnored) {
+TEST_F(SessionTest, EveryGuildCommandGetsOneAnswer) {
   auto client = connect();
   const std::int32_t id = signUp(*client, "alice", "Alice");
-  EXPECT_TRUE(client->feed(out::TextCommand{"AllClan"}, id));
-  EXPECT_TRUE(client->link.take().empty());
+  struct Case {
+    const char* line;
+    std::int32_t number;
+  };
+  for (const Case& c : {Case{"AllClan", in::kClanList}, Case{"MyClan", in::kClanState},
+                        Case{"MemberCard 3", in::kMemberCard}, Case{"公会 1", in::kClanState},
+                        Case{"", in::kClanState}}) {
+    EXPECT_TRUE(client->feed(out::TextCommand{c.line}, id)) << c.line;
+    EXPECT_EQ(client->link.takeNumbers(), std::vector<std::int32_t>{c.number}) << c.line;
+  }
   EXPECT_FALSE(client->feed(bareRequest(out::kTextCommand, id)));  // no command text
 }
 

@@ -42,7 +42,7 @@ const std::vector<std::int32_t> kIncoming =
               in::DailyReward, in::Treasure, in::TreasureGetBox, in::TreasureOpenBox,
               in::TreasureTimeUp, in::TreasureFinishBox, in::GetRanking, in::GetActivity,
               in::GetSingleActivity, in::Recharge, in::RechargeFinish, in::CDKEY, in::GiftBag,
-              in::BuyGiftBag, in::MonthlyVIP>();
+              in::BuyGiftBag, in::MonthlyVIP, in::ClanList, in::ClanState, in::MemberCard>();
 
 std::set<std::int32_t> tableNumbers(bool (*inTable)(std::int32_t)) {
   std::set<std::int32_t> numbers;

@@ -65,7 +65,30 @@ TEST(SocialMessagesTest, EveryMessageRoundTripsAndRefusesEveryPrefix) {
                                  .rightName = "小明"},
                                 {.replayId = -1, .rightName = "Bo"}}},
       in::GetReplay{.code = 5}, in::SingleReplay{.code = 0, .slates = {{32, 0, 0}, {-5, 2, 8}}},
-      in::SingleReplay{.code = 1},
+      in::ClanList{.code = 0,
+                   .clans = {{.guildId = 4,
+                              .level = 2,
+                              .members = 3,
+                              .cups = 3400,
+                              .name = "龙 的 \"传人\"",
+                              .frame = 2,
+                              .texture = 3,
+                              .autoJoin = 0},
+                             {.guildId = -1, .name = ""}}},
+      in::ClanList{.code = 1},
+      in::ClanState{.code = 0,
+                    .guildId = 4,
+                    .level = 1,
+                    .cups = 120,
+                    .name = "Name",
+                    .frame = 3,
+                    .texture = 2,
+                    .autoJoin = 1,
+                    .notice = "今晚八点集合",
+                    .members = {{.userId = 17, .exp = 900, .cups = 100, .job = 1, .name = "小明"},
+                                {.userId = 18, .exp = 0, .cups = 20, .job = 4, .name = "Bo"}}},
+      in::ClanState{.code = 5}, in::MemberCard{{.code = 0, .userId = 18, .groups = groups}},
+      in::MemberCard{{.code = 2, .userId = 19}}, in::SingleReplay{.code = 1},
       in::GetRanking{.code = 0,
                      .ownRank = 21,
                      .total = 25,
@@ -114,6 +137,11 @@ TEST(SocialMessagesTest, HostileCountsAreRefused) {
   testing::refusesHostileCounts(
       in::GetRanking{.code = 0, .ownRank = 1, .total = 1, .rows = {{.userId = 2, .name = "n"}}}, 12,
       1);
+  testing::refusesHostileCounts(in::ClanList{.code = 0, .clans = {{.guildId = 1}}}, 6, 1);
+  // Number, code, three ints, the name "Ab", three shorts, the notice "n": the member count.
+  testing::refusesHostileCounts(
+      in::ClanState{.guildId = 1, .name = "Ab", .notice = "n", .members = {{.userId = 2}}}, 31, 1);
+  testing::refusesHostileCounts(in::MemberCard{{.code = 0, .userId = 26, .groups = groups}}, 10, 1);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 // - 1001 is not a message number: the old text-send wrote the eight bytes int32 1001, int32 0
 //   where a packet starts, which any reader takes for the head of a 1001-byte packet and so
 //   loses the stream. Text commands go as kTextCommand instead.
-// - 1011, 1012 and 16001 are ours, added to the game's protocol (the README's protocol
-//   section).
+// - 1011, 1012, 16001 and the guild answers 16002 ... 16004 are ours, added to the game's
+//   protocol (the README's protocol section). Every guild command gets exactly one of them.
 #pragma once
 
 #include <cstdint>
@@ -141,6 +141,12 @@ enum Incoming : std::int32_t {
   kGiftBag = 15002,
   kBuyGiftBag = 15004,
   kMonthlyVIP = 15006,
+  // Ours: the answers to the guild commands (out::kTextCommand). "AllClan" gets the list of
+  // guilds, "MemberCard " a member's deck groups, every other command the player's guild as
+  // it stands after the command (with the command's status code).
+  kClanList = 16002,
+  kClanState = 16003,
+  kMemberCard = 16004,
 };
 
 }  // namespace in

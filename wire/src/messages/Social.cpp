@@ -32,6 +32,18 @@ void RankEntry::write(Writer& out) const { writeFields(out, userId, cups, name);
 
 bool RankEntry::read(Reader& in) { return readFields(in, userId, cups, name); }
 
+void ClanEntry::write(Writer& out) const {
+  writeFields(out, guildId, level, members, cups, name, frame, texture, autoJoin);
+}
+
+bool ClanEntry::read(Reader& in) {
+  return readFields(in, guildId, level, members, cups, name, frame, texture, autoJoin);
+}
+
+void ClanMember::write(Writer& out) const { writeFields(out, userId, exp, cups, job, name); }
+
+bool ClanMember::read(Reader& in) { return readFields(in, userId, exp, cups, job, name); }
+
 namespace out {
 
 void FindFriend::writeBody(Writer& out) const { writeField(out, name); }
@@ -126,6 +138,19 @@ bool SingleReplay::readBody(Reader& in) { return readIfSuccess(in, code, slates)
 void GetRanking::writeBody(Writer& out) const { writeIfSuccess(out, code, ownRank, total, rows); }
 
 bool GetRanking::readBody(Reader& in) { return readIfSuccess(in, code, ownRank, total, rows); }
+
+void ClanList::writeBody(Writer& out) const { writeIfSuccess(out, code, clans); }
+
+bool ClanList::readBody(Reader& in) { return readIfSuccess(in, code, clans); }
+
+void ClanState::writeBody(Writer& out) const {
+  writeFields(out, code, guildId, level, cups, name, frame, texture, autoJoin, notice, members);
+}
+
+bool ClanState::readBody(Reader& in) {
+  return readFields(in, code, guildId, level, cups, name, frame, texture, autoJoin, notice,
+                    members);
+}
 
 }  // namespace in
 

@@ -1,5 +1,6 @@
 // The messages of the social side: mail (4001 … 4006), friends (5001 … 5016), replays
-// (8001 … 8004), the ranking (11001, 11002) and the text commands of the guilds (16001).
+// (8001 … 8004), the ranking (11001, 11002), the text commands of the guilds (16001) and
+// their answers (16002 … 16004).
 #pragma once
 
 #include <cstdint>
@@ -99,6 +100,40 @@ struct RankEntry {
   void write(Writer& out) const;
   bool read(Reader& in);
   friend bool operator==(const RankEntry&, const RankEntry&) = default;
+};
+
+// One guild of the guild list: int guild id, int level, int members, int cups (the members'
+// sum), string name, short flag frame (1 … 3), short flag texture (1 … 3), short auto-accept
+// (1: a join request is admitted at once).
+struct ClanEntry {
+  static constexpr std::size_t kMinSize = 4 * 4 + 2 + 3 * 2;
+  std::int32_t guildId = 0;
+  std::int32_t level = 0;
+  std::int32_t members = 0;
+  std::int32_t cups = 0;
+  std::string name{};
+  std::int16_t frame = 1;
+  std::int16_t texture = 1;
+  std::int16_t autoJoin = 1;
+
+  void write(Writer& out) const;
+  bool read(Reader& in);
+  friend bool operator==(const ClanEntry&, const ClanEntry&) = default;
+};
+
+// One member of a guild: int user id, int total experience, int cups, short job (1 … 4, a
+// smaller number is a higher job), string name.
+struct ClanMember {
+  static constexpr std::size_t kMinSize = 3 * 4 + 2 + 2;
+  std::int32_t userId = 0;
+  std::int32_t exp = 0;
+  std::int32_t cups = 0;
+  std::int16_t job = 4;
+  std::string name{};
+
+  void write(Writer& out) const;
+  bool read(Reader& in);
+  friend bool operator==(const ClanMember&, const ClanMember&) = default;
 };
 
 namespace out {
@@ -338,6 +373,61 @@ struct GetRanking {
   void writeBody(Writer& out) const;
   bool readBody(Reader& in);
   friend bool operator==(const GetRanking&, const GetRanking&) = default;
+};
+
+// 16002: the answer to "AllClan": the guilds a player may look at, most cups first.
+//   short code; for 0: short n, n x ClanEntry
+struct ClanList {
+  static constexpr std::int32_t kNumber = kClanList;
+  static constexpr bool kRequest = false;
+  std::int16_t code = 0;
+  std::vector<ClanEntry> clans{};
+
+  void writeBody(Writer& out) const;
+  bool readBody(Reader& in);
+  friend bool operator==(const ClanList&, const ClanList&) = default;
+};
+
+// 16003: the answer to every guild command but "AllClan" and "MemberCard ": the command's
+// status code, then the player's guild as it stands after it, whatever the code (guild id 0:
+// the player is in none, and the other fields are empty).
+//   short code, int guild id, int level, int cups, string name, short flag frame,
+//   short flag texture, short auto-accept, string notice, short n, n x ClanMember
+struct ClanState {
+  static constexpr std::int32_t kNumber = kClanState;
+  static constexpr bool kRequest = false;
+  // The status codes of every guild answer.
+  static constexpr std::int16_t kDone = 0;
+  static constexpr std::int16_t kMalformed = 1;    // not a command, or its arguments do not read
+  static constexpr std::int16_t kNotAllowed = 2;   // the player's job does not allow it
+  static constexpr std::int16_t kNameTaken = 3;    // another guild has that name
+  static constexpr std::int16_t kBadName = 4;      // empty, too long, or text nobody may show
+  static constexpr std::int16_t kBadNotice = 5;    // too long, or text nobody may show
+  static constexpr std::int16_t kInAGuild = 6;     // the player is in a guild already
+  static constexpr std::int16_t kNoSuchGuild = 7;  // no such guild or member, or not the player's
+  static constexpr std::int16_t kFull = 8;         // the guild holds as many members as it may
+  static constexpr std::int16_t kClosed = 9;       // the guild admits nobody at once
+  static constexpr std::int16_t kFailed = 10;      // the server could not store it
+  std::int16_t code = 0;
+  std::int32_t guildId = 0;
+  std::int32_t level = 0;
+  std::int32_t cups = 0;
+  std::string name{};
+  std::int16_t frame = 1;
+  std::int16_t texture = 1;
+  std::int16_t autoJoin = 1;
+  std::string notice{};
+  std::vector<ClanMember> members{};
+
+  void writeBody(Writer& out) const;
+  bool readBody(Reader& in);
+  friend bool operator==(const ClanState&, const ClanState&) = default;
+};
+
+// 16004: the answer to "MemberCard ": a fellow member's deck groups, laid out as 5016 (no
+// groups when the code is not 0).
+struct MemberCard : FriendPacket {
+  static constexpr std::int32_t kNumber = kMemberCard;
 };
 
 }  // namespace in

@@ -1,0 +1,145 @@
+#include "MailCommand.h"
+
+#include <charconv>
+#include <limits>
+
+#include "Store.h"
+
+namespace server {
+namespace {
+
+bool parseNumber(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= min && out <= max;
+}
+
+struct AttachmentOption {
+  const char* name;
+  Currency currency;
+};
+constexpr AttachmentOption kAttachmentOptions[] = {
+    {"--gold", Currency::kGold}, {"--diamond", Currency::kDiamond}, {"--jin", Currency::kJin},
+    {"--yin", Currency::kYin},   {"--ran", Currency::kRan},
+};
+
+}  // namespace
+
+std::string mailCommandUsage() {
+  return "usage: korvel-server send-mail --db FILE (--player ID | --account NAME)... | --all\n"
+         "                    --title TEXT [--text TEXT] [--gold N] [--diamond N] [--jin N]\n"
+         "                    [--yin N] [--ran N]\n"
+         "  --db FILE        the server's database (korvel.db)\n"
+         "  --player ID      a recipient by player id (repeatable)\n"
+         "  --account NAME   a recipient by platform account name (repeatable)\n"
+         "  --all            every account\n"
+         "  --title TEXT     the title, 1 to 60 bytes (\"#*#\" shows as a space)\n"
+         "  --text TEXT      the text, at most 1500 bytes\n"
+         "  --gold, --diamond, --jin, --yin, --ran N\n"
+         "                   attachments: that many gold, diamonds, gold, silver and random\n"
+         "                   draw tickets (1 to 2147483647 each)\n";
+}
+
+std::optional<MailCommand> parseMailCommand(const std::vector<std::string>& args,
+                                            std::string& error) {
+  MailCommand command;
+  bool titled = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name == "--help") {
+      command.help = true;
+      return command;
+    }
+    if (name == "--all") {
+      command.all = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument " + name;
+      return std::nullopt;
+    }
+    const std::string& value = args[++i];
+    std::int64_t number = 0;
+    if (name == "--db") {
+      command.db = value;
+    } else if (name == "--player") {
+      if (!parseNumber(value, 1, std::numeric_limits<std::int32_t>::max(), number)) {
+        error = "--player needs a player id, not " + value;
+        return std::nullopt;
+      }
+      command.players.push_back(static_cast<std::int32_t>(number));
+    } else if (name == "--account") {
+      command.accounts.push_back(value);
+    } else if (name == "--title") {
+      command.mail.title = value;
+      titled = true;
+    } else if (name == "--text") {
+      command.mail.text = value;
+    } else {
+      const AttachmentOption* option = nullptr;
+      for (const AttachmentOption& o : kAttachmentOptions) {
+        if (name == o.name) option = &o;
+      }
+      if (!option) {
+        error = "unknown option " + name;
+        return std::nullopt;
+      }
+      if (!parseNumber(value, 1, std::numeric_limits<std::int32_t>::max(), number)) {
+        error = name + " needs an amount from 1 to 2147483647, not " + value;
+        return std::nullopt;
+      }
+      command.mail.attachments.push_back(Attachment{option->currency, number});
+    }
+  }
+  if (!titled || command.mail.title.empty() || command.mail.title.size() > kMaxMailTitleBytes) {
+    error = "--title needs a title of 1 to 60 bytes";
+    return std::nullopt;
+  }
+  if (command.mail.text.size() > kMaxMailTextBytes) {
+    error = "--text is longer than 1500 bytes";
+    return std::nullopt;
+  }
+  if (command.all == (!command.players.empty() || !command.accounts.empty())) {
+    error = "name the recipients with --player or --account, or send to --all";
+    return std::nullopt;
+  }
+  return command;
+}
+
+int runMailCommand(const MailCommand& command, Store& store, std::FILE* out) {
+  std::vector<std::int32_t> recipients = command.players;
+  if (command.all) {
+    std::optional<std::vector<std::int32_t>> everyone = store.playerIds();
+    if (!everyone) {
+      std::fprintf(out, "the accounts cannot be read\n");
+      return 1;
+    }
+    recipients = std::move(*everyone);
+  }
+  for (const std::string& account : command.accounts) {
+    std::optional<AccountRecord> found = store.findAccount(account);
+    if (!found) {
+      std::fprintf(out, "no account %s: nothing sent\n", account.c_str());
+      return 1;
+    }
+    recipients.push_back(found->playerId);
+  }
+  for (std::int32_t playerId : command.players) {
+    if (!store.loadPlayer(playerId)) {
+      std::fprintf(out, "no player %d: nothing sent\n", playerId);
+      return 1;
+    }
+  }
+  for (std::int32_t playerId : recipients) {
+    std::optional<std::int64_t> mailId = store.sendMail(playerId, command.mail);
+    if (!mailId) {
+      std::fprintf(out, "mail to player %d could not be stored\n", playerId);
+      return 1;
+    }
+    std::fprintf(out, "sent mail %lld to player %d\n", static_cast<long long>(*mailId), playerId);
+  }
+  return 0;
+}
+
+}  // namespace server

@@ -1,0 +1,105 @@
+// Mail against the real korvel-server: one player on two servers that share a database claims
+// each of his mails from both connections at the same moment, and each is paid once.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ServerProcess.h"
+#include "TempDir.h"
+#include "WireClient.h"
+#include "wire/Sid.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Social.h"
+
+namespace {
+
+namespace in = wire::msg::in;
+namespace out = wire::msg::out;
+using namespace std::chrono_literals;
+
+constexpr const char* kSecret = "e2e-secret";
+constexpr auto kWait = 10s;
+constexpr int kRounds = 5;
+
+class MailServerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.path().empty());
+    for (size_t i = 0; i < servers.size(); ++i) {
+      ASSERT_TRUE(servers[i].start(
+          KORVEL_SERVER_BIN,
+          {"--db", dir.file("korvel.db"), "--platform-secret", kSecret, "--data", KORVEL_RES_DATA},
+          dir.file("server" + std::to_string(i) + ".log")))
+          << servers[i].log();
+    }
+  }
+  void TearDown() override {
+    if (!HasFailure()) return;
+    for (testsupport::ServerProcess& s : servers) std::cerr << "--- server ---\n" << s.log();
+  }
+  // Logs account in on that server; its player id once the player data has come.
+  std::int32_t logIn(testsupport::WireClient& client, testsupport::ServerProcess& server,
+                     const char* account) {
+    if (!client.connect(server.port()) ||
+        !client.send(out::SendToken{wire::makeSid(account, kSecret)})) {
+      return 0;
+    }
+    std::optional<in::TokenLogin> login = client.receive<in::TokenLogin>(kWait);
+    if (!login) return 0;
+    if (login->code == 3) {
+      client.send(out::CommitNickName{account}, login->playerId);
+      if (!client.receive<in::NewPlayer>(kWait)) return 0;
+    }
+    return client.receive<in::CardPacket>(kWait) ? login->playerId : 0;
+  }
+
+  testsupport::TempDir dir;
+  std::array<testsupport::ServerProcess, 2> servers;
+};
+
+TEST_F(MailServerTest, AMailClaimedFromTwoServersAtOnceIsPaidOnce) {
+  std::array<testsupport::WireClient, 2> clients;
+  const std::int32_t id = logIn(clients[0], servers[0], "racer");
+  ASSERT_GE(id, 1);
+  ASSERT_EQ(logIn(clients[1], servers[1], "racer"), id);
+
+  // The welcome mail and more, sent by the admin command.
+  for (int i = 1; i < kRounds; ++i) {
+    const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail --db " +
+                                dir.file("korvel.db") + " --player " + std::to_string(id) +
+                                " --title Gift --gold 7 >> " + dir.file("send-mail.log");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  ASSERT_TRUE(clients[0].send(out::GetEmail{}, id));
+  std::optional<in::GetMail> list = clients[0].receive<in::GetMail>(kWait);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->mails.size(), static_cast<size_t>(kRounds));
+  std::vector<std::int32_t> mails;
+  for (const wire::msg::MailEntry& mail : list->mails) mails.push_back(mail.mailId);
+
+  std::int32_t paid = 0;
+  for (std::int32_t mailId : mails) {
+    for (testsupport::WireClient& c : clients) ASSERT_TRUE(c.send(out::MailReward{{mailId}}, id));
+    std::array<std::int16_t, 2> codes{};
+    for (size_t i = 0; i < clients.size(); ++i) {
+      std::optional<in::GetMailGift> answer = clients[i].receive<in::GetMailGift>(kWait);
+      ASSERT_TRUE(answer) << i;
+      codes[i] = answer->code;
+    }
+    EXPECT_EQ((codes[0] == 0) + (codes[1] == 0), 1) << codes[0] << " " << codes[1];
+    EXPECT_TRUE(codes[0] == 2 || codes[1] == 2);
+    paid += (codes[0] == 0) + (codes[1] == 0);
+  }
+  EXPECT_EQ(paid, kRounds);
+  // Whichever paid, the list on the other server shows the mail as read, and a third claim
+  // is refused there too.
+  ASSERT_TRUE(clients[1].send(out::MailReward{{mails[0]}}, id));
+  EXPECT_EQ(clients[1].receive<in::GetMailGift>(kWait)->code, 2);
+  ASSERT_TRUE(clients[1].send(out::GetEmail{}, id));
+  EXPECT_EQ(clients[1].receive<in::GetMail>(kWait)->mails.at(0).wasRead, 1);
+}
+
+}  // namespace

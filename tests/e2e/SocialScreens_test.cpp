@@ -1,0 +1,189 @@
+// A new player meets the mail box, the ranking and the battle records in the real headless
+// game against the real server: reads and claims the welcome mail (paid once, the mail dot
+// gone), finds himself in the ranking, plays a bot battle and finds it in his records with the
+// bot's deck; mail the admin command sends while he plays lights the dot again. After each
+// screen he is free on the menu.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "GameClientProcess.h"
+#include "ServerProcess.h"
+#include "TempDir.h"
+
+namespace {
+
+constexpr const char* kMailButton = R"({"frame":"annniu_youjian.png"})";
+constexpr const char* kMailDot = R"({"name":"mailDot"})";
+constexpr const char* kMailBox = R"({"class":"LayerMail"})";
+constexpr const char* kOpenMail = R"({"class":"ItemEmail"})";
+constexpr const char* kRanking = R"({"class":"LayerRanking"})";
+constexpr const char* kReplays = R"({"class":"LayerReplay"})";
+constexpr const char* kViewer = R"({"class":"GroupReplay"})";
+constexpr const char* kHelpButton = R"({"frame":"anniu_bangzhu.png"})";
+constexpr const char* kHelpPicture = R"({"frame":"newhelp.png"})";
+constexpr const char* kWelcomeTitle = "欢迎来到Korvel";
+
+class SocialScreensTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir.path().empty());
+    std::filesystem::create_directory(shots);
+    ASSERT_TRUE(server.start(KORVEL_SERVER_BIN,
+                             {"--db", db(), "--data", KORVEL_RES_DATA, "--bot-wait", "1"},
+                             dir.file("server.log")))
+        << server.log();
+    // Real time: the server answers within the frames a wait runs.
+    ASSERT_TRUE(client.start(
+        KORVEL_CLIENT_BIN,
+        {"--resources", KORVEL_ASSETS, "--server", "127.0.0.1:" + std::to_string(server.port()),
+         "--account", "mailer", "--screenshot-dir", shots},
+        dir.file("client.log")));
+  }
+  std::string db() const { return dir.file("korvel.db"); }
+  static std::string with(const char* cmd, const std::string& selector) {
+    return std::string(R"({"cmd":")") + cmd + "\"," + selector.substr(1);
+  }
+  bool tap(const std::string& selector) { return client.ask(with("tap", selector))["ok"].asBool(); }
+  bool found(const std::string& selector) {
+    return client.ask(with("find", selector))["found"].asBool();
+  }
+  static std::string named(const std::string& name) { return R"({"name":")" + name + "\"}"; }
+  static std::string text(const std::string& words) { return R"({"text":")" + words + "\"}"; }
+  std::string logs() {
+    std::string lines;
+    for (const Json::Value& line : client.ask(R"({"cmd":"log"})")["lines"]) {
+      lines += line.asString() + "\n";
+    }
+    return lines + server.log();
+  }
+  void screenshot(const std::string& name) {
+    client.ask(R"({"cmd":"screenshot","path":")" + name + R"(","scale":0.35})");
+    EXPECT_TRUE(std::filesystem::exists(shots + "/" + name)) << name;
+  }
+  // The player is free on the menu: the screen is gone and the help button answers a tap.
+  void expectFreeOnTheMenu(const char* screen) {
+    EXPECT_TRUE(client.waitGone(screen, 5)) << screen;
+    ASSERT_TRUE(tap(kHelpButton));
+    EXPECT_TRUE(client.waitFor(kHelpPicture, 2)) << "the menu did not answer after " << screen;
+    ASSERT_TRUE(tap(kHelpPicture));
+    EXPECT_TRUE(client.waitGone(kHelpPicture, 2));
+  }
+  // The text of the first node of that name in a tree, "" without one.
+  static std::string textOf(const Json::Value& node, const std::string& name) {
+    if (node["name"].asString() == name) return node["text"].asString();
+    for (const Json::Value& child : node["children"]) {
+      const std::string found = textOf(child, name);
+      if (!found.empty()) return found;
+    }
+    return "";
+  }
+  // How many ledger rows a reason has, read from the server's database.
+  int ledgerRows(const std::string& reasonPrefix) {
+    sqlite3* handle = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(db().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* query = nullptr;
+      sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM ledger WHERE reason LIKE ?", -1, &query,
+                         nullptr);
+      const std::string pattern = reasonPrefix + "%";
+      sqlite3_bind_text(query, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+      if (query && sqlite3_step(query) == SQLITE_ROW) rows = sqlite3_column_int(query, 0);
+      sqlite3_finalize(query);
+    }
+    sqlite3_close(handle);
+    return rows;
+  }
+
+  testsupport::TempDir dir;
+  const std::string shots = dir.file("shots");
+  testsupport::ServerProcess server;
+  e2e::GameClientProcess client;
+};
+
+TEST_F(SocialScreensTest, MailRankingAndBattleRecordsOfANewPlayer) {
+  ASSERT_TRUE(client.waitFor(named("Nickname"), 30)) << logs();
+  ASSERT_TRUE(tap(named("Nickname")));
+  client.ask(R"({"cmd":"type","text":"Mailer"})");
+  ASSERT_TRUE(tap(R"({"frame":"zca.png"})"));
+  ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})", 30)) << logs();
+  ASSERT_TRUE(client.skipTutorial()) << logs();
+  ASSERT_TRUE(client.waitFor(text("1000"), 5));  // the starting gold
+
+  // The welcome mail waits: the dot is lit; opening the box puts it out.
+  EXPECT_TRUE(client.waitFor(kMailDot, 5)) << logs();
+  ASSERT_TRUE(tap(kMailButton));
+  ASSERT_TRUE(client.waitFor(kMailBox, 10)) << logs();
+  EXPECT_FALSE(found(kMailDot));
+  screenshot("mail.png");
+  ASSERT_TRUE(tap(text(kWelcomeTitle)));
+  ASSERT_TRUE(client.waitFor(kOpenMail, 10)) << logs();
+  ASSERT_TRUE(client.waitFor(named("takeButton"), 2));
+  screenshot("mail-open.png");
+  ASSERT_TRUE(tap(named("takeButton")));
+  EXPECT_TRUE(client.waitFor(text("1500"), 10)) << "the gold did not arrive\n" << logs();
+  // The used button asks nothing more; the gift was paid once (gold, diamonds, tickets).
+  ASSERT_TRUE(tap(named("takeButton")));
+  client.ask(R"({"cmd":"wait","seconds":1})");
+  EXPECT_EQ(ledgerRows("mail "), 3);
+  ASSERT_TRUE(tap(named("emailClose")));
+  ASSERT_TRUE(client.waitGone(kOpenMail, 2));
+  ASSERT_TRUE(tap(named("mailClose")));
+  expectFreeOnTheMenu(kMailBox);
+  // Opened again it shows as claimed.
+  ASSERT_TRUE(tap(kMailButton));
+  ASSERT_TRUE(client.waitFor(kMailBox, 10));
+  ASSERT_TRUE(tap(text(kWelcomeTitle)));
+  EXPECT_TRUE(client.waitFor(R"({"frame":"etip2.png"})", 10)) << logs();
+  EXPECT_FALSE(found(named("takeButton")));
+  ASSERT_TRUE(tap(named("emailClose")));
+  ASSERT_TRUE(tap(named("mailClose")));
+  expectFreeOnTheMenu(kMailBox);
+  EXPECT_EQ(ledgerRows("mail "), 3);
+
+  // The only player is first in the ranking, in the list and in his own row.
+  ASSERT_TRUE(tap(R"({"frame":"paihangbang1.png"})"));
+  ASSERT_TRUE(client.waitFor(kRanking, 10)) << logs();
+  EXPECT_EQ(textOf(client.ask(R"({"cmd":"tree"})")["tree"], "ownRank"), "1");
+  EXPECT_TRUE(found(text("Mailer")));
+  screenshot("ranking.png");
+  ASSERT_TRUE(tap(named("rankingClose")));
+  expectFreeOnTheMenu(kRanking);
+
+  // A battle against the bot, given up at once, then found in the records.
+  ASSERT_TRUE(tap(R"({"frame":"fight_nor.png"})"));
+  ASSERT_TRUE(client.waitFor(named("exitButton"), 20)) << logs();
+  ASSERT_TRUE(tap(named("exitButton")));
+  ASSERT_TRUE(client.waitFor(named("surrenderButton"), 5));
+  ASSERT_TRUE(tap(named("surrenderButton")));
+  ASSERT_TRUE(client.waitFor(named("confirmButton"), 20)) << logs();
+  ASSERT_TRUE(tap(named("confirmButton")));
+  ASSERT_TRUE(client.waitFor(R"({"frame":"paihangbang1.png"})", 20)) << logs();
+  ASSERT_TRUE(tap(R"({"frame":"anniu_huifang.png"})"));
+  ASSERT_TRUE(client.waitFor(kReplays, 10)) << logs();
+  ASSERT_TRUE(client.waitFor(R"({"class":"ItemReplay"})", 2)) << logs();
+  EXPECT_TRUE(found(text("练习对手")));
+  EXPECT_TRUE(found(R"({"frame":"bai.png"})"));
+  screenshot("replays.png");
+  ASSERT_TRUE(tap(named("lookDeck")));
+  ASSERT_TRUE(client.waitFor(kViewer, 10)) << logs();
+  EXPECT_TRUE(found(R"({"class":"ItemSlate"})")) << "the bot's deck is not shown";
+  screenshot("replay-deck.png");
+  ASSERT_TRUE(tap(named("viewerClose")));
+  ASSERT_TRUE(client.waitGone(kViewer, 2));
+  ASSERT_TRUE(tap(named("replayClose")));
+  expectFreeOnTheMenu(kReplays);
+
+  // Mail from the admin command reaches the running game as the dot.
+  EXPECT_FALSE(found(kMailDot));
+  const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail --db " + db() +
+                              " --account mailer --title Hello --gold 5 >> " +
+                              dir.file("send-mail.log") + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_TRUE(client.waitFor(kMailDot, 10)) << logs();
+}
+
+}  // namespace
