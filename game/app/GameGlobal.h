@@ -131,6 +131,15 @@ class GameGlobal {
   // Replaces battleDeck with the group taken into battle.
   void setBattleGroup(std::vector<DataSlate> group);
 
+  // --- The tutorial's scripted battle (game/tutorial/GameGlobalGuide.cpp) -------------------
+  // Forces a block of the running battle's board into state (its element cleared) and redraws
+  // it; nothing when no battle runs or the block is off the board.
+  void setBlockState(rules::Cell cell, rules::BlockState state);
+  // The local player's own move shown as claims: the claims of slate slateId are taken in the
+  // player's name (no slate drawn, no footprint laid) and redrawn; lastMove names the player
+  // at anchor, battlePhase 6. False when no battle runs or the table has no such slate.
+  bool receiveOwnClaims(int slateId, rules::Cell anchor, const std::vector<rules::Cell>& claims);
+
   // --- The bot ----------------------------------------------------------------------------
   // A new deck for the bot in botSlates: one building for each footprint of its layout.
   void intialBotCard();

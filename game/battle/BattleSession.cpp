@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/MoveWire.h"
+#include "rules/Block.h"
 #include "rules/Log.h"
 #include "rules/Recycle.h"
 
@@ -146,4 +147,18 @@ void BattleSession::beginTurn(rules::Side side) {
 
 rules::ClaimRoll BattleSession::rollClaims(int holdType, rules::Cell anchor) const {
   return rules::rollClaims(holdType, anchor, view_.board);
+}
+
+bool BattleSession::setBlockState(rules::Cell cell, rules::BlockState state) {
+  rules::Block* block = view_.board.find(cell);
+  if (!block) return false;
+  rules::setBlockState(*block, state);
+  return true;
+}
+
+std::vector<rules::Cell> BattleSession::applyOwnClaims(const rules::SlateCard& card,
+                                                       const std::vector<rules::Cell>& claims) {
+  const rules::Board before = view_.board;
+  rules::applyArrivedClaims(view_.board, card.attributeId, claims, rules::Side::kSelf);
+  return rules::changedCells(before, view_.board);
 }

@@ -89,6 +89,15 @@ class BattleSession {
   // The claim roll of a slate of holdType lying at anchor (the marks of a lifted slate).
   rules::ClaimRoll rollClaims(int holdType, rules::Cell anchor) const;
 
+  // A scripted battle (the tutorial) opens and closes blocks and claims in the local
+  // player's name. Forces the state of a block on the board (its element cleared); false off
+  // the board.
+  bool setBlockState(rules::Cell cell, rules::BlockState state);
+  // Claims of card made ready, applied as the local player's (the claim rule, no footprint);
+  // the blocks that changed.
+  std::vector<rules::Cell> applyOwnClaims(const rules::SlateCard& card,
+                                          const std::vector<rules::Cell>& claims);
+
   const rules::BattleView& view() const { return view_; }
   const std::vector<rules::SlateCard>& hand() const { return hand_; }
   rules::Side acting() const { return acting_; }

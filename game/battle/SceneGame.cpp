@@ -40,6 +40,7 @@ constexpr int kHudZ = 45;
 constexpr int kBannerZ = 60;
 constexpr int kDialogZ = 50;
 constexpr int kHelpZ = 100;
+constexpr int kGuideZ = 100;
 constexpr int kWarningSecond = 3;
 constexpr float kResultsDelay = 0.5f;
 constexpr float kSpellFadeSeconds = 2;
@@ -74,6 +75,11 @@ eng::Label* numberLabel(const char* font, int value) {
 
 SceneGame* SceneGame::createGame() { return eng::createAutoreleased<SceneGame>(); }
 
+ScreenFactories::Factory& SceneGame::guideLayer() {
+  static ScreenFactories::Factory slot;
+  return slot;
+}
+
 bool SceneGame::init() {
   if (!Scene::init()) return false;
   GameGlobal* g = GameGlobal::getInstance();
@@ -107,6 +113,12 @@ bool SceneGame::init() {
   gameLayer = LayerGame::cretateGameLayer();
   if (!gameLayer) return false;
   addChild(gameLayer, kLayerZ);
+  // A new player's tutorial goes on over this battle.
+  if (g->needGuide && guideLayer()) {
+    if (eng::Node* guide = ScreenFactories::make(guideLayer(), "LayerGuide")) {
+      addChild(guide, kGuideZ);
+    }
+  }
 
   if (g->isBotBattle) botPutCard();
   scheduleUpdate();

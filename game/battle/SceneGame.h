@@ -15,6 +15,7 @@
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
 #include "eng/ui/Button.h"
+#include "screens/ScreenFactories.h"
 
 class LayerGame;
 
@@ -29,6 +30,9 @@ class SceneGame : public eng::Scene {
 
   // Null (logged) when no match is stored or a picture is missing.
   static SceneGame* createGame();
+  // LayerGuide::cretateLayerGuide(20): the tutorial over its scripted battle, opened while
+  // GameGlobal::needGuide is set. Filled at launch; empty, no battle opens it.
+  static ScreenFactories::Factory& guideLayer();
   bool init() override;
   void onEnter() override;
   // The music and listeners stop while another scene covers this one.

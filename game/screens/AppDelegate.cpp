@@ -27,6 +27,7 @@
 #include "social/LayerRanking.h"
 #include "social/LayerReplay.h"
 #include "social/SocietyKit.h"
+#include "tutorial/LayerGuide.h"
 
 namespace {
 
@@ -83,6 +84,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
   if (!MenuScreens::societyLayer()) MenuScreens::societyLayer() = SocietyKit::playerScreen;
   if (!MenuScreens::deckViewer()) {
     MenuScreens::deckViewer() = [](DataUser* user) { return GroupFriend::createGroupFriend(user); };
+  }
+  // The tutorial: from its first step over the menu, from its first battle step over the
+  // scripted battle.
+  if (!MenuScreens::guideLayer()) {
+    MenuScreens::guideLayer() = [] { return LayerGuide::cretateLayerGuide(0); };
+  }
+  if (!SceneGame::guideLayer()) {
+    SceneGame::guideLayer() = [] {
+      return LayerGuide::cretateLayerGuide(LayerGuide::kFirstBattleStep);
+    };
   }
   if (!MenuScreens::battleScene()) {
     MenuScreens::battleScene() = [] { return SceneGame::createGame(); };

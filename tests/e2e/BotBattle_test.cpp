@@ -292,6 +292,7 @@ TEST_F(BotBattleTest, AWholeBotBattleFromTheBattleButtonToTheResultsAndBackToThe
   ask(R"({"cmd":"type","text":"斗士"})");
   ASSERT_TRUE(tap(R"({"frame":"zca.png"})"));
   ASSERT_TRUE(waitForServer(R"({"class":"LayerMenuUI"})")) << logLines() << server.log();
+  ASSERT_TRUE(client.skipTutorial()) << logLines();
 
   // The bot's slates are drawn at random from the whole card table and now and then it takes
   // 50 blocks before round 11 against the starter deck; then the player battles again.

@@ -103,6 +103,7 @@ TEST_F(CardDrawTest, ANewPlayerDrawsWithGoldAndATicketAndKeepsTheSlatesAfterARes
   client.ask(R"({"cmd":"type","text":"Drawer"})");
   tap(R"({"frame":"zca.png"})");
   ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
+  ASSERT_TRUE(client.skipTutorial()) << server.log();
   ASSERT_TRUE(client.waitFor(R"({"text":"1000"})", 5));  // the starting gold
 
   // The draw tab; the ticket row shows the three random tickets of a new player.

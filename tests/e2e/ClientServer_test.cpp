@@ -42,6 +42,7 @@ TEST_F(ClientServerTest, ANewPlayerChoosesANameReachesTheMenuAndComesBackToIt) {
     ASSERT_TRUE(client.ask(R"({"cmd":"type","text":"小明"})")["ok"].asBool());
     ASSERT_TRUE(client.ask(R"({"cmd":"tap","frame":"zca.png"})")["ok"].asBool());
     ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
+    ASSERT_TRUE(client.skipTutorial()) << server.log();
     EXPECT_TRUE(client.waitFor(R"({"text":"小明"})", 5));
   }
   // Back again: straight into the menu with the same name, no nickname asked.
@@ -61,6 +62,7 @@ TEST_F(ClientServerTest, AGroupSwitchStaysAfterARestartAndASearchCanBeCancelled)
     client.ask(R"({"cmd":"type","text":"Switcher"})");
     client.ask(R"({"cmd":"tap","frame":"zca.png"})");
     ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
+    ASSERT_TRUE(client.skipTutorial()) << server.log();
     // The battle button starts a search (with the starter deck of group 2); cancelling it
     // brings the home page back.
     ASSERT_TRUE(client.ask(R"({"cmd":"tap","frame":"fight_nor.png"})")["ok"].asBool());

@@ -117,6 +117,7 @@ TEST_F(DailyTasksTest, AWonBotBattleCompletesATaskAndAStageThatAreClaimedOnceAnd
                           "127.0.0.1:" + std::to_string(server.port()), "--account", kAccount},
                          dir.file("client.log")));
   ASSERT_TRUE(game.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
+  ASSERT_TRUE(game.skipTutorial()) << server.log();
   const std::string goldBefore = std::to_string(kStartGold + kBotWinGold);
   ASSERT_TRUE(game.waitFor(R"({"text":")" + goldBefore + R"("})", 5));
 

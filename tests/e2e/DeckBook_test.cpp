@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameClientProcess.h"
@@ -17,8 +15,6 @@
 
 namespace {
 
-constexpr int kPacedFrames = 6;
-constexpr auto kServerPause = std::chrono::milliseconds(20);
 constexpr int kFramesPerSecond = 60;
 // The centre of the deck grid's block (0, 0) and the side of a block.
 constexpr double kGridX = 202, kGridY = 362, kBlock = 100;
@@ -59,23 +55,7 @@ class DeckBookTest : public testing::Test {
   }
   bool found(const std::string& selector) { return client.found(selector); }
   bool tap(const std::string& selector) { return client.tap(selector); }
-  void frames(int n) { ask(R"({"cmd":"wait","frames":)" + std::to_string(n) + "}"); }
-  // Frames a few at a time, with a pause for the server before each, until the selector
-  // matches (or no longer does).
-  bool waitForServer(const std::string& selector, bool shown = true, double seconds = 20) {
-    for (int ran = 0; ran <= seconds * kFramesPerSecond; ran += kPacedFrames) {
-      if (found(selector) == shown) return true;
-      std::this_thread::sleep_for(kServerPause);
-      frames(kPacedFrames);
-    }
-    return false;
-  }
   Json::Value tree() { return ask(R"({"cmd":"tree"})")["tree"]; }
-  std::string logLines() {
-    std::string text;
-    for (const Json::Value& line : ask(R"({"cmd":"log"})")["lines"]) text += line.asString() + "\n";
-    return text;
-  }
   // The pictures of the slates lying on the book's grid, or of the battle's hand.
   std::vector<std::string> slatePictures(bool hand) {
     std::vector<std::string> pictures;
@@ -88,9 +68,9 @@ class DeckBookTest : public testing::Test {
     return pictures;
   }
   void openBook() {
-    ASSERT_TRUE(waitForServer(kBookTab, true, 5));
+    ASSERT_TRUE(client.waitForServer(kBookTab, true, 5));
     ASSERT_TRUE(tap(kBookTab));
-    ASSERT_TRUE(waitForServer(kBook, true, 5)) << logLines();
+    ASSERT_TRUE(client.waitForServer(kBook, true, 5)) << client.logLines();
   }
 
   testsupport::TempDir dir;
@@ -99,11 +79,13 @@ class DeckBookTest : public testing::Test {
 };
 
 TEST_F(DeckBookTest, ANewPlayerBuildsGroupOneByDragAndBattlesWithIt) {
-  ASSERT_TRUE(waitForServer(R"({"name":"Nickname"})")) << logLines() << server.log();
+  ASSERT_TRUE(client.waitForServer(R"({"name":"Nickname"})")) << client.logLines() << server.log();
   ASSERT_TRUE(tap(R"({"name":"Nickname"})"));
   ask(R"({"cmd":"type","text":"装订工"})");
   ASSERT_TRUE(tap(R"({"frame":"zca.png"})"));
-  ASSERT_TRUE(waitForServer(R"({"class":"LayerMenuUI"})")) << logLines() << server.log();
+  ASSERT_TRUE(client.waitForServer(R"({"class":"LayerMenuUI"})"))
+      << client.logLines() << server.log();
+  ASSERT_TRUE(client.skipTutorial()) << client.logLines();
 
   openBook();
   EXPECT_TRUE(slatePictures(false).empty()) << "a new player's group 1 is empty";
@@ -119,7 +101,7 @@ TEST_F(DeckBookTest, ANewPlayerBuildsGroupOneByDragAndBattlesWithIt) {
         "," + std::to_string(box[1].asDouble() + box[3].asDouble() / 2) + R"(],"to":[)" +
         std::to_string(kGridX + 2 * kBlock * i) + "," + std::to_string(kGridY) + R"(],"steps":8})";
     ask(drag);
-    frames(2);
+    client.frames(2);
   }
   std::sort(placed.begin(), placed.end());
   ASSERT_EQ(slatePictures(false), placed);
@@ -127,15 +109,16 @@ TEST_F(DeckBookTest, ANewPlayerBuildsGroupOneByDragAndBattlesWithIt) {
   // Leaving saves the group under the waiting layer, which the answer takes down.
   ASSERT_TRUE(tap(kHomeTab));
   EXPECT_TRUE(found(kWaiting));
-  ASSERT_TRUE(waitForServer(kWaiting, false, 10)) << logLines() << server.log();
+  ASSERT_TRUE(client.waitForServer(kWaiting, false, 10)) << client.logLines() << server.log();
   EXPECT_FALSE(found(kBook));
   EXPECT_EQ(server.log().find("group save"), std::string::npos) << "the save was refused";
 
   // The menu is free: the battle button searches, and the bot's battle deals group 1.
-  ASSERT_TRUE(waitForServer(R"({"frame":"fight_nor.png"})", true, 5));
+  ASSERT_TRUE(client.waitForServer(R"({"frame":"fight_nor.png"})", true, 5));
   ASSERT_TRUE(tap(R"({"frame":"fight_nor.png"})"));
-  ASSERT_TRUE(waitForServer(R"({"class":"SceneGame"})", true, 20)) << logLines() << server.log();
-  frames(kFramesPerSecond / 2);
+  ASSERT_TRUE(client.waitForServer(R"({"class":"SceneGame"})", true, 20))
+      << client.logLines() << server.log();
+  client.frames(kFramesPerSecond / 2);
   EXPECT_EQ(slatePictures(true), placed);
   client.stop();
 
@@ -143,28 +126,29 @@ TEST_F(DeckBookTest, ANewPlayerBuildsGroupOneByDragAndBattlesWithIt) {
   ASSERT_EQ(server.terminate(), 0) << server.log();
   ASSERT_TRUE(startServer()) << server.log();
   ASSERT_TRUE(startClient());
-  ASSERT_TRUE(waitForServer(R"({"class":"LayerMenuUI"})")) << logLines() << server.log();
+  ASSERT_TRUE(client.waitForServer(R"({"class":"LayerMenuUI"})"))
+      << client.logLines() << server.log();
   openBook();
   EXPECT_EQ(slatePictures(false), placed);
 
   // One slate dragged up out of the group, and the switch to group 2 saves the rest.
   ask(R"({"cmd":"drag","from":[)" + std::to_string(kGridX) + "," + std::to_string(kGridY) +
       R"(],"to":[540,1100],"steps":8})");
-  frames(2);
+  client.frames(2);
   ASSERT_EQ(slatePictures(false).size(), placed.size() - 1);
   ASSERT_TRUE(tap(R"({"frame":"book_group2_off.png"})"));
   EXPECT_TRUE(found(kWaiting));
-  ASSERT_TRUE(waitForServer(kWaiting, false, 10)) << logLines() << server.log();
+  ASSERT_TRUE(client.waitForServer(kWaiting, false, 10)) << client.logLines() << server.log();
   EXPECT_TRUE(found(R"({"frame":"book_group2_on.png"})"));
   EXPECT_GT(slatePictures(false).size(), placed.size()) << "group 2 holds the starter deck";
   // Back on group 1 (nothing to save) the book shows what the server took.
   ASSERT_TRUE(tap(R"({"frame":"book_group1_off.png"})"));
-  frames(2);
+  client.frames(2);
   EXPECT_FALSE(found(kWaiting));
   EXPECT_EQ(slatePictures(false).size(), placed.size() - 1);
   // Leaving sends nothing more, and the menu answers the next tap.
   ASSERT_TRUE(tap(kHomeTab));
-  frames(2);
+  client.frames(2);
   EXPECT_FALSE(found(kWaiting));
   EXPECT_TRUE(found(R"({"class":"LayerMain"})"));
   EXPECT_EQ(server.log().find("group save"), std::string::npos) << server.log();

@@ -65,7 +65,8 @@ class Player {
   bool enter() {
     return started_ && waitFor(R"({"name":"Nickname"})") && tap(R"({"name":"Nickname"})") &&
            game_.ask(R"({"cmd":"type","text":")" + name_ + "\"}")["ok"].asBool() &&
-           tap(R"({"frame":"zca.png"})") && waitFor(R"({"class":"LayerMenuUI"})");
+           tap(R"({"frame":"zca.png"})") && waitFor(R"({"class":"LayerMenuUI"})") &&
+           game_.skipTutorial();
   }
   bool tap(const std::string& selector) {
     std::string command = selector;

@@ -164,6 +164,36 @@ bool GameClientProcess::waitGone(const std::string& selector, double seconds) {
   return false;
 }
 
+void GameClientProcess::frames(int n) {
+  ask(R"({"cmd":"wait","frames":)" + std::to_string(n) + "}");
+}
+
+bool GameClientProcess::waitForServer(const std::string& selector, bool shown, double seconds) {
+  constexpr int kPacedFrames = 6;
+  constexpr int kFramesPerSecond = 60;
+  for (int ran = 0; ran <= seconds * kFramesPerSecond; ran += kPacedFrames) {
+    if (found(selector) == shown) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    frames(kPacedFrames);
+  }
+  return false;
+}
+
+std::string GameClientProcess::logLines() {
+  std::string text;
+  for (const Json::Value& line : ask(R"({"cmd":"log"})")["lines"]) text += line.asString() + "\n";
+  return text;
+}
+
+bool GameClientProcess::skipTutorial(double seconds) {
+  constexpr const char* kSkip = R"({"name":"guideSkip"})";
+  if (!waitFor(kSkip, seconds) || !tap(kSkip)) return false;
+  // The new menu takes the old one's place on the next frame.
+  if (!ask(R"({"cmd":"wait","frames":2})")["ok"].asBool()) return false;
+  return waitGone(R"({"class":"LayerGuide"})", seconds) &&
+         waitFor(R"({"class":"LayerMenuUI"})", seconds);
+}
+
 void GameClientProcess::stop() {
   if (fd_ >= 0) {
     ask(R"({"cmd":"quit"})");

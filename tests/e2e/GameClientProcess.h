@@ -32,6 +32,17 @@ class GameClientProcess {
   static std::vector<Json::Value> ofType(const Json::Value& tree, const std::string& type);
   // Waits until no visible node matches the selector.
   bool waitGone(const std::string& selector, double seconds = 20);
+  // Paused games (--paused): runs exactly n frames.
+  void frames(int n);
+  // Paused games: frames a few at a time, with a pause for the server before each, until a
+  // visible node matches the selector (shown) or none does any more; false after `seconds`
+  // of the game.
+  bool waitForServer(const std::string& selector, bool shown = true, double seconds = 20);
+  // The game's log lines since the last call, one a line.
+  std::string logLines();
+  // A new player's first menu opens the tutorial: its skip button leaves it for a new menu.
+  // False when no tutorial came or the menu did not follow.
+  bool skipTutorial(double seconds = 20);
   // Asks the game to quit and reaps it (killed when it does not go in time).
   void stop();
   bool running() const { return pid_ > 0; }

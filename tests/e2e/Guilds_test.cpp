@@ -86,6 +86,7 @@ class Player {
     type(name_);
     ASSERT_TRUE(tap(R"({"frame":"zca.png"})"));
     ASSERT_TRUE(waitFor(kHome, true, 30)) << log();
+    ASSERT_TRUE(game_.skipTutorial()) << log();
     ASSERT_TRUE(settled());
   }
   // The guild button: the guild page or the list, as the server says.

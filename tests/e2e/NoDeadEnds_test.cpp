@@ -135,6 +135,7 @@ class NoDeadEndsTest : public testing::Test {
     ask(R"({"cmd":"type","text":")" + nickname + "\"}");
     ASSERT_TRUE(tap(R"({"frame":"zca.png"})"));
     ASSERT_TRUE(waitFor(R"({"class":"LayerMenuUI"})", 30)) << logLines() << server.log();
+    ASSERT_TRUE(client.skipTutorial()) << logLines();
     ASSERT_TRUE(waitFor(R"({"text":")" + nickname + "\"}", 5));
   }
   // A request the server answers: switching the deck group lights the group chosen.

@@ -225,6 +225,7 @@ class PlayerBattleTest : public testing::Test {
     ASSERT_TRUE(playUntil(
         {&p}, [&] { return p.found(kMenu); }, 30))
         << p.logLines();
+    ASSERT_TRUE(p.game.skipTutorial()) << p.logLines();
   }
 
   // Both tap the battle button; the server matches them and both battle scenes open.

@@ -66,7 +66,7 @@ class Rival {
   bool enter() {
     return started_ && waitFor(named("Nickname"), 30) && tap(named("Nickname")) &&
            game_.ask(R"({"cmd":"type","text":")" + name_ + "\"}")["ok"].asBool() &&
-           tap(R"({"frame":"zca.png"})") && waitFor(kMenu, 30);
+           tap(R"({"frame":"zca.png"})") && waitFor(kMenu, 30) && game_.skipTutorial();
   }
   // The screen is gone and the menu answers a tap.
   bool freeOnTheMenu(const char* screen) {

@@ -77,6 +77,7 @@ TEST_F(ShopScreensTest, APlayerRechargesBuysPacksTheCardAndAChestAndCancelsAPaym
   client.ask(R"({"cmd":"type","text":"Shopper"})");
   tap(R"({"frame":"zca.png"})");
   ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
+  ASSERT_TRUE(client.skipTutorial()) << server.log();
   ASSERT_TRUE(client.waitFor(R"({"text":"100"})", 5));  // the starting diamonds
 
   openShop();

@@ -110,6 +110,7 @@ TEST_F(SocialScreensTest, MailRankingAndBattleRecordsOfANewPlayer) {
   client.ask(R"({"cmd":"type","text":"Mailer"})");
   ASSERT_TRUE(tap(R"({"frame":"zca.png"})"));
   ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})", 30)) << logs();
+  ASSERT_TRUE(client.skipTutorial()) << logs();
   ASSERT_TRUE(client.waitFor(text("1000"), 5));  // the starting gold
 
   // The welcome mail waits: the dot is lit; opening the box puts it out.

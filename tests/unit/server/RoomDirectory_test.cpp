@@ -289,6 +289,16 @@ TEST_F(RoomDirectoryTest, WithAResultWriterTheResultsGoOutOnceCommittedWithWhatT
 TEST_F(RoomDirectoryTest, BattleMessagesOutsideABattleAndShortBodies) {
   EXPECT_TRUE(send(ids[0], out::BattleLose{.opponentId = ids[1], .room = 1, .outcome = 1}));
   EXPECT_TRUE(outlet.take(ids[0]).empty());
+  // A new player's scripted tutorial battle has no room: its move and end of turn against
+  // opponent 0 get no answer, and the connection goes on.
+  out::SendBattle move;
+  move.slateId = 5;
+  move.anchor = {7, 5};
+  move.claims = {{8, 5}, {6, 5}};
+  EXPECT_TRUE(send(ids[0], move));
+  EXPECT_TRUE(send(ids[0], out::TurnOver{.groundPower = 3, .selfBlocks = 2, .oppoBlocks = 2}));
+  EXPECT_TRUE(outlet.take(ids[0]).empty());
+  EXPECT_EQ(context->battles.roomOf(ids[0]), nullptr);
   wire::Reader empty(std::span<const std::uint8_t>{});
   EXPECT_FALSE(context->battles.onMessage(*context, ids[0], out::kSendBattle, empty, now));
   EXPECT_FALSE(context->battles.onMessage(*context, ids[0], out::kBotCardPacket, empty, now));
