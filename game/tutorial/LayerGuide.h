@@ -35,6 +35,7 @@ class LayerGuide : public eng::Layer {
 
   // Null (logged) when a picture is missing or step is not 0 … 31.
   static LayerGuide* cretateLayerGuide(int step);
+  using eng::Layer::init;
   bool init(int step);
   std::string getTypeName() const override { return "LayerGuide"; }
 
