@@ -1,8 +1,43 @@
+# Every test program compiles against one precompiled header of GoogleTest and the standard
+# library headers tests use most: most of a test file's compile time is spent in those.
+set(KORVEL_TEST_PCH_SOURCE ${CMAKE_CURRENT_LIST_DIR}/TestPch.cpp)
+function(korvel_test_pch)
+  if(TARGET korvel_test_pch)
+    return()
+  endif()
+  add_library(korvel_test_pch OBJECT ${KORVEL_TEST_PCH_SOURCE})
+  target_link_libraries(korvel_test_pch PRIVATE GTest::gtest GTest::gmock korvel_warnings)
+  target_compile_definitions(korvel_test_pch PRIVATE KORVEL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+                                                     KORVEL_ASSETS="${KORVEL_ASSET_DIR}")
+  target_precompile_headers(
+    korvel_test_pch
+    PRIVATE
+    <gtest/gtest.h>
+    <gmock/gmock.h>
+    <algorithm>
+    <array>
+    <chrono>
+    <cstdint>
+    <filesystem>
+    <functional>
+    <map>
+    <memory>
+    <optional>
+    <set>
+    <sstream>
+    <string>
+    <string_view>
+    <thread>
+    <vector>)
+endfunction()
+
 # korvel_add_test(NAME SOURCES... LIBS libs...): one GoogleTest program; each test case runs
 # in its own process through gtest_discover_tests, so singletons start clean.
 function(korvel_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  korvel_test_pch()
   add_executable(${name} ${ARG_SOURCES})
+  target_precompile_headers(${name} REUSE_FROM korvel_test_pch)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock
                                         korvel_warnings)
   target_compile_definitions(${name} PRIVATE KORVEL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
