@@ -53,6 +53,7 @@ class Session {
   void recharge(const wire::msg::out::Recharge& request);
   void rechargeFinish(const wire::msg::out::RechargeFinish& request);
   void drawSlates(const wire::msg::out::ShopDrawSlate& request);
+  void redeemCode(const wire::msg::out::CDKEY& request);
   void finishHonor(const wire::msg::out::FinishHonor& request);
   void finishDay(const wire::msg::out::FinishDay& request);
 
