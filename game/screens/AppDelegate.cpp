@@ -19,6 +19,7 @@
 #include "screens/LayerLoad.h"
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
+#include "shop/LayerActivity.h"
 #include "social/GroupFriend.h"
 #include "social/LayerFriend.h"
 #include "social/LayerMail.h"
@@ -72,6 +73,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
 
   if (!MenuScreens::mailLayer()) MenuScreens::mailLayer() = [] { return LayerMail::create(); };
+  if (!MenuScreens::activityLayer()) {
+    MenuScreens::activityLayer() = [] { return LayerActivity::create(); };
+  }
   if (!MenuScreens::rankingLayer()) {
     MenuScreens::rankingLayer() = [] { return LayerRanking::create(); };
   }

@@ -32,6 +32,14 @@ class GameClientProcess {
   static std::vector<Json::Value> ofType(const Json::Value& tree, const std::string& type);
   // Waits until no visible node matches the selector.
   bool waitGone(const std::string& selector, double seconds = 20);
+  // The game's log lines since the last call, one a line.
+  std::string logText();
+  // A screenshot `name` at scale 0.35 into the screenshot folder `dir` the game was started
+  // with; whether the file is there.
+  bool screenshot(const std::string& dir, const std::string& name);
+  // The menu answers: the help button brings its picture, and a tap on the picture takes it
+  // away again.
+  bool menuAnswers();
   // Asks the game to quit and reaps it (killed when it does not go in time).
   void stop();
   bool running() const { return pid_ > 0; }
