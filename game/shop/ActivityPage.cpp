@@ -37,11 +37,10 @@ bool ActivityPage::initPage(int kind, const char* title) {
 
 void ActivityPage::claim(int item, std::function<void()> paid) {
   SocketClient::getInstance()->GetSingleActivity(kind_, item);
-  // On the running scene, so the answer is waited for whatever the page is under.
-  eng::RefPtr<ActivityPage> self(this);
-  MenuKit::waitThen(MenuKit::sceneOf(nullptr), kWaitingZ, [self, paid = std::move(paid)] {
+  // On the page's scene; the page stays alive until the answer, also when it was removed.
+  MenuKit::waitThen(this, kWaitingZ, [this, paid = std::move(paid)] {
     if (!SocketClient::getInstance()->isSuccess) {
-      self->refused();
+      refused();
       return;
     }
     if (paid) paid();
