@@ -203,6 +203,71 @@ inline constexpr std::array<TaskRule, 4> kDailyTaskRules = {{
     {4, TaskCounter::kDraws},
     {5, TaskCounter::kSlatesPlaced},
 }};
+// --- Activities (13001 … 13004) --------------------------------------------------------------
+// The kinds the game asks for: 1 first recharge, 2 daily sign-in, 3 level-up rewards,
+// 4 recharge rebate, 5 victory rewards.
+inline constexpr int kActivityFirstRecharge = 1;
+inline constexpr int kActivitySignIn = 2;
+inline constexpr int kActivityLevelUp = 3;
+inline constexpr int kActivityRechargeRebate = 4;
+inline constexpr int kActivityVictories = 5;
+// One item of an activity: earned once the player's count reaches `needed` (sign-in days,
+// level, yuan recharged in all, battles won), and what it pays, once.
+struct ActivityReward {
+  std::int64_t needed = 0;
+  Currency currency = Currency::kGold;
+  std::int64_t amount = 0;
+};
+// Day k of the sign-in (from 0) is earned on the (k + 1)-th local day the player logs in on;
+// the days with a gift picture (1, 3, 6, 9) pay diamonds or tickets, the others gold.
+inline constexpr std::array<ActivityReward, 9> kSignInRewards = {{
+    {1, Currency::kDiamond, 20},
+    {2, Currency::kGold, 200},
+    {3, Currency::kRan, 2},
+    {4, Currency::kGold, 300},
+    {5, Currency::kGold, 400},
+    {6, Currency::kDiamond, 50},
+    {7, Currency::kGold, 500},
+    {8, Currency::kGold, 600},
+    {9, Currency::kJin, 1},
+}};
+// By level (rules::levelOfExp); the gold is the number the items show.
+inline constexpr std::array<ActivityReward, 6> kLevelUpRewards = {{
+    {2, Currency::kGold, 300},
+    {4, Currency::kGold, 500},
+    {6, Currency::kGold, 700},
+    {8, Currency::kGold, 900},
+    {10, Currency::kGold, 1000},
+    {15, Currency::kGold, 1000},
+}};
+// By the yuan of every credited recharge together; the diamonds are the number the items show.
+inline constexpr std::array<ActivityReward, 7> kRechargeRebates = {{
+    {30, Currency::kDiamond, 100},
+    {100, Currency::kDiamond, 500},
+    {200, Currency::kDiamond, 1000},
+    {500, Currency::kDiamond, 2500},
+    {1000, Currency::kDiamond, 5000},
+    {2000, Currency::kDiamond, 7500},
+    {5000, Currency::kDiamond, 10000},
+}};
+// By battles won in the account's whole life: tickets for the first three (their pictures
+// say which), then the gold the items show.
+inline constexpr std::array<ActivityReward, 7> kVictoryRewards = {{
+    {1, Currency::kRan, 2},
+    {5, Currency::kYin, 2},
+    {10, Currency::kJin, 1},
+    {20, Currency::kGold, 1000},
+    {50, Currency::kGold, 2000},
+    {100, Currency::kGold, 3000},
+    {200, Currency::kGold, 5000},
+}};
+// The first recharge (one credited order) pays diamonds and a slate (its mofen when owned).
+inline constexpr std::int64_t kFirstRechargeDiamonds = 200;
+inline constexpr std::int16_t kFirstRechargeSlate = 41;
+// --- Gift codes (14007) ------------------------------------------------------------------------
+// A redeemed code's rewards arrive as a mail.
+inline constexpr const char* kGiftCodeMailTitle = "礼包码奖励";
+inline constexpr const char* kGiftCodeMailText = "你兑换的礼包码奖励到了，点击领取收下吧。";
 // --- Mail, battle records and the ranking ----------------------------------------------------
 // The mail every account finds in its box once: a welcome with a gift.
 inline constexpr const char* kWelcomeTitle = "欢迎来到Korvel";

@@ -1,30 +1,11 @@
 #include "MailCommand.h"
 
-#include <charconv>
 #include <limits>
 
+#include "AdminArgs.h"
 #include "Store.h"
 
 namespace server {
-namespace {
-
-bool parseNumber(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t& out) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && out >= min && out <= max;
-}
-
-struct AttachmentOption {
-  const char* name;
-  Currency currency;
-};
-constexpr AttachmentOption kAttachmentOptions[] = {
-    {"--gold", Currency::kGold}, {"--diamond", Currency::kDiamond}, {"--jin", Currency::kJin},
-    {"--yin", Currency::kYin},   {"--ran", Currency::kRan},
-};
-
-}  // namespace
 
 std::string mailCommandUsage() {
   return "usage: korvel-server send-mail --db FILE (--player ID | --account NAME)... | --all\n"
@@ -35,10 +16,8 @@ std::string mailCommandUsage() {
          "  --account NAME   a recipient by platform account name (repeatable)\n"
          "  --all            every account\n"
          "  --title TEXT     the title, 1 to 60 bytes (\"#*#\" shows as a space)\n"
-         "  --text TEXT      the text, at most 1500 bytes\n"
-         "  --gold, --diamond, --jin, --yin, --ran N\n"
-         "                   attachments: that many gold, diamonds, gold, silver and random\n"
-         "                   draw tickets (1 to 2147483647 each)\n";
+         "  --text TEXT      the text, at most 1500 bytes\n" +
+         std::string(kAttachmentUsage);
 }
 
 std::optional<MailCommand> parseMailCommand(const std::vector<std::string>& args,
@@ -77,19 +56,14 @@ std::optional<MailCommand> parseMailCommand(const std::vector<std::string>& args
     } else if (name == "--text") {
       command.mail.text = value;
     } else {
-      const AttachmentOption* option = nullptr;
-      for (const AttachmentOption& o : kAttachmentOptions) {
-        if (name == o.name) option = &o;
-      }
-      if (!option) {
+      std::optional<Currency> currency = attachmentOption(name);
+      if (!currency) {
         error = "unknown option " + name;
         return std::nullopt;
       }
-      if (!parseNumber(value, 1, std::numeric_limits<std::int32_t>::max(), number)) {
-        error = name + " needs an amount from 1 to 2147483647, not " + value;
+      if (!addAttachment(name, *currency, value, command.mail.attachments, error)) {
         return std::nullopt;
       }
-      command.mail.attachments.push_back(Attachment{option->currency, number});
     }
   }
   if (!titled || command.mail.title.empty() || command.mail.title.size() > kMaxMailTitleBytes) {

@@ -124,6 +124,20 @@ inline constexpr std::int16_t kClaimNotComplete = 2;
 inline constexpr std::int16_t kClaimAlreadyPaid = 3;
 inline constexpr std::int16_t kClaimBalanceFull = 4;
 inline constexpr std::int16_t kClaimStoreFailed = 5;
+// 13002 an activity's states, 13004 claiming one of its items.
+inline constexpr std::int16_t kActivityOk = 0;
+inline constexpr std::int16_t kActivityUnknown = 1;  // no such activity or item
+inline constexpr std::int16_t kActivityNotReached = 2;
+inline constexpr std::int16_t kActivityAlreadyClaimed = 3;
+inline constexpr std::int16_t kActivityBalanceFull = 4;
+inline constexpr std::int16_t kActivityStoreFailed = 5;
+// 14008 a gift code redeemed.
+inline constexpr std::int16_t kCodeOk = 0;
+inline constexpr std::int16_t kCodeUnknown = 1;
+inline constexpr std::int16_t kCodeAlreadyUsed = 2;  // by this account
+inline constexpr std::int16_t kCodeUsedUp = 3;
+inline constexpr std::int16_t kCodeExpired = 4;
+inline constexpr std::int16_t kCodeStoreFailed = 5;
 // 4002 mail list, 4004 one mail, 4006 claiming its attachments.
 inline constexpr std::int16_t kMailOk = 0;
 inline constexpr std::int16_t kMailNotFound = 1;  // no such mail, or not the player's

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "Activities.h"
 #include "Chests.h"
 #include "Draws.h"
+#include "GiftCodes.h"
 #include "GroupRules.h"
 #include "Guilds.h"
 #include "Log.h"
@@ -113,7 +116,11 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
     resume(*request, sender);
     return true;
   }
-  if (!msg::isOutgoing(number)) return true;
+  if (!msg::isOutgoing(number)) {
+    // No message of the game has this number.
+    SERVER_LOG_DEBUG("connection %llu: message %d not served", ull(link_.linkId()), number);
+    return true;
+  }
 
   std::int32_t sender = 0;
   if (!reader.readInt(sender)) return false;
@@ -148,6 +155,11 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
       return serve(packet, &Session::recharge);
     case out::kRechargeFinish:
       return serve(packet, &Session::rechargeFinish);
+    case out::kGetActivity:
+    case out::kGetSingleActivity:
+      return activities::onMessage(context_, *this, number, reader);
+    case out::kCDKEY:
+      return serve(packet, &Session::redeemCode);
     case out::kShopDrawSlate:
       return serve(packet, &Session::drawSlates);
     case out::kGiftBag:
@@ -222,6 +234,7 @@ void Session::tokenLogin(const out::SendToken& request) {
     logLine("connection %llu: achievements of player %d not counted", ull(link_.linkId()),
             account.playerId);
   }
+  activities::signIn(context_, account.playerId);
   logLine("connection %llu: player %d logged in (account %s%s)", ull(link_.linkId()),
           account.playerId, account.accountName.c_str(), opened->created ? ", new" : "");
   // A new player is shown the nickname layer; the player data follows the chosen name.
@@ -332,6 +345,11 @@ void Session::recharge(const out::Recharge& request) {
 
 void Session::rechargeFinish(const out::RechargeFinish& request) {
   answer(context_.payments.confirm(context_.store, playerId_, request));
+}
+
+void Session::redeemCode(const out::CDKEY& request) {
+  answer(redeemGiftCode(context_.store, playerId_, request,
+                        static_cast<std::int64_t>(std::time(nullptr))));
 }
 
 void Session::drawSlates(const out::ShopDrawSlate& request) {

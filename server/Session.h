@@ -55,6 +55,7 @@ class Session {
   void drawSlates(const wire::msg::out::ShopDrawSlate& request);
   void buyGiftBag(const wire::msg::out::BuyGiftBag& request);
   void monthlyDiamonds();
+  void redeemCode(const wire::msg::out::CDKEY& request);
   void finishHonor(const wire::msg::out::FinishHonor& request);
   void finishDay(const wire::msg::out::FinishDay& request);
 

@@ -94,6 +94,14 @@ class SqliteStore final : public Store {
   ClaimResult claimAchievementStage(std::int32_t playerId, const TaskClaim& claim) override;
   ClaimResult claimDailyTask(std::int32_t playerId, std::int32_t day,
                              const TaskClaim& claim) override;
+  // Activities and gift codes (SqliteStoreActivities.cpp).
+  bool recordSignIn(std::int32_t playerId, std::int32_t day) override;
+  std::optional<ActivityStanding> activityStanding(std::int32_t playerId) override;
+  ActivityReceipt claimActivity(std::int32_t playerId, const ActivityClaim& claim,
+                                const ActivityReached& reached) override;
+  AddCodeResult addGiftCode(const GiftCode& code) override;
+  Redemption redeemGiftCode(std::int32_t playerId, std::string_view code, std::int64_t now,
+                            const NewMail& mail) override;
   std::optional<std::int64_t> sendMail(std::int32_t playerId, const NewMail& mail) override;
   std::optional<std::int64_t> sendWelcomeMail(std::int32_t playerId, const NewMail& mail) override;
   std::optional<std::vector<MailRecord>> mailsOf(std::int32_t playerId, int limit) override;
@@ -183,6 +191,8 @@ class SqliteStore final : public Store {
   // Stores a mail inside the caller's write transaction; its id, or 0 on failure.
   std::int64_t insertMail(std::int32_t playerId, const NewMail& mail, bool welcome);
   bool readAttachments(MailRecord& mail);
+  // The activities' standing, inside the caller's transaction.
+  std::optional<ActivityStanding> readActivityStanding(std::int32_t playerId);
   // Rows the last statement changed.
   int changedRows() const;
   // Guild helpers (SqliteStoreGuilds.cpp); their statements are prepared on use, guild

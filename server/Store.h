@@ -349,6 +349,57 @@ struct GiftPackReceipt {
   Balances balances{};
 };
 enum class CardResult { kActivated, kNoOrder, kAlreadyHeld, kFailed };
+// --- Activities and gift codes ---------------------------------------------------------------
+// What the activities' states are read from.
+struct ActivityStanding {
+  std::int32_t signInDays = 0;    // local days the player logged in on
+  std::int32_t exp = 0;           // the player's level is read from it
+  std::int64_t rechargeYuan = 0;  // every credited recharge order together
+  bool recharged = false;         // at least one order credited
+  std::int64_t victories = 0;     // battles won in the account's whole life
+  // The items paid so far, as (kind, item).
+  std::set<std::pair<int, int>> claimed;
+};
+
+// One activity item to pay: its rewards (each above zero) and maybe a slate, which turns into
+// `duplicateMofen` when the player owns it already.
+struct ActivityClaim {
+  int kind = 0;
+  int item = 0;
+  std::vector<Attachment> rewards;
+  std::int16_t slateId = 0;  // 0: none
+  std::int64_t duplicateMofen = 0;
+  std::string reason;
+};
+// Whether the item is earned, judged on the standing read inside the claim's transaction.
+using ActivityReached = std::function<bool(const ActivityStanding&)>;
+enum class ActivityClaimResult {
+  kPaid,
+  kNotReached,
+  kAlreadyClaimed,
+  kOverflow,
+  kUnknownPlayer,
+  kFailed
+};
+struct ActivityReceipt {
+  ActivityClaimResult result = ActivityClaimResult::kFailed;
+  // The slate joined the collection (false: it was owned and paid its mofen).
+  bool slateNew = false;
+};
+
+// A gift code: what its mail carries, how many accounts may redeem it in all, and until when.
+struct GiftCode {
+  std::string code;
+  std::vector<Attachment> rewards;
+  std::int64_t maxUses = 1;
+  std::int64_t expiresAt = 0;  // seconds since the epoch; 0: never
+};
+enum class AddCodeResult { kAdded, kExists, kFailed };
+enum class RedeemResult { kRedeemed, kUnknownCode, kAlreadyUsed, kUsedUp, kExpired, kFailed };
+struct Redemption {
+  RedeemResult result = RedeemResult::kFailed;
+  std::int64_t mailId = 0;  // the reward's mail, when redeemed
+};
 
 class Store {
  public:
@@ -500,6 +551,22 @@ class Store {
   virtual ClaimResult claimMonthlyDiamonds(std::int32_t playerId, std::int32_t day,
                                            std::int64_t now, std::int64_t diamonds,
                                            std::string_view reason) = 0;
+  // --- Activities and gift codes (SqliteStoreActivities.cpp) -------------------------------
+  // The player logged in on local day `day` (YYYYMMDD); the same day again changes nothing.
+  virtual bool recordSignIn(std::int32_t playerId, std::int32_t day) = 0;
+  // Nothing for an unknown player or a storage failure.
+  virtual std::optional<ActivityStanding> activityStanding(std::int32_t playerId) = 0;
+  // Pays an activity item once, in one transaction: refused unless `reached` says the standing
+  // read inside it earns the item and the item is not paid yet; each reward with a ledger row
+  // of the claim's reason, the slate joins the collection (or pays its mofen).
+  virtual ActivityReceipt claimActivity(std::int32_t playerId, const ActivityClaim& claim,
+                                        const ActivityReached& reached) = 0;
+  virtual AddCodeResult addGiftCode(const GiftCode& code) = 0;
+  // Redeems a code for the player in one transaction, at `now` (seconds since the epoch): once
+  // per account, within its uses and before its expiry; the rewards go out as a mail of that
+  // title and text.
+  virtual Redemption redeemGiftCode(std::int32_t playerId, std::string_view code, std::int64_t now,
+                                    const NewMail& mail) = 0;
   // --- Mail, the battle records' list and the ranking ------------------------------------
   // A mail to one player, stored with its attachments; its id, or nothing for an unknown
   // player or a storage failure.

@@ -258,7 +258,46 @@ UPDATE recharge_orders SET credit_seq = credited_at WHERE state = 2;
 CREATE INDEX recharge_orders_credits ON recharge_orders (player_id, credit_seq);
 )sql";
 
-constexpr std::array<Migration, 9> kMigrations = {{
+// Activities: the local days (YYYYMMDD) each player logged in on, and the activity items paid,
+// each at most once. Gift codes with their rewards and limits (uses in all, an expiry in
+// seconds since the epoch, 0 for none), and who redeemed which, each account once.
+constexpr const char* kActivitiesAndGiftCodes = R"sql(
+CREATE TABLE sign_ins (
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  day INTEGER NOT NULL CHECK (day > 0),
+  PRIMARY KEY (player_id, day)
+) WITHOUT ROWID;
+CREATE TABLE activity_claims (
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  kind INTEGER NOT NULL CHECK (kind BETWEEN 1 AND 5),
+  item INTEGER NOT NULL CHECK (item >= 0),
+  at INTEGER NOT NULL,
+  PRIMARY KEY (player_id, kind, item)
+) WITHOUT ROWID;
+CREATE TABLE gift_codes (
+  code TEXT PRIMARY KEY,
+  max_uses INTEGER NOT NULL CHECK (max_uses BETWEEN 1 AND 2147483647),
+  uses INTEGER NOT NULL DEFAULT 0 CHECK (uses >= 0 AND uses <= max_uses),
+  expires_at INTEGER NOT NULL CHECK (expires_at >= 0),
+  created_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE gift_code_rewards (
+  code TEXT NOT NULL REFERENCES gift_codes (code),
+  position INTEGER NOT NULL CHECK (position >= 0),
+  currency INTEGER NOT NULL CHECK (currency BETWEEN 0 AND 5),
+  amount INTEGER NOT NULL CHECK (amount BETWEEN 1 AND 2147483647),
+  PRIMARY KEY (code, position)
+) WITHOUT ROWID;
+CREATE TABLE gift_code_uses (
+  code TEXT NOT NULL REFERENCES gift_codes (code),
+  player_id INTEGER NOT NULL REFERENCES accounts (player_id),
+  mail_id INTEGER NOT NULL REFERENCES mails (mail_id),
+  at INTEGER NOT NULL,
+  PRIMARY KEY (code, player_id)
+) WITHOUT ROWID;
+)sql";
+
+constexpr std::array<Migration, 10> kMigrations = {{
     {1, kAccountsAndLedger},
     {2, kBattleRecords},
     {3, kRechargeOrders},
@@ -268,6 +307,7 @@ constexpr std::array<Migration, 9> kMigrations = {{
     {7, kMail},
     {8, kGuilds},
     {9, kGiftBags},
+    {10, kActivitiesAndGiftCodes},
 }};
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "CardTable.h"
+#include "CodeCommand.h"
 #include "Economy.h"
 #include "Log.h"
 #include "MailCommand.h"
@@ -53,22 +54,24 @@ void fitDescriptorLimit(std::size_t& maxConnections) {
   maxConnections = fits;
 }
 
-// korvel-server send-mail ...: mails players and exits.
-int sendMail(const std::vector<std::string>& args) {
+// korvel-server send-mail ... and add-code ...: an admin command on the database, then exit.
+template <typename Command>
+int runAdmin(const char* name, const std::vector<std::string>& args,
+             std::optional<Command> (*parse)(const std::vector<std::string>&, std::string&),
+             std::string (*usage)(), int (*run)(const Command&, server::Store&, std::FILE*)) {
   std::string error;
-  std::optional<server::MailCommand> command = server::parseMailCommand(args, error);
+  std::optional<Command> command = parse(args, error);
   if (!command) {
-    std::fprintf(stderr, "korvel-server send-mail: %s\n%s", error.c_str(),
-                 server::mailCommandUsage().c_str());
+    std::fprintf(stderr, "korvel-server %s: %s\n%s", name, error.c_str(), usage().c_str());
     return 2;
   }
   if (command->help) {
-    std::fputs(server::mailCommandUsage().c_str(), stdout);
+    std::fputs(usage().c_str(), stdout);
     return 0;
   }
   std::unique_ptr<server::SqliteStore> store = server::SqliteStore::open(command->db);
   if (!store) return 1;
-  return server::runMailCommand(*command, *store, stdout);
+  return run(*command, *store, stdout);
 }
 
 }  // namespace
@@ -76,7 +79,12 @@ int sendMail(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args.front() == "send-mail") {
-    return sendMail(std::vector<std::string>(args.begin() + 1, args.end()));
+    return runAdmin("send-mail", std::vector<std::string>(args.begin() + 1, args.end()),
+                    &server::parseMailCommand, &server::mailCommandUsage, &server::runMailCommand);
+  }
+  if (!args.empty() && args.front() == "add-code") {
+    return runAdmin("add-code", std::vector<std::string>(args.begin() + 1, args.end()),
+                    &server::parseCodeCommand, &server::codeCommandUsage, &server::runCodeCommand);
   }
   std::string error;
   std::optional<server::ServerOptions> options = server::parseServerOptions(

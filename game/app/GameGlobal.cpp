@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "eng/Files.h"
 #include "eng/Log.h"
 #include "rules/CardTable.h"
+#include "rules/Level.h"
 #include "rules/TaskTables.h"
 
 namespace {
@@ -90,10 +90,7 @@ void GameGlobal::changeMoney(int type, int value) {
 
 void GameGlobal::RefreshGold(int value) { postCount("DiamondChange", value); }
 
-int GameGlobal::ExpToLevel(int exp) {
-  if (exp <= 199) return 1;
-  return static_cast<int>(std::sqrt((4.0 * exp + 450.0) / 200.0) - 0.5);
-}
+int GameGlobal::ExpToLevel(int exp) { return rules::levelOfExp(exp); }
 
 int GameGlobal::ExpToLeftExp(int exp) {
   const int level = ExpToLevel(exp);

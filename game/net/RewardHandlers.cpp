@@ -89,8 +89,20 @@ void CEncodeDecode::DailyReward() {
   codeCheck<wire::msg::in::DailyReward>();
   SocketClient::getInstance()->hasResponse = true;
 }
-void CEncodeDecode::GetActivity() {}
-void CEncodeDecode::GetSingleActivity() {}
+void CEncodeDecode::GetActivity() {
+  // A refused answer leaves the values of the last one.
+  if (const std::optional<wire::msg::in::GetActivity> answer =
+          codeCheck<wire::msg::in::GetActivity>()) {
+    std::vector<short>& values = GameGlobal::getInstance()->activityValues;
+    values.assign(answer->values.begin(), answer->values.end());
+  }
+  SocketClient::getInstance()->hasResponse = true;
+}
+
+void CEncodeDecode::GetSingleActivity() {
+  codeCheck<wire::msg::in::GetSingleActivity>();
+  SocketClient::getInstance()->hasResponse = true;
+}
 void CEncodeDecode::Recharge() {
   // The amount was stored when the order was asked for.
   if (const std::optional<wire::msg::in::Recharge> order = codeCheck<wire::msg::in::Recharge>()) {

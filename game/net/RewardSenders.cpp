@@ -29,6 +29,15 @@ std::int16_t asShort(int value) { return static_cast<std::int16_t>(value); }
 
 }  // namespace
 
+void SocketClient::GetActivity(int kind) {
+  sendMessageToServer(new CEncodeDecode(wire::msg::out::GetActivity{.kind = asShort(kind)}));
+}
+
+void SocketClient::GetSingleActivity(int kind, int item) {
+  sendMessageToServer(new CEncodeDecode(
+      wire::msg::out::GetSingleActivity{.kind = asShort(kind), .item = asShort(item)}));
+}
+
 void SocketClient::getBox(int kind) {
   sendMessageToServer(new CEncodeDecode(wire::msg::out::GetBox{.kind = asShort(kind)}));
 }

@@ -76,6 +76,10 @@ class SocketClient : public SocketBase {
   void Recharge(double amount);
   // 14005: whether sdkOrder was paid.
   void RechargeFinish();
+  // The values of one activity (13001, kinds 1 … 5).
+  void GetActivity(int kind);
+  // Claims item `item` (from 0) of an activity (13003).
+  void GetSingleActivity(int kind, int item);
   // The achievements' progress (9001).
   void getHonorData();
   // Claims the next stage of an achievement: its id and currentStage + 1 (9005).

@@ -19,6 +19,7 @@
 #include "screens/LayerLoad.h"
 #include "screens/ScenePreLoading.h"
 #include "screens/ScreenFactories.h"
+#include "shop/LayerActivity.h"
 #include "shop/LayerRecharge.h"
 #include "shop/ShopPayment.h"
 #include "social/GroupFriend.h"
@@ -75,6 +76,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   }
 
   if (!MenuScreens::mailLayer()) MenuScreens::mailLayer() = [] { return LayerMail::create(); };
+  if (!MenuScreens::activityLayer()) {
+    MenuScreens::activityLayer() = [] { return LayerActivity::create(); };
+  }
   if (!MenuScreens::rankingLayer()) {
     MenuScreens::rankingLayer() = [] { return LayerRanking::create(); };
   }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -212,6 +213,18 @@ void GameClientProcess::stop() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   pid_ = -1;
+}
+
+bool GameClientProcess::screenshot(const std::string& dir, const std::string& name) {
+  ask(R"({"cmd":"screenshot","path":")" + name + R"(","scale":0.35})");
+  return std::filesystem::exists(dir + "/" + name);
+}
+
+bool GameClientProcess::menuAnswers() {
+  constexpr const char* kHelpButton = R"({"frame":"anniu_bangzhu.png"})";
+  constexpr const char* kHelpPicture = R"({"frame":"newhelp.png"})";
+  return tap(kHelpButton) && waitFor(kHelpPicture, 2) && tap(kHelpPicture) &&
+         waitGone(kHelpPicture, 2);
 }
 
 }  // namespace e2e

@@ -43,6 +43,12 @@ class GameClientProcess {
   // A new player's first menu opens the tutorial: its skip button leaves it for a new menu.
   // False when no tutorial came or the menu did not follow.
   bool skipTutorial(double seconds = 20);
+  // A screenshot `name` at scale 0.35 into the screenshot folder `dir` the game was started
+  // with; whether the file is there.
+  bool screenshot(const std::string& dir, const std::string& name);
+  // The menu answers: the help button brings its picture, and a tap on the picture takes it
+  // away again.
+  bool menuAnswers();
   // Asks the game to quit and reaps it (killed when it does not go in time).
   void stop();
   bool running() const { return pid_ > 0; }

@@ -188,6 +188,7 @@ constexpr const char* kNotBuilt = " is not part of this build";
 constexpr const char* kMail = R"({"class":"LayerMail"})";
 constexpr const char* kRanking = R"({"class":"LayerRanking"})";
 constexpr const char* kReplays = R"({"class":"LayerReplay"})";
+constexpr const char* kActivities = R"({"class":"LayerActivity"})";
 // A closing screen shrinks away over a few frames.
 constexpr int kClosingFrames = 30;
 
@@ -220,7 +221,8 @@ const Control kMenuControls[] = {
     {"friends", R"({"frame":"anniu_haoyou.png"})", kWaiting, "", kFriends},
     {"friends close", R"({"frame":"fclose1.png"})", kFriends, "", gone(kFriends.selector),
      kFramesPerSecond / 2},
-    {"activities", R"({"frame":"huodong.png"})", kHome, "LayerActivity", kHome},
+    {"activities", R"({"frame":"huodong.png"})", kWaiting, "", shown(kActivities)},
+    {"activities close", R"({"name":"activityClose"})", gone(kActivities), "", kHome},
     {"shield", R"({"frame":"hudun.png"})", shown(kShieldHelp), "", kHome},
     {"shield help", kShieldHelp, gone(kShieldHelp), "", kHome},
     {"deck group 1", R"({"frame":"anniu1.png"})", kWaiting, "",

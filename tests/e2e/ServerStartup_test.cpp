@@ -20,6 +20,7 @@
 #include "WireClient.h"
 #include "wire/MsgNumbers.h"
 #include "wire/Sid.h"
+#include "wire/Writer.h"
 #include "wire/messages/Account.h"
 #include "wire/messages/Reward.h"
 #include "wire/messages/Shop.h"
@@ -133,9 +134,9 @@ TEST_F(ServerStartupTest, TheDevelopmentSecretIsNamedAndKeptToLoopback) {
 
 TEST_F(ServerStartupTest, VerboseLogsEveryMessageNotServed) {
   constexpr const char* kSecret = "verbose-secret";
-  // 13003 (an activity's item) is one the server does not serve yet.
-  const std::string notServed =
-      "message " + std::to_string(out::kGetSingleActivity) + " not served";
+  // A number no message of the game has (the server serves every one it knows).
+  constexpr std::int32_t kUnknownNumber = 12345;
+  const std::string notServed = "message " + std::to_string(kUnknownNumber) + " not served";
   for (bool verbose : {false, true}) {
     testsupport::ServerProcess server;
     std::vector<std::string> args = withData({"--platform-secret", kSecret});
@@ -147,7 +148,9 @@ TEST_F(ServerStartupTest, VerboseLogsEveryMessageNotServed) {
     ASSERT_TRUE(client.send(out::SendToken{wire::makeSid("alice", kSecret)}));
     std::optional<in::TokenLogin> answer = client.receive<in::TokenLogin>(kWait);
     ASSERT_TRUE(answer);
-    ASSERT_TRUE(client.send(out::GetSingleActivity{.kind = 1, .item = 1}, answer->playerId));
+    wire::Writer unknown(kUnknownNumber);
+    unknown.writeInt(answer->playerId);
+    ASSERT_TRUE(client.send(unknown));
     // A served request after it: once its answer is here, the line before it is written.
     ASSERT_TRUE(client.send(out::GetTreasure{}, answer->playerId));
     ASSERT_TRUE(client.receive<in::Treasure>(kWait));

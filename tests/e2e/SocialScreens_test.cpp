@@ -10,9 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "GameClientProcess.h"
-#include "ServerProcess.h"
-#include "TempDir.h"
+#include "MenuFlowFixture.h"
 
 namespace {
 
@@ -23,55 +21,11 @@ constexpr const char* kOpenMail = R"({"class":"ItemEmail"})";
 constexpr const char* kRanking = R"({"class":"LayerRanking"})";
 constexpr const char* kReplays = R"({"class":"LayerReplay"})";
 constexpr const char* kViewer = R"({"class":"GroupReplay"})";
-constexpr const char* kHelpButton = R"({"frame":"anniu_bangzhu.png"})";
-constexpr const char* kHelpPicture = R"({"frame":"newhelp.png"})";
 constexpr const char* kWelcomeTitle = "欢迎来到Korvel";
 
-class SocialScreensTest : public testing::Test {
+class SocialScreensTest : public e2e::MenuFlowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(dir.path().empty());
-    std::filesystem::create_directory(shots);
-    ASSERT_TRUE(server.start(KORVEL_SERVER_BIN,
-                             {"--db", db(), "--data", KORVEL_RES_DATA, "--bot-wait", "1"},
-                             dir.file("server.log")))
-        << server.log();
-    // Real time: the server answers within the frames a wait runs.
-    ASSERT_TRUE(client.start(
-        KORVEL_CLIENT_BIN,
-        {"--resources", KORVEL_ASSETS, "--server", "127.0.0.1:" + std::to_string(server.port()),
-         "--account", "mailer", "--screenshot-dir", shots},
-        dir.file("client.log")));
-  }
-  std::string db() const { return dir.file("korvel.db"); }
-  static std::string with(const char* cmd, const std::string& selector) {
-    return std::string(R"({"cmd":")") + cmd + "\"," + selector.substr(1);
-  }
-  bool tap(const std::string& selector) { return client.ask(with("tap", selector))["ok"].asBool(); }
-  bool found(const std::string& selector) {
-    return client.ask(with("find", selector))["found"].asBool();
-  }
-  static std::string named(const std::string& name) { return R"({"name":")" + name + "\"}"; }
-  static std::string text(const std::string& words) { return R"({"text":")" + words + "\"}"; }
-  std::string logs() {
-    std::string lines;
-    for (const Json::Value& line : client.ask(R"({"cmd":"log"})")["lines"]) {
-      lines += line.asString() + "\n";
-    }
-    return lines + server.log();
-  }
-  void screenshot(const std::string& name) {
-    client.ask(R"({"cmd":"screenshot","path":")" + name + R"(","scale":0.35})");
-    EXPECT_TRUE(std::filesystem::exists(shots + "/" + name)) << name;
-  }
-  // The player is free on the menu: the screen is gone and the help button answers a tap.
-  void expectFreeOnTheMenu(const char* screen) {
-    EXPECT_TRUE(client.waitGone(screen, 5)) << screen;
-    ASSERT_TRUE(tap(kHelpButton));
-    EXPECT_TRUE(client.waitFor(kHelpPicture, 2)) << "the menu did not answer after " << screen;
-    ASSERT_TRUE(tap(kHelpPicture));
-    EXPECT_TRUE(client.waitGone(kHelpPicture, 2));
-  }
+  void SetUp() override { startBoth("mailer", {"--bot-wait", "1"}); }
   // The text of the first node of that name in a tree, "" without one.
   static std::string textOf(const Json::Value& node, const std::string& name) {
     if (node["name"].asString() == name) return node["text"].asString();
@@ -97,20 +51,11 @@ class SocialScreensTest : public testing::Test {
     sqlite3_close(handle);
     return rows;
   }
-
-  testsupport::TempDir dir;
-  const std::string shots = dir.file("shots");
-  testsupport::ServerProcess server;
-  e2e::GameClientProcess client;
 };
 
 TEST_F(SocialScreensTest, MailRankingAndBattleRecordsOfANewPlayer) {
-  ASSERT_TRUE(client.waitFor(named("Nickname"), 30)) << logs();
-  ASSERT_TRUE(tap(named("Nickname")));
-  client.ask(R"({"cmd":"type","text":"Mailer"})");
-  ASSERT_TRUE(tap(R"({"frame":"zca.png"})"));
-  ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})", 30)) << logs();
-  ASSERT_TRUE(client.skipTutorial()) << logs();
+  chooseNickname("Mailer");
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(client.waitFor(text("1000"), 5));  // the starting gold
 
   // The welcome mail waits: the dot is lit; opening the box puts it out.

@@ -12,6 +12,7 @@
 #include "eng/Log.h"
 #include "net/SocketClient.h"
 #include "wire/messages/Reward.h"
+#include "wire/messages/Shop.h"
 
 namespace {
 
@@ -145,6 +146,36 @@ TEST_F(RewardHandlersTest, EveryPrefixOfARowIsRefusedAndChangesNothing) {
     }
     EXPECT_TRUE(peer.quietFor(0.05));
   }
+}
+
+TEST_F(RewardHandlersTest, ActivityValuesComeOnlyFromAWholeAcceptedAnswer) {
+  const received::Bytes whole =
+      received::bytesOf(in::GetActivity{.code = 0, .kind = 5, .values = {12, 2, 1, 1, 0, 0, 0, 0}});
+  received::dispatch(whole);
+  EXPECT_TRUE(client()->isSuccess);
+  EXPECT_TRUE(client()->hasResponse);
+  const std::vector<short> stored = {12, 2, 1, 1, 0, 0, 0, 0};
+  EXPECT_EQ(g->activityValues, stored);
+
+  // A refusal and every short body leave the values; each raises the flag, unsuccessful.
+  client()->hasResponse = false;
+  received::dispatch(in::GetActivity{.code = 1});
+  EXPECT_FALSE(client()->isSuccess);
+  EXPECT_TRUE(client()->hasResponse);
+  for (std::size_t n = 4; n < whole.size(); ++n) {
+    SCOPED_TRACE(n);
+    client()->hasResponse = false;
+    received::dispatch(received::Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
+    EXPECT_FALSE(client()->isSuccess);
+    EXPECT_TRUE(client()->hasResponse);
+    EXPECT_EQ(g->activityValues, stored);
+  }
+  // A claim's answer and a gift code's only say yes or no.
+  received::dispatch(in::GetSingleActivity{{0}});
+  EXPECT_TRUE(client()->isSuccess);
+  received::dispatch(in::CDKEY{{2}});
+  EXPECT_FALSE(client()->isSuccess);
+  EXPECT_TRUE(peer.quietFor(0.05));
 }
 
 }  // namespace

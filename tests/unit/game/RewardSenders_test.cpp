@@ -1,5 +1,5 @@
-// The requests of chests, achievements and daily tasks as the server receives them: length,
-// number, the player id and the body of each.
+// The requests of chests, achievements, daily tasks and activities as the server receives them:
+// length, number, the player id and the body of each.
 #include <gtest/gtest.h>
 
 #include "SenderCases.h"
@@ -35,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
         SenderCase{"dailyTask", [](SocketClient* s) { s->finishDay(honorAt(4, 0)); }, 9007,
                    shorts({4})},
         SenderCase{"giftPack", [](SocketClient* s) { s->GiftBag(5); }, 15003, shorts({5})},
-        SenderCase{"monthlyCardDiamonds", [](SocketClient* s) { s->MothlyVIP(); }, 15005, {}}),
+        SenderCase{"monthlyCardDiamonds", [](SocketClient* s) { s->MothlyVIP(); }, 15005, {}},
+        SenderCase{"activity", [](SocketClient* s) { s->GetActivity(2); }, 13001, shorts({2})},
+        SenderCase{"activityItem", [](SocketClient* s) { s->GetSingleActivity(5, 0); }, 13003,
+                   shorts({5, 0})}),
     senderCaseName);
 
 }  // namespace
