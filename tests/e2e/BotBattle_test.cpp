@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GameClientProcess.h"
+#include "LedgerCheck.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 
@@ -82,6 +83,10 @@ std::optional<Json::Value> named(const Json::Value& tree, const std::string& nam
 
 class BotBattleTest : public testing::Test {
  protected:
+  void TearDown() override {
+    // Every balance the test changed agrees with its ledger.
+    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
+  }
   void SetUp() override {
     ASSERT_FALSE(dir.path().empty());
     std::filesystem::create_directory(shots);

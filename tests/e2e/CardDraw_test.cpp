@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameClientProcess.h"
+#include "LedgerCheck.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "WireClient.h"
@@ -48,6 +49,10 @@ void collect(const Json::Value& node, const std::string& name, std::vector<Json:
 
 class CardDrawTest : public testing::Test {
  protected:
+  void TearDown() override {
+    // Every balance the test changed agrees with its ledger.
+    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
+  }
   void SetUp() override {
     ASSERT_FALSE(dir.path().empty());
     startServer();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "GameClientProcess.h"
+#include "LedgerCheck.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "WireClient.h"
@@ -37,6 +38,8 @@ class ChestsTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
   void TearDown() override {
+    // Every balance the test changed agrees with its ledger.
+    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
     if (HasFailure()) std::cerr << "--- server log ---\n" << server.log();
   }
   void startServer(const char* scale = kSecondsScale) {

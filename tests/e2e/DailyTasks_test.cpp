@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameClientProcess.h"
+#include "LedgerCheck.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "WireClient.h"
@@ -52,6 +53,10 @@ bool shows(const Json::Value& node, const std::string& text) {
 
 class DailyTasksTest : public testing::Test {
  protected:
+  void TearDown() override {
+    // Every balance the test changed agrees with its ledger.
+    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
+  }
   void SetUp() override {
     ASSERT_FALSE(dir.path().empty());
     startServer();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameClientProcess.h"
+#include "LedgerCheck.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "WireClient.h"
@@ -39,6 +40,8 @@ class FriendsE2eTest : public testing::Test {
         << server.log();
   }
   void TearDown() override {
+    // Every balance the test changed agrees with its ledger.
+    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
     if (HasFailure()) std::cerr << "--- server log ---\n" << server.log();
   }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameClientProcess.h"
+#include "LedgerCheck.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 
@@ -18,6 +19,10 @@ namespace e2e {
 
 class MenuFlowFixture : public testing::Test {
  protected:
+  void TearDown() override {
+    // Every balance the test changed agrees with its ledger.
+    EXPECT_EQ(testsupport::ledgerMismatches(db()), std::vector<std::string>{});
+  }
   // The server on a database of the test's, with these options too, and the game as account.
   void startBoth(const std::string& account, const std::vector<std::string>& serverOptions) {
     ASSERT_FALSE(dir.path().empty());

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "DevPayPlatform.h"
+#include "LedgerCheck.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "WireClient.h"
@@ -37,6 +38,8 @@ class PaymentsTest : public testing::Test {
     startServer();
   }
   void TearDown() override {
+    // Every balance the test changed agrees with its ledger.
+    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
     ::unsetenv("KORVEL_PAYMENT_KEY");
     eng::Director::destroyInstance();
     if (HasFailure()) std::cerr << "--- server log ---\n" << server.log();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "GameClientProcess.h"
+#include "LedgerCheck.h"
 #include "LoopbackProxy.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
@@ -197,6 +198,10 @@ std::vector<rules::Cell> freeAnchors(const Board& board, const HandSlate& slate,
 
 class PlayerBattleTest : public testing::Test {
  protected:
+  void TearDown() override {
+    // Every balance the test changed agrees with its ledger.
+    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
+  }
   void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
 
   // The server (a long bot wait, so the two players meet each other), the relay in front of

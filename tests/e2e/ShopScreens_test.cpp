@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameClientProcess.h"
+#include "LedgerCheck.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "WireClient.h"
@@ -42,6 +43,8 @@ class ShopScreensTest : public testing::Test {
     ASSERT_NE(server.payPort(), 0);
   }
   void TearDown() override {
+    // Every balance the test changed agrees with its ledger.
+    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
     if (HasFailure()) std::cerr << "--- server log ---\n" << server.log();
   }
   bool startClient(const std::string& pay) {
