@@ -292,12 +292,7 @@ class BotBattleTest : public testing::Test {
 };
 
 TEST_F(BotBattleTest, AWholeBotBattleFromTheBattleButtonToTheResultsAndBackToTheMenu) {
-  ASSERT_TRUE(waitForServer(R"({"name":"Nickname"})")) << logLines() << server.log();
-  ASSERT_TRUE(tap(R"({"name":"Nickname"})"));
-  ask(R"({"cmd":"type","text":"斗士"})");
-  ASSERT_TRUE(tap(R"({"frame":"zca.png"})"));
-  ASSERT_TRUE(waitForServer(R"({"class":"LayerMenuUI"})")) << logLines() << server.log();
-  ASSERT_TRUE(client.skipTutorial()) << logLines();
+  ASSERT_TRUE(client.enterAsNewPlayer("斗士", true)) << logLines() << server.log();
 
   // The bot's slates are drawn at random from the whole card table and now and then it takes
   // 50 blocks before round 11 against the starter deck; then the player battles again.

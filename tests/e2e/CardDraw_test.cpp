@@ -103,12 +103,7 @@ TEST_F(CardDrawTest, ANewPlayerDrawsWithGoldAndATicketAndKeepsTheSlatesAfterARes
                            {"--resources", KORVEL_ASSETS, "--server",
                             "127.0.0.1:" + std::to_string(server.port()), "--account", "drawer"},
                            dir.file("client.log")));
-  ASSERT_TRUE(client.waitFor(R"({"name":"Nickname"})")) << server.log();
-  tap(R"({"name":"Nickname"})");
-  client.ask(R"({"cmd":"type","text":"Drawer"})");
-  tap(R"({"frame":"zca.png"})");
-  ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
-  ASSERT_TRUE(client.skipTutorial()) << server.log();
+  ASSERT_TRUE(client.enterAsNewPlayer("Drawer")) << server.log();
   ASSERT_TRUE(client.waitFor(R"({"text":"1000"})", 5));  // the starting gold
 
   // The draw tab; the ticket row shows the three random tickets of a new player.

@@ -37,12 +37,7 @@ TEST_F(ClientServerTest, ANewPlayerChoosesANameReachesTheMenuAndComesBackToIt) {
   {
     e2e::GameClientProcess client;
     startClient(client, "newcomer");
-    ASSERT_TRUE(client.waitFor(R"({"name":"Nickname"})")) << server.log();
-    ASSERT_TRUE(client.ask(R"({"cmd":"tap","name":"Nickname"})")["ok"].asBool());
-    ASSERT_TRUE(client.ask(R"({"cmd":"type","text":"小明"})")["ok"].asBool());
-    ASSERT_TRUE(client.ask(R"({"cmd":"tap","frame":"zca.png"})")["ok"].asBool());
-    ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
-    ASSERT_TRUE(client.skipTutorial()) << server.log();
+    ASSERT_TRUE(client.enterAsNewPlayer("小明")) << server.log();
     EXPECT_TRUE(client.waitFor(R"({"text":"小明"})", 5));
   }
   // Back again: straight into the menu with the same name, no nickname asked.
@@ -57,12 +52,7 @@ TEST_F(ClientServerTest, AGroupSwitchStaysAfterARestartAndASearchCanBeCancelled)
   {
     e2e::GameClientProcess client;
     startClient(client, "switcher");
-    ASSERT_TRUE(client.waitFor(R"({"name":"Nickname"})")) << server.log();
-    client.ask(R"({"cmd":"tap","name":"Nickname"})");
-    client.ask(R"({"cmd":"type","text":"Switcher"})");
-    client.ask(R"({"cmd":"tap","frame":"zca.png"})");
-    ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
-    ASSERT_TRUE(client.skipTutorial()) << server.log();
+    ASSERT_TRUE(client.enterAsNewPlayer("Switcher")) << server.log();
     // The battle button starts a search (with the starter deck of group 2); cancelling it
     // brings the home page back.
     ASSERT_TRUE(client.ask(R"({"cmd":"tap","frame":"fight_nor.png"})")["ok"].asBool());

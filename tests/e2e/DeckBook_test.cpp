@@ -79,13 +79,7 @@ class DeckBookTest : public testing::Test {
 };
 
 TEST_F(DeckBookTest, ANewPlayerBuildsGroupOneByDragAndBattlesWithIt) {
-  ASSERT_TRUE(client.waitForServer(R"({"name":"Nickname"})")) << client.logLines() << server.log();
-  ASSERT_TRUE(tap(R"({"name":"Nickname"})"));
-  ask(R"({"cmd":"type","text":"装订工"})");
-  ASSERT_TRUE(tap(R"({"frame":"zca.png"})"));
-  ASSERT_TRUE(client.waitForServer(R"({"class":"LayerMenuUI"})"))
-      << client.logLines() << server.log();
-  ASSERT_TRUE(client.skipTutorial()) << client.logLines();
+  ASSERT_TRUE(client.enterAsNewPlayer("装订工", true)) << client.logLines() << server.log();
 
   openBook();
   EXPECT_TRUE(slatePictures(false).empty()) << "a new player's group 1 is empty";

@@ -65,12 +65,7 @@ class Player {
                     dir.file(account + ".log"));
   }
   // Chooses the name and waits for the menu.
-  bool enter() {
-    return started_ && waitFor(R"({"name":"Nickname"})") && tap(R"({"name":"Nickname"})") &&
-           game_.ask(R"({"cmd":"type","text":")" + name_ + "\"}")["ok"].asBool() &&
-           tap(R"({"frame":"zca.png"})") && waitFor(R"({"class":"LayerMenuUI"})") &&
-           game_.skipTutorial();
-  }
+  bool enter() { return started_ && game_.enterAsNewPlayer(name_); }
   bool tap(const std::string& selector) {
     std::string command = selector;
     command.insert(1, R"("cmd":"tap",)");

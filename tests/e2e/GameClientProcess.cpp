@@ -195,6 +195,23 @@ bool GameClientProcess::skipTutorial(double seconds) {
          waitFor(R"({"class":"LayerMenuUI"})", seconds);
 }
 
+bool GameClientProcess::enterAsNewPlayer(const std::string& nickname, bool paused) {
+  constexpr double kSeconds = 30;
+  constexpr const char* kNickname = R"({"name":"Nickname"})";
+  auto until = [&](const char* selector) {
+    return paused ? waitForServer(selector, true, kSeconds) : waitFor(selector, kSeconds);
+  };
+  Json::Value typed;
+  typed["cmd"] = "type";
+  typed["text"] = nickname;
+  // One command a line.
+  Json::StreamWriterBuilder oneLine;
+  oneLine["indentation"] = "";
+  return until(kNickname) && tap(kNickname) &&
+         ask(Json::writeString(oneLine, typed))["ok"].asBool() && tap(R"({"frame":"zca.png"})") &&
+         until(R"({"class":"LayerMenuUI"})") && skipTutorial();
+}
+
 void GameClientProcess::stop() {
   if (fd_ >= 0) {
     ask(R"({"cmd":"quit"})");

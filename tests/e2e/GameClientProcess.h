@@ -43,6 +43,9 @@ class GameClientProcess {
   // A new player's first menu opens the tutorial: its skip button leaves it for a new menu.
   // False when no tutorial came or the menu did not follow.
   bool skipTutorial(double seconds = 20);
+  // A new account's first screens: the nickname typed and confirmed, the menu, the tutorial
+  // skipped. A paused game (--paused) has its frames run a few at a time meanwhile.
+  bool enterAsNewPlayer(const std::string& nickname, bool paused = false);
   // A screenshot `name` at scale 0.35 into the screenshot folder `dir` the game was started
   // with; whether the file is there.
   bool screenshot(const std::string& dir, const std::string& name);

@@ -38,12 +38,7 @@ class MenuFlowFixture : public testing::Test {
   }
   // A new account's first screen: the name typed and confirmed, then the menu.
   void chooseNickname(const std::string& name) {
-    ASSERT_TRUE(client.waitFor(named("Nickname"), 30)) << logs();
-    ASSERT_TRUE(tap(named("Nickname")));
-    client.ask(R"({"cmd":"type","text":")" + name + "\"}");
-    ASSERT_TRUE(tap(R"({"frame":"zca.png"})"));
-    ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})", 30)) << logs();
-    ASSERT_TRUE(client.skipTutorial()) << logs();
+    ASSERT_TRUE(client.enterAsNewPlayer(name)) << logs();
   }
   std::string db() const { return dir.file("korvel.db"); }
   bool tap(const std::string& selector) { return client.tap(selector); }

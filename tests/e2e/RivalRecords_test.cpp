@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kMenu = R"({"class":"LayerMenuUI"})";
 constexpr const char* kRanking = R"({"class":"LayerRanking"})";
 constexpr const char* kReplays = R"({"class":"LayerReplay"})";
 constexpr const char* kReplayRow = R"({"class":"ItemReplay"})";
@@ -63,11 +62,7 @@ class Rival {
     return lines;
   }
   // Chooses the nickname and waits for the menu.
-  bool enter() {
-    return started_ && waitFor(named("Nickname"), 30) && tap(named("Nickname")) &&
-           game_.ask(R"({"cmd":"type","text":")" + name_ + "\"}")["ok"].asBool() &&
-           tap(R"({"frame":"zca.png"})") && waitFor(kMenu, 30) && game_.skipTutorial();
-  }
+  bool enter() { return started_ && game_.enterAsNewPlayer(name_); }
   // The screen is gone and the menu answers a tap.
   bool freeOnTheMenu(const char* screen) {
     return waitGone(screen, 5) && tapThen(kHelpButton, kHelpPicture) && tap(kHelpPicture) &&

@@ -75,12 +75,7 @@ class ShopScreensTest : public testing::Test {
 
 TEST_F(ShopScreensTest, APlayerRechargesBuysPacksTheCardAndAChestAndCancelsAPayment) {
   ASSERT_TRUE(startClient("accept"));
-  ASSERT_TRUE(client.waitFor(R"({"name":"Nickname"})")) << server.log();
-  tap(R"({"name":"Nickname"})");
-  client.ask(R"({"cmd":"type","text":"Shopper"})");
-  tap(R"({"frame":"zca.png"})");
-  ASSERT_TRUE(client.waitFor(R"({"class":"LayerMenuUI"})")) << server.log();
-  ASSERT_TRUE(client.skipTutorial()) << server.log();
+  ASSERT_TRUE(client.enterAsNewPlayer("Shopper")) << server.log();
   ASSERT_TRUE(client.waitFor(R"({"text":"100"})", 5));  // the starting diamonds
 
   openShop();
