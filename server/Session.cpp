@@ -104,6 +104,11 @@ void Session::detach() {
   playerId_ = 0;
 }
 
+bool Session::notServed(std::int32_t number) {
+  SERVER_LOG_DEBUG("connection %llu: message %d not served", ull(link_.linkId()), number);
+  return true;
+}
+
 bool Session::onPacket(std::span<const std::uint8_t> packet) {
   wire::Reader reader(packet);
   std::int32_t number = 0;
@@ -116,11 +121,8 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
     resume(*request, sender);
     return true;
   }
-  if (!msg::isOutgoing(number)) {
-    // No message of the game has this number.
-    SERVER_LOG_DEBUG("connection %llu: message %d not served", ull(link_.linkId()), number);
-    return true;
-  }
+  // No message of the game has this number.
+  if (!msg::isOutgoing(number)) return notServed(number);
 
   std::int32_t sender = 0;
   if (!reader.readInt(sender)) return false;
@@ -207,9 +209,7 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
     case out::kGetFriendCard:
       return context_.friends.onMessage(context_, playerId_, number, reader);
     default:
-      // A request this server does not serve yet.
-      SERVER_LOG_DEBUG("connection %llu: message %d not served", ull(link_.linkId()), number);
-      return true;
+      return notServed(number);
   }
 }
 

@@ -39,6 +39,8 @@ class Session {
   void deliver(std::span<const std::uint8_t> packet) { link_.send(packet); }
 
  private:
+  // A message number this server has no answer for: logged at debug level, then dropped.
+  bool notServed(std::int32_t number);
   // Reads the packet as the request M and hands it to handler; false when it does not read.
   template <wire::msg::Message M>
   bool serve(std::span<const std::uint8_t> packet, void (Session::*handler)(const M&));

@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameClientProcess.h"
@@ -24,10 +23,6 @@
 namespace {
 
 constexpr int kFramesPerSecond = 60;
-// The game's frames run far ahead of the server's clock; while an answer may be on its way
-// each small step of frames first waits this long.
-constexpr auto kServerPause = std::chrono::milliseconds(20);
-constexpr int kPacedFrames = 6;
 // A drop must land above this line to reach the board; the hand lies below it.
 constexpr double kBoardEdgeY = 470;
 // A slate's block, on the board and in the hand; a slate costs a power a block.
@@ -113,16 +108,11 @@ class BotBattleTest : public testing::Test {
   bool tap(const std::string& selector) {
     return client.ask(R"({"cmd":"tap",)" + selector.substr(1))["ok"].asBool();
   }
-  void frames(int n) { ask(R"({"cmd":"wait","frames":)" + std::to_string(n) + "}"); }
+  void frames(int n) { client.frames(n); }
   // Runs frames, a few at a time with a pause for the server before each, until a visible
   // node matches selector; false after `seconds` of the game.
   bool waitForServer(const std::string& selector, double seconds = 30) {
-    for (int ran = 0; ran <= seconds * kFramesPerSecond; ran += kPacedFrames) {
-      if (found(selector)) return true;
-      std::this_thread::sleep_for(kServerPause);
-      frames(kPacedFrames);
-    }
-    return false;
+    return client.waitForServer(selector, true, seconds);
   }
   // Runs frames (without waiting for the server) until a visible node matches selector.
   bool waitForGame(const std::string& selector, double seconds) {
@@ -135,13 +125,7 @@ class BotBattleTest : public testing::Test {
     const std::optional<Json::Value> node = named(tree(), name);
     return node ? (*node)["text"].asString() : "";
   }
-  std::string logLines() {
-    std::string text;
-    for (const Json::Value& line : ask(R"({"cmd":"log"})")["lines"]) {
-      text += line.asString() + "\n";
-    }
-    return text;
-  }
+  std::string logLines() { return client.logLines(); }
   void screenshot(const std::string& name) {
     ask(R"({"cmd":"screenshot","path":")" + name + R"(","scale":0.5})");
     const std::string path = shots + "/" + name;

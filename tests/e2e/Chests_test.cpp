@@ -190,13 +190,7 @@ class ChestScreensTest : public ChestsTest {
         game.ask(R"({"cmd":"screenshot","path":")" + name + R"(","scale":0.35})")["ok"].asBool());
     EXPECT_TRUE(std::filesystem::exists(shots + "/" + name)) << name;
   }
-  std::string logLines() {
-    std::string text;
-    for (const Json::Value& line : game.ask(R"({"cmd":"log"})")["lines"]) {
-      text += line.asString() + "\n";
-    }
-    return text;
-  }
+  std::string logLines() { return game.logLines(); }
   // The card display shows one slate; its button closes it and the chest area comes back.
   void seeTheSlateAndClose(const char* shot = nullptr) {
     ASSERT_TRUE(game.waitFor(R"({"class":"LayerShow"})", 15)) << logLines();

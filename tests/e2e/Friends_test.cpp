@@ -98,13 +98,7 @@ class Player {
   void screenshot(const std::string& file) {
     game_.ask(R"({"cmd":"screenshot","path":")" + file + R"(","scale":0.35})");
   }
-  std::string log() {
-    std::string text;
-    for (const Json::Value& line : game_.ask(R"({"cmd":"log"})")["lines"]) {
-      text += line.asString() + "\n";
-    }
-    return text;
-  }
+  std::string log() { return game_.logLines(); }
 
  private:
   std::string name_;

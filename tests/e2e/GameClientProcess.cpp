@@ -181,8 +181,10 @@ bool GameClientProcess::waitForServer(const std::string& selector, bool shown, d
 }
 
 std::string GameClientProcess::logLines() {
+  // The answer is kept: a range over a member of the temporary would outlive it.
+  const Json::Value answer = ask(R"({"cmd":"log"})");
   std::string text;
-  for (const Json::Value& line : ask(R"({"cmd":"log"})")["lines"]) text += line.asString() + "\n";
+  for (const Json::Value& line : answer["lines"]) text += line.asString() + "\n";
   return text;
 }
 

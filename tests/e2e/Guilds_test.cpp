@@ -68,13 +68,7 @@ class Player {
   }
   // The answer is in and nothing waits: the player may tap on.
   bool settled() { return waitFor(kWaiting, false); }
-  std::string log() {
-    std::string lines;
-    for (const Json::Value& line : ask(R"({"cmd":"log"})")["lines"]) {
-      lines += line.asString() + "\n";
-    }
-    return lines;
-  }
+  std::string log() { return game_.logLines(); }
 
   // A new account through the dev SDK's login and the nickname, to the home page.
   void signUp() {

@@ -81,15 +81,10 @@ class NoDeadEndsTest : public testing::Test {
   bool found(const std::string& selector) {
     return client.ask(command("find", selector))["found"].asBool();
   }
-  void frames(int n) { ask(R"({"cmd":"wait","frames":)" + std::to_string(n) + "}"); }
+  void frames(int n) { client.frames(n); }
   std::uint64_t frameCount() { return ask(R"({"cmd":"frames"})")["frames"].asUInt64(); }
   // The game's log lines since the last call, one per line.
-  std::string logLines() {
-    const Json::Value answer = ask(R"({"cmd":"log"})");
-    std::string text;
-    for (const Json::Value& line : answer["lines"]) text += line.asString() + "\n";
-    return text;
-  }
+  std::string logLines() { return client.logLines(); }
   int waitingLayers() { return countWaitingLayers(ask(R"({"cmd":"tree"})")["tree"]); }
   // Runs the next step of a wait that has run `ran` frames: small steps, each after a pause
   // for the server, for the first kPacedFrames, then a second at a time. The frames run.

@@ -103,13 +103,9 @@ class Player {
   bool tap(const std::string& selector) {
     return game.ask(R"({"cmd":"tap",)" + selector.substr(1))["ok"].asBool();
   }
-  void frames(int n) { ask(R"({"cmd":"wait","frames":)" + std::to_string(n) + "}"); }
+  void frames(int n) { game.frames(n); }
   std::string scene() { return ask(R"({"cmd":"scene"})")["type"].asString(); }
-  std::string logLines() {
-    std::string text;
-    for (const Json::Value& line : ask(R"({"cmd":"log"})")["lines"]) text += line.asString() + "\n";
-    return nickname + "'s log:\n" + text;
-  }
+  std::string logLines() { return nickname + "'s log:\n" + game.logLines(); }
   Json::Value tree() { return ask(R"({"cmd":"tree","hidden":true})")["tree"]; }
 
   // Every board block the game has drawn, as its node reports it.

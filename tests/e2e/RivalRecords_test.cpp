@@ -54,13 +54,7 @@ class Rival {
   bool tapThen(const std::string& selector, const std::string& then) {
     return tap(selector) && waitFor(then);
   }
-  std::string log() {
-    std::string lines = name_ + ":\n";
-    for (const Json::Value& line : game_.ask(R"({"cmd":"log"})")["lines"]) {
-      lines += line.asString() + "\n";
-    }
-    return lines;
-  }
+  std::string log() { return name_ + ":\n" + game_.logLines(); }
   // Chooses the nickname and waits for the menu.
   bool enter() { return started_ && game_.enterAsNewPlayer(name_); }
   // The screen is gone and the menu answers a tap.
