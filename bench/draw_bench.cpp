@@ -9,6 +9,7 @@
 #include "Draws.h"
 #include "Economy.h"
 #include "Log.h"
+#include "ServerContext.h"
 #include "SqliteStore.h"
 #include "TempDir.h"
 
@@ -21,7 +22,7 @@ struct DrawBench {
     cards.load(KORVEL_RES_DATA "/blocks.csv");
     store = server::SqliteStore::open(dir.file("bench.db"));
     context = std::make_unique<server::ServerContext>(
-        server::ServerContext{*store, cards, filter, "secret", server::starterKit()});
+        server::ServerContext{{cards, filter, "secret", server::starterKit()}, *store});
     server::StarterKit kit;
     kit.balances[static_cast<size_t>(server::Currency::kGold)] = 2'000'000'000;
     player = store->openAccount("bench", kit)->account.playerId;
@@ -54,7 +55,8 @@ BENCHMARK(BM_BalanceChange)->Unit(benchmark::kMicrosecond);
 void BM_TenSlateDraw(benchmark::State& state) {
   DrawBench bench;
   for (auto _ : state)
-    benchmark::DoNotOptimize(server::drawSlates(*bench.context, bench.player, 3));
+    benchmark::DoNotOptimize(
+        server::drawSlates(bench.context->store, *bench.context, bench.player, 3));
 }
 BENCHMARK(BM_TenSlateDraw)->Unit(benchmark::kMicrosecond);
 

@@ -7,10 +7,10 @@
 #include "CardTable.h"
 #include "Draws.h"
 #include "Economy.h"
+#include "FeatureTables.h"
 #include "Log.h"
 #include "Reply.h"
 #include "ResultCodes.h"
-#include "ServerContext.h"
 #include "rules/CardTable.h"
 #include "rules/Level.h"
 #include "wire/Reader.h"
@@ -80,50 +80,50 @@ std::int16_t codeOf(ActivityClaimResult result) {
   return code::kActivityStoreFailed;
 }
 
-void answerState(ServerContext& context, Session& session, const out::GetActivity& request) {
-  const std::int32_t playerId = session.playerId();
-  if (request.kind == economy::kActivitySignIn) signIn(context, playerId);
-  std::optional<ActivityStanding> standing = context.store.activityStanding(playerId);
+void answerState(Store& store, const FeatureTables& tables, SessionLink& link,
+                 std::int32_t playerId, const out::GetActivity& request) {
+  if (request.kind == economy::kActivitySignIn) signIn(store, tables, playerId);
+  std::optional<ActivityStanding> standing = store.activityStanding(playerId);
   std::optional<std::vector<std::int16_t>> values =
       standing ? valuesOf(*standing, request.kind) : std::nullopt;
   if (!values) {
     const std::int16_t code = standing ? code::kActivityUnknown : code::kActivityStoreFailed;
     logLine("player %d: activity %d refused (code %d)", playerId, request.kind, code);
-    reply(session, in::GetActivity{.code = code});
+    reply(link, in::GetActivity{.code = code});
     return;
   }
-  reply(session, in::GetActivity{.code = 0, .kind = request.kind, .values = std::move(*values)});
+  reply(link, in::GetActivity{.code = 0, .kind = request.kind, .values = std::move(*values)});
 }
 
-void answerClaim(ServerContext& context, Session& session, const out::GetSingleActivity& request) {
-  const std::int32_t playerId = session.playerId();
-  std::optional<ActivityClaim> claim = claimOf(request.kind, request.item, context.cards);
+void answerClaim(Store& store, const FeatureTables& tables, SessionLink& link,
+                 std::int32_t playerId, const out::GetSingleActivity& request) {
+  std::optional<ActivityClaim> claim = claimOf(request.kind, request.item, tables.cards);
   std::int16_t code = code::kActivityUnknown;
   ActivityReceipt receipt;
   if (claim) {
     const int kind = request.kind;
     const int item = request.item;
-    receipt = context.store.claimActivity(
-        playerId, *claim,
-        [kind, item](const ActivityStanding& standing) { return reached(standing, kind, item); });
+    receipt = store.claimActivity(playerId, *claim, [kind, item](const ActivityStanding& standing) {
+      return reached(standing, kind, item);
+    });
     code = codeOf(receipt.result);
   }
   if (code != code::kActivityOk) {
     logLine("player %d: activity %d item %d refused (code %d)", playerId, request.kind,
             request.item, code);
-    reply(session, in::GetSingleActivity{{code}});
+    reply(link, in::GetSingleActivity{{code}});
     return;
   }
   // The slate and the balances come before the answer, so the screen the answer releases
   // finds them (the card display shows the slate).
-  if (claim->slateId > 0) reply(session, in::AddNewCard{.code = 0, .slateId = claim->slateId});
-  if (std::optional<PlayerData> data = context.store.loadPlayer(playerId)) {
-    reply(session, moneyRefreshOf(data->account.balances));
+  if (claim->slateId > 0) reply(link, in::AddNewCard{.code = 0, .slateId = claim->slateId});
+  if (std::optional<PlayerData> data = store.loadPlayer(playerId)) {
+    reply(link, moneyRefreshOf(data->account.balances));
   } else {
     logLine("player %d: balances after activity %d item %d cannot be read", playerId, request.kind,
             request.item);
   }
-  reply(session, in::GetSingleActivity{{code}});
+  reply(link, in::GetSingleActivity{{code}});
 }
 
 }  // namespace
@@ -179,23 +179,24 @@ bool reached(const ActivityStanding& standing, int kind, int item) {
   return countOf(standing, kind) >= rewards[static_cast<std::size_t>(item)].needed;
 }
 
-bool onMessage(ServerContext& context, Session& session, std::int32_t number, wire::Reader& body) {
+bool onMessage(Store& store, const FeatureTables& tables, SessionLink& link, std::int32_t playerId,
+               std::int32_t number, wire::Reader& body) {
   if (number == out::kGetActivity) {
     out::GetActivity request;
     if (!request.readBody(body)) return false;
-    answerState(context, session, request);
+    answerState(store, tables, link, playerId, request);
     return true;
   }
   if (number == out::kGetSingleActivity) {
     out::GetSingleActivity request;
     if (!request.readBody(body)) return false;
-    answerClaim(context, session, request);
+    answerClaim(store, tables, link, playerId, request);
   }
   return true;
 }
 
-void signIn(ServerContext& context, std::int32_t playerId) {
-  if (!context.store.recordSignIn(playerId, context.achievements.today())) {
+void signIn(Store& store, const FeatureTables& tables, std::int32_t playerId) {
+  if (!store.recordSignIn(playerId, tables.achievements.today())) {
     logLine("player %d: the sign-in of today could not be stored", playerId);
   }
 }

@@ -16,8 +16,9 @@ class Reader;
 
 namespace server {
 
-struct ServerContext;
-class Session;
+struct FeatureTables;
+class SessionLink;
+class Store;
 class CardTable;
 
 namespace activities {
@@ -34,9 +35,10 @@ std::optional<ActivityClaim> claimOf(int kind, int item, const CardTable& cards)
 bool reached(const ActivityStanding& standing, int kind, int item);
 
 // An activity request of the session's player, read from its body: false when malformed.
-bool onMessage(ServerContext& context, Session& session, std::int32_t number, wire::Reader& body);
+bool onMessage(Store& store, const FeatureTables& tables, SessionLink& link, std::int32_t playerId,
+               std::int32_t number, wire::Reader& body);
 // The player logged in (or asked for the sign-in) today: the day counts for the sign-in.
-void signIn(ServerContext& context, std::int32_t playerId);
+void signIn(Store& store, const FeatureTables& tables, std::int32_t playerId);
 
 }  // namespace activities
 }  // namespace server

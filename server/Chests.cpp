@@ -220,10 +220,9 @@ ChestDecision openAtOnce(const ChestState& state, int slot, std::int32_t offered
   return opened(state, slot, grant, cost);
 }
 
-bool serveChests(ServerContext& context, SessionLink& link, std::int32_t playerId,
-                 std::int32_t number, std::span<const std::uint8_t> packet) {
-  Store& store = context.store;
-  const CardTable& cards = context.cards;
+bool serveChests(EconomyStore& store, const FeatureTables& tables, SessionLink& link,
+                 std::int32_t playerId, std::int32_t number, std::span<const std::uint8_t> packet) {
+  const CardTable& cards = tables.cards;
   switch (number) {
     case out::kGetTreasure: {
       if (!wire::msg::decode<out::GetTreasure>(packet)) return false;
@@ -256,7 +255,7 @@ bool serveChests(ServerContext& context, SessionLink& link, std::int32_t playerI
           link, playerId, "chest unlock", store.changeChests(playerId, [&](const ChestState& s) {
             return startUnlock(
                 s, request->slot, unixNow(),
-                chestUnlockSeconds(kindIn(s, request->slot), context.chestSecondsScale));
+                chestUnlockSeconds(kindIn(s, request->slot), tables.chestSecondsScale));
           }));
       return true;
     }

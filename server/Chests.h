@@ -9,7 +9,7 @@
 #include <span>
 
 #include "CardTable.h"
-#include "ServerContext.h"
+#include "FeatureTables.h"
 #include "SessionLink.h"
 #include "Store.h"
 
@@ -47,7 +47,7 @@ ChestDecision openAtOnce(const ChestState& state, int slot, std::int32_t offered
 
 // Serves one of the chest requests of the logged-in player (packet: the number, the player id
 // and the body). False when the packet does not read as its request.
-bool serveChests(ServerContext& context, SessionLink& link, std::int32_t playerId,
-                 std::int32_t number, std::span<const std::uint8_t> packet);
+bool serveChests(EconomyStore& store, const FeatureTables& tables, SessionLink& link,
+                 std::int32_t playerId, std::int32_t number, std::span<const std::uint8_t> packet);
 
 }  // namespace server

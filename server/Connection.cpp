@@ -102,12 +102,11 @@ void Connection::handlePacket(std::span<const std::uint8_t> packet, Clock::time_
           " packets in a second");
     return;
   }
-  const bool wasLoggedIn = session_.playerId() != 0;
-  if (!session_.onPacket(packet)) {
-    close("malformed packet");
-    return;
-  }
-  if (!wasLoggedIn && session_.playerId() != 0 && !closed_) server_.loggedIn(id_);
+  if (!session_.onPacket(packet)) close("malformed packet");
+}
+
+void Connection::bound() {
+  if (!closed_) server_.loggedIn(id_);
 }
 
 void Connection::tick(Clock::time_point now) {

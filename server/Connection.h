@@ -36,6 +36,7 @@ class Connection final : public SessionLink, public std::enable_shared_from_this
   void send(std::span<const std::uint8_t> packet) override;
   void close(std::string_view reason) override;
   std::uint64_t linkId() const override { return id_; }
+  void bound() override;
 
   bool closed() const { return closed_; }
 

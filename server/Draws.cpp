@@ -60,24 +60,25 @@ std::vector<std::int16_t> rollSlates(const CardTable& cards, const economy::Draw
   return slates;
 }
 
-DrawResult drawSlates(ServerContext& context, std::int32_t playerId, std::int16_t kind) {
+DrawResult drawSlates(Store& store, const FeatureTables& tables, std::int32_t playerId,
+                      std::int16_t kind) {
   const economy::DrawOffer* offer = economy::drawOffer(kind);
   if (!offer) return refused(playerId, kind, code::kDrawUnknownKind);
-  Store::DrawPayment payment{.currency = offer->currency,
-                             .price = offer->price,
-                             .reason = offer->reason,
-                             .slates = rollSlates(context.cards, *offer),
-                             .mofen = {},
-                             .mofenReason = economy::kDrawnAgainReason};
+  EconomyStore::DrawPayment payment{.currency = offer->currency,
+                                    .price = offer->price,
+                                    .reason = offer->reason,
+                                    .slates = rollSlates(tables.cards, *offer),
+                                    .mofen = {},
+                                    .mofenReason = economy::kDrawnAgainReason};
   if (payment.slates.empty()) return refused(playerId, kind, code::kDrawNothingToRoll);
   for (std::int16_t slate : payment.slates) {
-    payment.mofen.push_back(rules::mofenOfLevel(context.cards.row(slate)->level));
+    payment.mofen.push_back(rules::mofenOfLevel(tables.cards.row(slate)->level));
   }
-  const Store::DrawReceipt receipt = context.store.payDraw(playerId, payment);
+  const EconomyStore::DrawReceipt receipt = store.payDraw(playerId, payment);
   const std::int16_t code = codeOf(receipt.result);
   if (code != code::kDrawOk) return refused(playerId, kind, code);
-  if (context.afterDraw) {
-    context.afterDraw(playerId, kind, static_cast<int>(payment.slates.size()));
+  if (tables.afterDraw) {
+    tables.afterDraw(store, playerId, kind, static_cast<int>(payment.slates.size()));
   }
   return DrawResult{.answer = {.code = code::kDrawOk, .cardIndexes = payment.slates},
                     .balances = moneyRefreshOf(receipt.balances)};

@@ -11,7 +11,7 @@
 
 #include "CardTable.h"
 #include "Economy.h"
-#include "ServerContext.h"
+#include "FeatureTables.h"
 #include "Store.h"
 #include "wire/messages/Account.h"
 #include "wire/messages/Reward.h"
@@ -30,7 +30,8 @@ struct DrawResult {
 std::vector<std::int16_t> rollSlates(const CardTable& cards, const economy::DrawOffer& offer);
 
 // Serves playerId's 7001 of `kind`; a refusal is logged with its code.
-DrawResult drawSlates(ServerContext& context, std::int32_t playerId, std::int16_t kind);
+DrawResult drawSlates(Store& store, const FeatureTables& tables, std::int32_t playerId,
+                      std::int16_t kind);
 
 // The 2007 of these balances.
 wire::msg::in::MoneyRefresh moneyRefreshOf(const Balances& balances);

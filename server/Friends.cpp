@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "Draws.h"
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
@@ -17,11 +18,6 @@ namespace {
 
 namespace in = wire::msg::in;
 namespace out = wire::msg::out;
-
-std::int32_t asInt(std::int64_t value) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
-}
 
 // Reads the request M from the body and hands it to handle; false when it does not read.
 template <typename M, typename Handle>
@@ -88,43 +84,58 @@ std::int32_t Friends::today() const {
 
 bool Friends::onMessage(ServerContext& context, std::int32_t playerId, std::int32_t number,
                         wire::Reader& body) {
+  // Delivered at once: to the test's outlet, or to whoever is online.
+  struct AtOnce final : PlayerOutlet {
+    AtOnce(ServerContext& c, PlayerOutlet* o) : context(c), outlet(o) {}
+    void deliver(std::int32_t to, std::span<const std::uint8_t> packet) override {
+      deliverToPlayer(context, outlet, to, packet);
+    }
+    ServerContext& context;
+    PlayerOutlet* outlet;
+  } atOnce(context, outlet_);
+  return serve(context.store, atOnce, playerId, number, body);
+}
+
+bool Friends::serve(Store& store, PlayerOutlet& out, std::int32_t playerId, std::int32_t number,
+                    wire::Reader& body) const {
   switch (number) {
     case out::kFindFriend:
       return readThen<out::FindFriend>(
-          body, [&](const out::FindFriend& m) { find(context, playerId, m); });
+          body, [&](const out::FindFriend& m) { find(store, out, playerId, m); });
     case out::kAddFriend:
       return readThen<out::AddFriend>(
-          body, [&](const out::AddFriend& m) { request(context, playerId, m.userId); });
+          body, [&](const out::AddFriend& m) { request(store, out, playerId, m.userId); });
     case out::kGetFriendDatas:
       return readThen<out::GetFriendDatas>(
-          body, [&](const out::GetFriendDatas& m) { lists(context, playerId, m); });
+          body, [&](const out::GetFriendDatas& m) { lists(store, out, playerId, m); });
     case out::kAcceptFriend:
       return readThen<out::AcceptFriend>(
-          body, [&](const out::AcceptFriend& m) { accept(context, playerId, m.userId); });
+          body, [&](const out::AcceptFriend& m) { accept(store, playerId, m.userId); });
     case out::kSendGold:
-      return readThen<out::SendGold>(body,
-                                     [&](const out::SendGold& m) { gold(context, playerId, m); });
+      return readThen<out::SendGold>(
+          body, [&](const out::SendGold& m) { gold(store, out, playerId, m); });
     case out::kRemoveFriend:
       return readThen<out::RemoveFriend>(
-          body, [&](const out::RemoveFriend& m) { remove(context, playerId, m.userId); });
+          body, [&](const out::RemoveFriend& m) { remove(store, out, playerId, m.userId); });
     case out::kGetFriendCard:
       return readThen<out::GetFriendCard>(
-          body, [&](const out::GetFriendCard& m) { deck(context, playerId, m.userId); });
+          body, [&](const out::GetFriendCard& m) { deck(store, out, playerId, m.userId); });
     default:
       return true;
   }
 }
 
-void Friends::find(ServerContext& context, std::int32_t playerId, const out::FindFriend& m) {
-  std::optional<FriendProfile> found = context.store.playerByNickname(m.name);
+void Friends::find(Store& store, PlayerOutlet& out, std::int32_t playerId,
+                   const out::FindFriend& m) const {
+  std::optional<FriendProfile> found = store.playerByNickname(m.name);
   // The player himself is no one to befriend.
   if (!found || found->playerId == playerId) {
     // The name is the client's text: only its length goes to the log.
     logLine("player %d: search for a name of %zu bytes found nobody", playerId, m.name.size());
-    send(context, playerId, in::FindFriend{.code = code::kFindNoSuchPlayer});
+    send(out, playerId, in::FindFriend{.code = code::kFindNoSuchPlayer});
     return;
   }
-  send(context, playerId,
+  send(out, playerId,
        in::FindFriend{.code = code::kFindOk,
                       .userId = found->playerId,
                       .exp = found->exp,
@@ -132,22 +143,23 @@ void Friends::find(ServerContext& context, std::int32_t playerId, const out::Fin
                       .name = found->nickname});
 }
 
-void Friends::request(ServerContext& context, std::int32_t playerId, std::int32_t target) {
-  const FriendRequestResult result =
-      context.store.requestFriend(playerId, target, economy::kMaxFriends);
+void Friends::request(Store& store, PlayerOutlet& out, std::int32_t playerId,
+                      std::int32_t target) const {
+  const FriendRequestResult result = store.requestFriend(playerId, target, economy::kMaxFriends);
   const std::int16_t answer = requestCode(result);
-  send(context, playerId, in::AddFriend{{answer}});
+  send(out, playerId, in::AddFriend{{answer}});
   if (result != FriendRequestResult::kSent) {
     logLine("player %d: friend request to %d refused (code %d)", playerId, target, answer);
     return;
   }
-  send(context, target, in::NewFriendPush{});
+  send(out, target, in::NewFriendPush{});
 }
 
-void Friends::lists(ServerContext& context, std::int32_t playerId, const out::GetFriendDatas& m) {
+void Friends::lists(Store& store, PlayerOutlet& out, std::int32_t playerId,
+                    const out::GetFriendDatas& m) const {
   in::LoadFriend answer{.code = code::kListOk, .kind = m.kind};
   if (m.kind == out::GetFriendDatas::kFriends) {
-    std::optional<std::vector<FriendRow>> rows = context.store.friendsOf(playerId, today());
+    std::optional<std::vector<FriendRow>> rows = store.friendsOf(playerId, today());
     if (!rows) answer.code = code::kListStoreFailed;
     for (const FriendRow& row : rows.value_or(std::vector<FriendRow>{})) {
       wire::msg::FriendEntry entry = entryOf(row.profile);
@@ -157,7 +169,7 @@ void Friends::lists(ServerContext& context, std::int32_t playerId, const out::Ge
     }
   } else if (m.kind == out::GetFriendDatas::kWaiting) {
     std::optional<std::vector<FriendProfile>> players =
-        context.store.friendRequestsTo(playerId, economy::kMaxListedRequests);
+        store.friendRequestsTo(playerId, economy::kMaxListedRequests);
     if (!players) answer.code = code::kListStoreFailed;
     for (const FriendProfile& player : players.value_or(std::vector<FriendProfile>{})) {
       answer.friends.push_back(entryOf(player));
@@ -169,13 +181,12 @@ void Friends::lists(ServerContext& context, std::int32_t playerId, const out::Ge
     logLine("player %d: friend list of kind %d refused (code %d)", playerId, m.kind, answer.code);
     answer.friends.clear();
   }
-  send(context, playerId, answer);
+  send(out, playerId, answer);
 }
 
-void Friends::accept(ServerContext& context, std::int32_t playerId, std::int32_t requester) {
+void Friends::accept(Store& store, std::int32_t playerId, std::int32_t requester) const {
   // Nobody waits for an answer; a refusal is only logged.
-  const FriendAcceptResult result =
-      context.store.acceptFriend(playerId, requester, economy::kMaxFriends);
+  const FriendAcceptResult result = store.acceptFriend(playerId, requester, economy::kMaxFriends);
   if (result != FriendAcceptResult::kAccepted) {
     logLine("player %d: accepting player %d refused (%s)", playerId, requester,
             result == FriendAcceptResult::kNoRequest  ? "no such request"
@@ -184,26 +195,28 @@ void Friends::accept(ServerContext& context, std::int32_t playerId, std::int32_t
   }
 }
 
-void Friends::gold(ServerContext& context, std::int32_t playerId, const out::SendGold& m) {
+void Friends::gold(Store& store, PlayerOutlet& out, std::int32_t playerId,
+                   const out::SendGold& m) const {
   std::int16_t answer = code::kGiftBadAction;
   if (m.action == out::SendGold::kSend) {
-    answer = giftCode(context.store.sendGift(playerId, m.userId, today()));
+    answer = giftCode(store.sendGift(playerId, m.userId, today()));
   } else if (m.action == out::SendGold::kCollect) {
     const std::string reason = "gift from friend " + std::to_string(m.userId);
-    answer = giftCode(
-        context.store.collectGift(playerId, m.userId, today(), economy::kFriendGiftGold, reason));
-    if (answer == code::kGiftOk) pushMoney(context, playerId);
+    answer =
+        giftCode(store.collectGift(playerId, m.userId, today(), economy::kFriendGiftGold, reason));
+    if (answer == code::kGiftOk) pushMoney(store, out, playerId);
   }
   if (answer != code::kGiftOk) {
     logLine("player %d: gold action %d with player %d refused (code %d)", playerId, m.action,
             m.userId, answer);
   }
-  send(context, playerId, in::RecvGold{{answer}});
+  send(out, playerId, in::RecvGold{{answer}});
 }
 
-void Friends::remove(ServerContext& context, std::int32_t playerId, std::int32_t friendId) {
+void Friends::remove(Store& store, PlayerOutlet& out, std::int32_t playerId,
+                     std::int32_t friendId) const {
   std::int16_t answer = code::kRemoveOk;
-  switch (context.store.removeFriend(playerId, friendId)) {
+  switch (store.removeFriend(playerId, friendId)) {
     case FriendRemoveResult::kRemoved:
       break;
     case FriendRemoveResult::kNotFriends:
@@ -216,14 +229,15 @@ void Friends::remove(ServerContext& context, std::int32_t playerId, std::int32_t
   if (answer != code::kRemoveOk) {
     logLine("player %d: removing friend %d refused (code %d)", playerId, friendId, answer);
   }
-  send(context, playerId, in::DeleteFriend{{answer}});
+  send(out, playerId, in::DeleteFriend{{answer}});
 }
 
-void Friends::deck(ServerContext& context, std::int32_t playerId, std::int32_t friendId) {
+void Friends::deck(Store& store, PlayerOutlet& out, std::int32_t playerId,
+                   std::int32_t friendId) const {
   in::FriendPacket answer{.code = code::kDeckOk, .userId = friendId};
-  if (!context.store.areFriends(playerId, friendId)) {
+  if (!store.areFriends(playerId, friendId)) {
     answer.code = code::kDeckNotFriends;
-  } else if (std::optional<PlayerData> data = context.store.loadPlayer(friendId)) {
+  } else if (std::optional<PlayerData> data = store.loadPlayer(friendId)) {
     answer.groups = data->groups;
   } else {
     answer.code = code::kDeckStoreFailed;
@@ -231,33 +245,24 @@ void Friends::deck(ServerContext& context, std::int32_t playerId, std::int32_t f
   if (answer.code != code::kDeckOk) {
     logLine("player %d: deck of player %d refused (code %d)", playerId, friendId, answer.code);
   }
-  send(context, playerId, answer);
+  send(out, playerId, answer);
 }
 
-void Friends::pushMoney(ServerContext& context, std::int32_t playerId) {
-  std::optional<PlayerData> data = context.store.loadPlayer(playerId);
+void Friends::pushMoney(Store& store, PlayerOutlet& out, std::int32_t playerId) const {
+  std::optional<PlayerData> data = store.loadPlayer(playerId);
   if (!data) return;
-  const Balances& b = data->account.balances;
-  auto of = [&](Currency c) { return asInt(b[static_cast<std::size_t>(c)]); };
-  send(context, playerId,
-       in::MoneyRefresh{.code = 0,
-                        .diamond = of(Currency::kDiamond),
-                        .gold = of(Currency::kGold),
-                        .jinCount = of(Currency::kJin),
-                        .yinCount = of(Currency::kYin),
-                        .ranCount = of(Currency::kRan),
-                        .mofen = of(Currency::kMofen)});
+  send(out, playerId, moneyRefreshOf(data->account.balances));
 }
 
 template <typename M>
-void Friends::send(ServerContext& context, std::int32_t playerId, const M& message) {
+void Friends::send(PlayerOutlet& out, std::int32_t playerId, const M& message) const {
   wire::Writer packet = wire::msg::encodeAnswer(message);
   std::span<const std::uint8_t> bytes = packet.finish();
   if (bytes.empty()) {
     logLine("player %d: answer %d too large for one packet was dropped", playerId, M::kNumber);
     return;
   }
-  deliverToPlayer(context, outlet_, playerId, bytes);
+  out.deliver(playerId, bytes);
 }
 
 }  // namespace server

@@ -16,6 +16,7 @@ class Reader;
 
 namespace server {
 
+class Store;
 struct ServerContext;
 
 class Friends {
@@ -25,8 +26,12 @@ class Friends {
 
   // One friend message of a bound player, read from its body: false when it is malformed
   // (shorter than its layout), as for every message of a session.
+  // Its packets go out at once, to the outlet set below or to the sessions.
   bool onMessage(ServerContext& context, std::int32_t playerId, std::int32_t number,
                  wire::Reader& body);
+  // The same as store work: on any thread, with that store, every packet handed to out.
+  bool serve(Store& store, PlayerOutlet& out, std::int32_t playerId, std::int32_t number,
+             wire::Reader& body) const;
 
   // The local calendar day of a time as yyyymmdd.
   static std::int32_t localDay(std::int64_t secondsSince1970);
@@ -36,20 +41,22 @@ class Friends {
   void setOutlet(PlayerOutlet* outlet) { outlet_ = outlet; }
 
  private:
-  void find(ServerContext& context, std::int32_t playerId, const wire::msg::out::FindFriend& m);
-  void request(ServerContext& context, std::int32_t playerId, std::int32_t target);
-  void lists(ServerContext& context, std::int32_t playerId,
-             const wire::msg::out::GetFriendDatas& m);
-  void accept(ServerContext& context, std::int32_t playerId, std::int32_t requester);
-  void gold(ServerContext& context, std::int32_t playerId, const wire::msg::out::SendGold& m);
-  void remove(ServerContext& context, std::int32_t playerId, std::int32_t friendId);
-  void deck(ServerContext& context, std::int32_t playerId, std::int32_t friendId);
+  void find(Store& store, PlayerOutlet& out, std::int32_t playerId,
+            const wire::msg::out::FindFriend& m) const;
+  void request(Store& store, PlayerOutlet& out, std::int32_t playerId, std::int32_t target) const;
+  void lists(Store& store, PlayerOutlet& out, std::int32_t playerId,
+             const wire::msg::out::GetFriendDatas& m) const;
+  void accept(Store& store, std::int32_t playerId, std::int32_t requester) const;
+  void gold(Store& store, PlayerOutlet& out, std::int32_t playerId,
+            const wire::msg::out::SendGold& m) const;
+  void remove(Store& store, PlayerOutlet& out, std::int32_t playerId, std::int32_t friendId) const;
+  void deck(Store& store, PlayerOutlet& out, std::int32_t playerId, std::int32_t friendId) const;
   // The player's balances as 2007, after a gift was collected.
-  void pushMoney(ServerContext& context, std::int32_t playerId);
+  void pushMoney(Store& store, PlayerOutlet& out, std::int32_t playerId) const;
   std::int32_t today() const;
 
   template <typename M>
-  void send(ServerContext& context, std::int32_t playerId, const M& message);
+  void send(PlayerOutlet& out, std::int32_t playerId, const M& message) const;
 
   WallClock clock_;
   PlayerOutlet* outlet_ = nullptr;

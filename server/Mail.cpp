@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "Draws.h"
 #include "Economy.h"
 #include "Log.h"
 #include "Reply.h"
 #include "ResultCodes.h"
-#include "ServerContext.h"
 #include "wire/Limits.h"
 #include "wire/Reader.h"
 #include "wire/messages/Account.h"
@@ -28,12 +28,11 @@ std::int32_t clampInt(std::int64_t value) {
       std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
-void list(ServerContext& context, Session& session) {
-  std::optional<std::vector<MailRecord>> mails =
-      context.store.mailsOf(session.playerId(), economy::kMailListLength);
+void list(Store& store, SessionLink& link, std::int32_t playerId) {
+  std::optional<std::vector<MailRecord>> mails = store.mailsOf(playerId, economy::kMailListLength);
   if (!mails) {
-    logLine("player %d: mail list cannot be read", session.playerId());
-    reply(session, in::GetMail{.code = code::kMailStoreFailed});
+    logLine("player %d: mail list cannot be read", playerId);
+    reply(link, in::GetMail{.code = code::kMailStoreFailed});
     return;
   }
   in::GetMail answer;
@@ -48,14 +47,14 @@ void list(ServerContext& context, Session& session) {
                              .time = clampInt(mail.sentAt),
                              .wasRead = static_cast<std::int16_t>(mail.read ? 1 : 0)});
   }
-  reply(session, answer);
+  reply(link, answer);
 }
 
-void open(ServerContext& context, Session& session, const out::LoadMail& request) {
-  std::optional<MailRecord> mail = context.store.openMail(session.playerId(), request.mailId);
+void open(Store& store, SessionLink& link, std::int32_t playerId, const out::LoadMail& request) {
+  std::optional<MailRecord> mail = store.openMail(playerId, request.mailId);
   if (!mail) {
-    logLine("player %d: refused to open mail %d: not his", session.playerId(), request.mailId);
-    reply(session, in::GetMailInfo{.code = code::kMailNotFound});
+    logLine("player %d: refused to open mail %d: not his", playerId, request.mailId);
+    reply(link, in::GetMailInfo{.code = code::kMailNotFound});
     return;
   }
   in::GetMailInfo answer{.code = code::kMailOk,
@@ -67,7 +66,7 @@ void open(ServerContext& context, Session& session, const out::LoadMail& request
       answer.attachments.push_back({*kind, clampInt(attachment.amount)});
     }
   }
-  reply(session, answer);
+  reply(link, answer);
 }
 
 std::int16_t claimCode(MailClaimResult result) {
@@ -88,28 +87,19 @@ std::int16_t claimCode(MailClaimResult result) {
   return code::kMailStoreFailed;
 }
 
-void claim(ServerContext& context, Session& session, const out::MailReward& request) {
-  const std::int32_t playerId = session.playerId();
-  const std::int16_t result = claimCode(context.store.claimMail(playerId, request.mailId));
-  reply(session, in::GetMailGift{{result}});
+void claim(Store& store, SessionLink& link, std::int32_t playerId, const out::MailReward& request) {
+  const std::int16_t result = claimCode(store.claimMail(playerId, request.mailId));
+  reply(link, in::GetMailGift{{result}});
   if (result != code::kMailOk) {
     logLine("player %d: claim of mail %d refused (code %d)", playerId, request.mailId, result);
     return;
   }
-  std::optional<PlayerData> data = context.store.loadPlayer(playerId);
+  std::optional<PlayerData> data = store.loadPlayer(playerId);
   if (!data) {
     logLine("player %d: balances after mail %d cannot be read", playerId, request.mailId);
     return;
   }
-  const Balances& b = data->account.balances;
-  auto of = [&b](Currency c) { return clampInt(b[static_cast<size_t>(c)]); };
-  reply(session, in::MoneyRefresh{.code = 0,
-                                  .diamond = of(Currency::kDiamond),
-                                  .gold = of(Currency::kGold),
-                                  .jinCount = of(Currency::kJin),
-                                  .yinCount = of(Currency::kYin),
-                                  .ranCount = of(Currency::kRan),
-                                  .mofen = of(Currency::kMofen)});
+  reply(link, moneyRefreshOf(data->account.balances));
 }
 
 }  // namespace
@@ -132,21 +122,22 @@ std::optional<std::int16_t> wireKind(Currency currency) {
   return std::nullopt;
 }
 
-bool onMessage(ServerContext& context, Session& session, std::int32_t number, wire::Reader& body) {
+bool onMessage(Store& store, SessionLink& link, std::int32_t playerId, std::int32_t number,
+               wire::Reader& body) {
   switch (number) {
     case out::kGetEmail:
-      list(context, session);
+      list(store, link, playerId);
       return true;
     case out::kLoadMail: {
       out::LoadMail request;
       if (!request.readBody(body)) return false;
-      open(context, session, request);
+      open(store, link, playerId, request);
       return true;
     }
     case out::kMailReward: {
       out::MailReward request;
       if (!request.readBody(body)) return false;
-      claim(context, session, request);
+      claim(store, link, playerId, request);
       return true;
     }
     default:
@@ -154,17 +145,15 @@ bool onMessage(ServerContext& context, Session& session, std::int32_t number, wi
   }
 }
 
-void onPlayerData(ServerContext& context, Session& session) {
-  const std::int32_t playerId = session.playerId();
-  if (!context.store.sendWelcomeMail(playerId, economy::welcomeMail())) {
+void onPlayerData(Store& store, SessionLink& link, std::int32_t playerId) {
+  if (!store.sendWelcomeMail(playerId, economy::welcomeMail())) {
     logLine("player %d: the welcome mail could not be stored", playerId);
   }
-  std::optional<std::vector<MailRecord>> mails =
-      context.store.mailsOf(playerId, economy::kMailListLength);
+  std::optional<std::vector<MailRecord>> mails = store.mailsOf(playerId, economy::kMailListLength);
   if (!mails) return;
   for (const MailRecord& mail : *mails) {
     if (!mail.read) {
-      reply(session, in::MailDotOnMenu{});
+      reply(link, in::MailDotOnMenu{});
       return;
     }
   }

@@ -15,8 +15,8 @@ class Reader;
 
 namespace server {
 
-struct ServerContext;
-class Session;
+class SessionLink;
+class Store;
 
 namespace mail {
 
@@ -25,10 +25,11 @@ namespace mail {
 std::optional<std::int16_t> wireKind(Currency currency);
 
 // A mail request of the session's player, read from its body: false when it is malformed.
-bool onMessage(ServerContext& context, Session& session, std::int32_t number, wire::Reader& body);
+bool onMessage(Store& store, SessionLink& link, std::int32_t playerId, std::int32_t number,
+               wire::Reader& body);
 // The player data went out: the welcome mail (once per account), and the mail dot when
 // there is unread mail.
-void onPlayerData(ServerContext& context, Session& session);
+void onPlayerData(Store& store, SessionLink& link, std::int32_t playerId);
 
 }  // namespace mail
 }  // namespace server

@@ -1,11 +1,13 @@
 #include "MailWatch.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "Log.h"
-#include "Reply.h"
+#include "PlayerOutlet.h"
 #include "ServerContext.h"
+#include "StorePool.h"
 #include "wire/messages/Account.h"
 
 namespace server {
@@ -37,18 +39,34 @@ void MailWatch::schedule() {
 }
 
 void MailWatch::poll() {
-  std::optional<std::vector<MailArrival>> arrived = context_.store.mailsAfter(seen_);
+  if (looking_) return;
+  looking_ = true;
+  auto arrived = std::make_shared<std::optional<std::vector<MailArrival>>>();
+  auto look = [arrived, after = seen_](Store& store) { *arrived = store.mailsAfter(after); };
+  auto tell = [this, alive = std::weak_ptr<char>(alive_), arrived] {
+    if (alive.lock()) tellOwners(*arrived);
+  };
+  if (context_.pool == nullptr) {
+    look(context_.store);
+    tell();
+    return;
+  }
+  context_.pool->submit(kWatchKey, std::move(look), std::move(tell));
+}
+
+void MailWatch::tellOwners(const std::optional<std::vector<MailArrival>>& arrived) {
+  looking_ = false;
   if (!arrived) {
     logLine("new mail cannot be looked for");
     return;
   }
+  wire::Writer dot = wire::msg::encodeAnswer(wire::msg::in::MailDotOnMenu{});
+  const std::span<const std::uint8_t> bytes = dot.finish();
   for (const MailArrival& mail : *arrived) {
     seen_ = std::max(seen_, mail.mailId);
     // The welcome mail's owner was told with his player data.
     if (mail.welcome) continue;
-    if (Session* session = context_.directory.find(mail.playerId)) {
-      reply(*session, wire::msg::in::MailDotOnMenu{});
-    }
+    deliverToPlayer(context_, nullptr, mail.playerId, bytes);
   }
 }
 

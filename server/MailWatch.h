@@ -2,7 +2,8 @@
 // wrote into its database from another process: it looks for new mail every two seconds
 // and sends each online owner the mail dot (2011). Looking is one indexed query; it needs no
 // port, no secret and no running server for the command, and mail sent while the server was
-// down shows as the dot at the player's next login instead.
+// down shows as the dot at the player's next login instead. The look runs on the store
+// workers; the dots go out on the event thread.
 #pragma once
 
 #include <asio/io_context.hpp>
@@ -10,6 +11,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
+
+#include "StoreSocial.h"
 
 namespace server {
 
@@ -28,17 +33,23 @@ class MailWatch {
   // Mail already in the database is not news; looks from then on.
   void start();
   void stop();
-  // One look: the mail dot to each online owner of mail sent since the last look.
+  // One look: the mail dot to each online owner of mail sent since the last look. The query
+  // is store work (at once without a pool); a look still out skips the next.
   void poll();
 
  private:
+  // The store work of the watch runs in an order of its own, beside the players'.
+  static constexpr std::uint64_t kWatchKey = ~std::uint64_t{0};
+
   void schedule();
+  void tellOwners(const std::optional<std::vector<MailArrival>>& arrived);
 
   ServerContext& context_;
   asio::steady_timer timer_;
   std::chrono::milliseconds interval_;
   std::int64_t seen_ = 0;
   bool stopped_ = true;
+  bool looking_ = false;
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 

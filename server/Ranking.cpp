@@ -6,7 +6,7 @@
 #include "Log.h"
 #include "Reply.h"
 #include "ResultCodes.h"
-#include "ServerContext.h"
+#include "SocialStore.h"
 #include "wire/Reader.h"
 #include "wire/messages/Social.h"
 
@@ -15,21 +15,20 @@ namespace server::ranking {
 namespace in = wire::msg::in;
 namespace out = wire::msg::out;
 
-bool onMessage(ServerContext& context, Session& session, wire::Reader& body) {
+bool onMessage(SocialStore& store, SessionLink& link, std::int32_t playerId, wire::Reader& body) {
   out::GetRank request;
   if (!request.readBody(body)) return false;
   constexpr int kPages = economy::kRankedPlayers / economy::kRankPageRows;
   if (request.page < 0 || request.page >= kPages) {
-    logLine("player %d: refused ranking page %d", session.playerId(), request.page);
-    reply(session, in::GetRanking{.code = code::kRankBadPage});
+    logLine("player %d: refused ranking page %d", playerId, request.page);
+    reply(link, in::GetRanking{.code = code::kRankBadPage});
     return true;
   }
-  std::optional<RankingPage> page =
-      context.store.ranking(session.playerId(), request.page * economy::kRankPageRows,
-                            economy::kRankPageRows, economy::kRankedPlayers);
+  std::optional<RankingPage> page = store.ranking(playerId, request.page * economy::kRankPageRows,
+                                                  economy::kRankPageRows, economy::kRankedPlayers);
   if (!page) {
-    logLine("player %d: the ranking cannot be read", session.playerId());
-    reply(session, in::GetRanking{.code = code::kRankStoreFailed});
+    logLine("player %d: the ranking cannot be read", playerId);
+    reply(link, in::GetRanking{.code = code::kRankStoreFailed});
     return true;
   }
   in::GetRanking answer{.code = code::kRankOk,
@@ -39,7 +38,7 @@ bool onMessage(ServerContext& context, Session& session, wire::Reader& body) {
     answer.rows.push_back(
         wire::msg::RankEntry{.userId = row.playerId, .cups = row.cups, .name = row.nickname});
   }
-  reply(session, answer);
+  reply(link, answer);
   return true;
 }
 

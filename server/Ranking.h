@@ -10,13 +10,13 @@ class Reader;
 
 namespace server {
 
-struct ServerContext;
-class Session;
+class SessionLink;
+class SocialStore;
 
 namespace ranking {
 
 // A ranking request of the session's player, read from its body: false when it is malformed.
-bool onMessage(ServerContext& context, Session& session, wire::Reader& body);
+bool onMessage(SocialStore& store, SessionLink& link, std::int32_t playerId, wire::Reader& body);
 
 }  // namespace ranking
 }  // namespace server

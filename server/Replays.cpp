@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "BattleStore.h"
 #include "Economy.h"
 #include "Log.h"
 #include "Reply.h"
 #include "ResultCodes.h"
-#include "ServerContext.h"
 #include "wire/Reader.h"
 #include "wire/messages/Social.h"
 
@@ -29,12 +29,12 @@ std::int32_t asInt(std::int64_t value) {
       value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-void list(ServerContext& context, Session& session) {
+void list(BattleStore& store, SessionLink& link, std::int32_t playerId) {
   std::optional<std::vector<BattleSummary>> battles =
-      context.store.recentBattles(session.playerId(), economy::kReplayListLength);
+      store.recentBattles(playerId, economy::kReplayListLength);
   if (!battles) {
-    logLine("player %d: battle records cannot be read", session.playerId());
-    reply(session, in::GetReplay{.code = code::kReplayStoreFailed});
+    logLine("player %d: battle records cannot be read", playerId);
+    reply(link, in::GetReplay{.code = code::kReplayStoreFailed});
     return;
   }
   in::GetReplay answer;
@@ -52,32 +52,32 @@ void list(ServerContext& context, Session& session) {
                                                     .rightExp = b.opponentExp,
                                                     .rightName = b.opponentName});
   }
-  reply(session, answer);
+  reply(link, answer);
 }
 
-void opponentDeck(ServerContext& context, Session& session, const out::GetReplayCard& request) {
-  std::optional<std::vector<wire::DeckPlace>> deck =
-      context.store.opponentDeck(session.playerId(), request.replayId);
+void opponentDeck(BattleStore& store, SessionLink& link, std::int32_t playerId,
+                  const out::GetReplayCard& request) {
+  std::optional<std::vector<wire::DeckPlace>> deck = store.opponentDeck(playerId, request.replayId);
   if (!deck) {
-    logLine("player %d: refused the deck of battle record %d: not his", session.playerId(),
-            request.replayId);
-    reply(session, in::SingleReplay{.code = code::kReplayNotFound});
+    logLine("player %d: refused the deck of battle record %d: not his", playerId, request.replayId);
+    reply(link, in::SingleReplay{.code = code::kReplayNotFound});
     return;
   }
-  reply(session, in::SingleReplay{.code = code::kReplayOk, .slates = std::move(*deck)});
+  reply(link, in::SingleReplay{.code = code::kReplayOk, .slates = std::move(*deck)});
 }
 
 }  // namespace
 
-bool onMessage(ServerContext& context, Session& session, std::int32_t number, wire::Reader& body) {
+bool onMessage(BattleStore& store, SessionLink& link, std::int32_t playerId, std::int32_t number,
+               wire::Reader& body) {
   switch (number) {
     case out::kGetReplay:
-      list(context, session);
+      list(store, link, playerId);
       return true;
     case out::kGetReplayCard: {
       out::GetReplayCard request;
       if (!request.readBody(body)) return false;
-      opponentDeck(context, session, request);
+      opponentDeck(store, link, playerId, request);
       return true;
     }
     default:

@@ -11,13 +11,14 @@ class Reader;
 
 namespace server {
 
-struct ServerContext;
-class Session;
+class SessionLink;
+class BattleStore;
 
 namespace replays {
 
 // A replay request of the session's player, read from its body: false when it is malformed.
-bool onMessage(ServerContext& context, Session& session, std::int32_t number, wire::Reader& body);
+bool onMessage(BattleStore& store, SessionLink& link, std::int32_t playerId, std::int32_t number,
+               wire::Reader& body);
 
 }  // namespace replays
 }  // namespace server

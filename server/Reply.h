@@ -1,26 +1,26 @@
-// Sends one answer struct to a session's player as a whole packet: what the mail, replay and
-// ranking handlers answer with.
+// Sends one answer struct over a connection as a whole packet: what every handler answers
+// with. An answer too large for one packet is logged and dropped.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "Log.h"
-#include "Session.h"
+#include "SessionLink.h"
 #include "wire/Message.h"
 
 namespace server {
 
 template <wire::msg::Message M>
-void reply(Session& session, const M& message) {
+void reply(SessionLink& link, const M& message) {
   wire::Writer packet = wire::msg::encodeAnswer(message);
   std::span<const std::uint8_t> bytes = packet.finish();
   if (bytes.empty()) {
-    logLine("player %d: answer %d too large for one packet was dropped", session.playerId(),
-            M::kNumber);
+    logLine("connection %llu: answer %d too large for one packet was dropped",
+            static_cast<unsigned long long>(link.linkId()), M::kNumber);
     return;
   }
-  session.deliver(bytes);
+  link.send(bytes);
 }
 
 }  // namespace server

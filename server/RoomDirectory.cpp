@@ -35,14 +35,13 @@ bool RoomDirectory::onMessage(ServerContext& context, std::int32_t playerId, std
   };
   switch (number) {
     case out::kSearchBattle:
-      search(context, playerId, now);
+      if (std::optional<RoomPlayer> player = loadRoomPlayer(context.store, playerId)) {
+        search(context, std::move(*player), now);
+      }
       return true;
-    case out::kCancelBattle: {
-      wire::Writer answer = wire::msg::encodeAnswer(in::CancelSearching{{cancel(playerId)}});
-      std::span<const std::uint8_t> bytes = answer.finish();
-      deliver(context, playerId, bytes);
+    case out::kCancelBattle:
+      cancelSearch(context, playerId);
       return true;
-    }
     case out::kSendBattle: {
       out::SendBattle message;
       if (!message.readBody(body)) return false;
@@ -68,7 +67,7 @@ bool RoomDirectory::onMessage(ServerContext& context, std::int32_t playerId, std
       break;
     }
     case out::kBotCardPacket:
-      return botCards(context, playerId, body);
+      return saveBotDeck(context.store, context.cards, playerId, body);
     default:
       return true;
   }
@@ -76,12 +75,14 @@ bool RoomDirectory::onMessage(ServerContext& context, std::int32_t playerId, std
   return true;
 }
 
-void RoomDirectory::search(ServerContext& context, std::int32_t playerId, Clock::time_point now) {
+void RoomDirectory::search(ServerContext& context, RoomPlayer player, Clock::time_point now) {
+  const std::int32_t playerId = player.playerId;
   if (runningRoomOf(playerId) != nullptr) {
     logLine("player %d searched while in a battle", playerId);
     return;
   }
   if (!queue_.search(playerId, now)) return;
+  searchers_.insert_or_assign(playerId, std::move(player));
   if (std::optional<std::pair<std::int32_t, std::int32_t>> pair = queue_.takePair()) {
     // Who moves first is drawn.
     if (rules::drawBelow(2) == 1) std::swap(pair->first, pair->second);
@@ -89,14 +90,26 @@ void RoomDirectory::search(ServerContext& context, std::int32_t playerId, Clock:
   }
 }
 
+void RoomDirectory::cancelSearch(ServerContext& context, std::int32_t playerId) {
+  wire::Writer answer = wire::msg::encodeAnswer(in::CancelSearching{{cancel(playerId)}});
+  std::span<const std::uint8_t> bytes = answer.finish();
+  deliver(context, playerId, bytes);
+}
+
 std::int16_t RoomDirectory::cancel(std::int32_t playerId) {
+  searchers_.erase(playerId);
   return queue_.cancel(playerId) ? code::kCancelOk : code::kCancelNotSearching;
 }
 
-namespace {
+RoomPlayer RoomDirectory::takeSearcher(std::int32_t playerId) {
+  auto found = searchers_.find(playerId);
+  RoomPlayer player = std::move(found->second);
+  searchers_.erase(found);
+  return player;
+}
 
-std::optional<RoomPlayer> loadRoomPlayer(ServerContext& context, std::int32_t playerId) {
-  std::optional<PlayerData> data = context.store.loadPlayer(playerId);
+std::optional<RoomPlayer> loadRoomPlayer(AccountStore& store, std::int32_t playerId) {
+  std::optional<PlayerData> data = store.loadPlayer(playerId);
   if (!data) {
     logLine("player %d cannot battle: his data cannot be read", playerId);
     return std::nullopt;
@@ -111,29 +124,20 @@ std::optional<RoomPlayer> loadRoomPlayer(ServerContext& context, std::int32_t pl
   return player;
 }
 
-}  // namespace
-
 void RoomDirectory::startBattle(ServerContext& context, std::int32_t first, std::int32_t second,
                                 Clock::time_point now) {
-  std::optional<RoomPlayer> a = loadRoomPlayer(context, first);
-  std::optional<RoomPlayer> b = loadRoomPlayer(context, second);
-  if (!a || !b) {
-    // The one who can still battle keeps searching.
-    if (a) queue_.search(first, now);
-    if (b) queue_.search(second, now);
-    return;
-  }
-  openRoom(context, {std::move(*a), std::move(*b)}, now);
+  RoomPlayer a = takeSearcher(first);
+  RoomPlayer b = takeSearcher(second);
+  openRoom(context, {std::move(a), std::move(b)}, now);
 }
 
 void RoomDirectory::startBotBattle(ServerContext& context, std::int32_t playerId,
                                    Clock::time_point now) {
-  std::optional<RoomPlayer> player = loadRoomPlayer(context, playerId);
-  if (!player) return;
+  RoomPlayer player = takeSearcher(playerId);
   RoomPlayer bot;
   bot.name = kBotName;
-  bot.cups = player->cups;
-  openRoom(context, {std::move(*player), std::move(bot)}, now);
+  bot.cups = player.cups;
+  openRoom(context, {std::move(player), std::move(bot)}, now);
 }
 
 void RoomDirectory::openRoom(ServerContext& context, std::array<RoomPlayer, 2> players,
@@ -150,18 +154,18 @@ void RoomDirectory::openRoom(ServerContext& context, std::array<RoomPlayer, 2> p
   settle(context, opened, now);
 }
 
-bool RoomDirectory::botCards(ServerContext& context, std::int32_t playerId, wire::Reader& body) {
+bool saveBotDeck(BattleStore& store, const CardTable& cards, std::int32_t playerId,
+                 wire::Reader& body) {
   out::BotCardPacket message;
   if (!message.readBody(body)) return false;
   const bool known =
       std::all_of(message.slates.begin(), message.slates.end(), [&](const wire::DeckPlace& place) {
-        return context.cards.contains(place.slateId) && place.row >= 0 &&
-               place.row < rules::kControlRows && place.column >= 0 &&
-               place.column < rules::kControlColumns;
+        return cards.contains(place.slateId) && place.row >= 0 && place.row < rules::kControlRows &&
+               place.column >= 0 && place.column < rules::kControlColumns;
       });
   if (!known || message.slates.size() > kMaxBotDeck) {
     logLine("player %d: bot deck of room %d refused: not a deck", playerId, message.room);
-  } else if (!context.store.setBotDeck(playerId, message.room, message.slates)) {
+  } else if (!store.setBotDeck(playerId, message.room, message.slates)) {
     logLine("player %d: bot deck of room %d refused: no such bot battle, or sent before", playerId,
             message.room);
   }
@@ -169,7 +173,7 @@ bool RoomDirectory::botCards(ServerContext& context, std::int32_t playerId, wire
 }
 
 void RoomDirectory::dropped(ServerContext& context, std::int32_t playerId, Clock::time_point now) {
-  queue_.cancel(playerId);
+  cancel(playerId);
   auto found = roomOfPlayer_.find(playerId);
   if (found == roomOfPlayer_.end()) return;
   auto room = rooms_.find(found->second);

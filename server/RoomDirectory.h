@@ -1,5 +1,6 @@
 // Every battle of the server: the search queue, the rooms by number and which room each
-// player is in. Sessions hand it the battle messages (6001 … 6015) and the drops and resumes
+// player is in. Sessions hand it the battle messages (6001 … 6015; the search with the player
+// as the store read him, so that nothing here waits for the store) and the drops and resumes
 // of their connections; the server's sweep hands it the time, for the bot's wait, the turn
 // clock and the reconnect window. A finished battle's results and record go to the store in
 // one transaction before anyone hears of them: on the result writer's thread when one is set
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -22,17 +24,33 @@ class Reader;
 
 namespace server {
 
+class BattleStore;
+class AccountStore;
+class CardTable;
 class ResultWriter;
 struct ServerContext;
+
+// The player as a battle needs him: name, cups, collection and current group; nothing (with a
+// log line) when the store cannot read him.
+std::optional<RoomPlayer> loadRoomPlayer(AccountStore& store, std::int32_t playerId);
+// Stores the bot's deck of a bot battle (6015), read from its body: false when it is
+// malformed. A deck that is not one, or a battle that is not the player's, is logged.
+bool saveBotDeck(BattleStore& store, const CardTable& cards, std::int32_t playerId,
+                 wire::Reader& body);
 
 class RoomDirectory {
  public:
   using Clock = std::chrono::steady_clock;
 
   // One battle message of a bound player, read from its body: false when it is malformed
-  // (shorter than its layout), as for every message of a session.
+  // (shorter than its layout), as for every message of a session. The search and the bot's
+  // deck use the context's store at once (the sessions hand those to the store workers).
   bool onMessage(ServerContext& context, std::int32_t playerId, std::int32_t number,
                  wire::Reader& body, Clock::time_point now);
+  // The player (loaded by loadRoomPlayer) searches for a battle (6001).
+  void search(ServerContext& context, RoomPlayer player, Clock::time_point now);
+  // He cancels his search (6005): answered 6006.
+  void cancelSearch(ServerContext& context, std::int32_t playerId);
   // The player's connection dropped: he leaves the search queue, and his battle waits for
   // him for the reconnect window.
   void dropped(ServerContext& context, std::int32_t playerId, Clock::time_point now);
@@ -53,19 +71,21 @@ class RoomDirectory {
   bool searching(std::int32_t playerId) const { return queue_.queued(playerId); }
 
  private:
-  void search(ServerContext& context, std::int32_t playerId, Clock::time_point now);
   std::int16_t cancel(std::int32_t playerId);
+  // A queued searcher's player, taken out of the waiting ones.
+  RoomPlayer takeSearcher(std::int32_t playerId);
   void startBattle(ServerContext& context, std::int32_t first, std::int32_t second,
                    Clock::time_point now);
   void startBotBattle(ServerContext& context, std::int32_t playerId, Clock::time_point now);
   void openRoom(ServerContext& context, std::array<RoomPlayer, 2> players, Clock::time_point now);
-  bool botCards(ServerContext& context, std::int32_t playerId, wire::Reader& body);
   BattleRoom* runningRoomOf(std::int32_t playerId);
   // Stores a finished battle's results, sends the room's packets and forgets a done room.
   void settle(ServerContext& context, BattleRoom& room, Clock::time_point now);
   void deliver(ServerContext& context, std::int32_t playerId, std::span<const std::uint8_t> packet);
 
   Matchmaker queue_;
+  // The players of queue_, as loaded when they searched.
+  std::unordered_map<std::int32_t, RoomPlayer> searchers_;
   std::unordered_map<std::int32_t, std::unique_ptr<BattleRoom>> rooms_;
   std::unordered_map<std::int32_t, std::int32_t> roomOfPlayer_;
   std::int32_t nextRoom_ = 1;

@@ -41,6 +41,9 @@ const std::vector<Option>& optionTable() {
         {"--port", "N",
          "port, 0 picks a free one (default " + std::to_string(wire::kServerPort) + ")"},
         {"--db", "FILE", "SQLite database (default korvel.db)"},
+        {"--store-workers", "N",
+         "threads running the store work, a database connection each (default " +
+             std::to_string(ServerOptions{}.storeWorkers) + ")"},
         {"--platform-secret", "S",
          "secret login ids are signed with (default $KORVEL_PLATFORM_SECRET, else the "
          "development secret, which serves loopback only)"},
@@ -224,6 +227,12 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       options.limits.maxConnections = number;
+    } else if (arg == "--store-workers") {
+      if (!parseUnsigned(value, 64, number) || number == 0) {
+        error = "--store-workers wants a number from 1 to 64";
+        return std::nullopt;
+      }
+      options.storeWorkers = static_cast<int>(number);
     } else if (arg == "--max-packets") {
       if (!parseUnsigned(value, 100'000, number) || number == 0) {
         error = "--max-packets wants a number from 1 to 100000";

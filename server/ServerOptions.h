@@ -16,6 +16,8 @@ struct ServerOptions {
   std::string bind;
   std::uint16_t port = 0;
   std::string db;
+  // Threads that run the store work, each with a connection of its own.
+  int storeWorkers = 4;
   std::string platformSecret;
   std::string turnWord;
   // Folder holding blocks.csv, filter.txt, honor.csv, reward.csv and day.csv.

@@ -1,25 +1,16 @@
 #include "Session.h"
 
-#include <algorithm>
 #include <chrono>
-#include <ctime>
-#include <limits>
+#include <functional>
+#include <optional>
 #include <string>
-#include <variant>
-#include <vector>
+#include <utility>
 
-#include "Activities.h"
-#include "Chests.h"
-#include "Draws.h"
-#include "GiftCodes.h"
-#include "GroupRules.h"
-#include "Guilds.h"
 #include "Log.h"
-#include "Mail.h"
-#include "NicknameRules.h"
-#include "Ranking.h"
-#include "Replays.h"
+#include "Reply.h"
 #include "ResultCodes.h"
+#include "StorePool.h"
+#include "StoreRequests.h"
 #include "wire/MsgNumbers.h"
 #include "wire/Reader.h"
 #include "wire/Sid.h"
@@ -35,61 +26,16 @@ namespace in = wire::msg::in;
 
 using ull = unsigned long long;
 
-// The store keeps every counter within int32; this guards the cast anyway.
-std::int32_t asInt(std::int64_t value) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
-std::int32_t balance(const AccountRecord& account, Currency currency) {
-  return asInt(account.balances[static_cast<size_t>(currency)]);
-}
-
-in::MoneyRefresh moneyRefreshOf(const AccountRecord& account) {
-  return {.code = 0,
-          .diamond = balance(account, Currency::kDiamond),
-          .gold = balance(account, Currency::kGold),
-          .jinCount = balance(account, Currency::kJin),
-          .yinCount = balance(account, Currency::kYin),
-          .ranCount = balance(account, Currency::kRan),
-          .mofen = balance(account, Currency::kMofen)};
-}
-
-in::UserInfo userInfoOf(const AccountRecord& account) {
-  return {.code = 0,
-          .diamond = balance(account, Currency::kDiamond),
-          .gold = balance(account, Currency::kGold),
-          .cups = account.cups,
-          .ranCount = balance(account, Currency::kRan),
-          .yinCount = balance(account, Currency::kYin),
-          .jinCount = balance(account, Currency::kJin),
-          .mofen = balance(account, Currency::kMofen),
-          .exp = account.exp,
-          .matchTime = account.matchTime,
-          .tutorialDone = account.tutorialDone ? 1 : 0,
-          .nickname = account.nickname};
+// One player's store work runs in order: the key of his account.
+std::uint64_t keyOf(const std::string& accountName) {
+  return std::hash<std::string>{}(accountName);
 }
 
 }  // namespace
 
 template <wire::msg::Message M>
-bool Session::serve(std::span<const std::uint8_t> packet, void (Session::*handler)(const M&)) {
-  std::optional<M> request = msg::decode<M>(packet);
-  if (!request) return false;
-  (this->*handler)(*request);
-  return true;
-}
-
-template <wire::msg::Message M>
 void Session::answer(const M& message) {
-  wire::Writer packet = msg::encodeAnswer(message);
-  std::span<const std::uint8_t> bytes = packet.finish();
-  if (bytes.empty()) {
-    logLine("connection %llu: answer %d too large for one packet was dropped", ull(link_.linkId()),
-            M::kNumber);
-    return;
-  }
-  link_.send(bytes);
+  reply(link_, message);
 }
 
 Session::Session(ServerContext& context, SessionLink& link) : context_(context), link_(link) {}
@@ -110,10 +56,19 @@ bool Session::notServed(std::int32_t number) {
 }
 
 bool Session::onPacket(std::span<const std::uint8_t> packet) {
+  if (binding_) {
+    held_.emplace_back(packet.begin(), packet.end());
+    return true;
+  }
   wire::Reader reader(packet);
   std::int32_t number = 0;
   if (!reader.readInt(number)) return false;
-  if (number == out::kSendToken) return serve(packet, &Session::tokenLogin);
+  if (number == out::kSendToken) {
+    std::optional<out::SendToken> request = msg::decode<out::SendToken>(packet);
+    if (!request) return false;
+    tokenLogin(*request);
+    return true;
+  }
   if (number == out::kResumeSession) {
     std::int32_t sender = 0;
     std::optional<out::ResumeSession> request = msg::decode<out::ResumeSession>(packet, &sender);
@@ -135,82 +90,87 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
             ull(link_.linkId()), number, sender, playerId_);
     return true;
   }
+  if (isStoreRequest(number)) {
+    storeRequest(number, packet);
+    return true;
+  }
   switch (number) {
-    case out::kCommitNickName:
-      return serve(packet, &Session::commitNickname);
-    case out::kGuide:
-      finishTutorial();
-      return true;
-    case out::kSendGroupSlate:
-      return serve(packet, &Session::saveGroup);
-    case out::kChangeGroup:
-      return serve(packet, &Session::changeGroup);
-    case out::kGetTreasure:
-    case out::kGetBox:
-    case out::kOpenBox:
-    case out::kTimeUp:
-    case out::kFinishBox:
-      return serveChests(context_, link_, playerId_, number, packet);
-    case out::kTextCommand:
-      return serve(packet, &Session::textCommand);
-    case out::kRecharge:
-      return serve(packet, &Session::recharge);
-    case out::kRechargeFinish:
-      return serve(packet, &Session::rechargeFinish);
-    case out::kGetActivity:
-    case out::kGetSingleActivity:
-      return activities::onMessage(context_, *this, number, reader);
-    case out::kCDKEY:
-      return serve(packet, &Session::redeemCode);
-    case out::kShopDrawSlate:
-      return serve(packet, &Session::drawSlates);
-    case out::kGiftBag:
-      answer(context_.giftBags.state(context_.store, playerId_));
-      return true;
-    case out::kBuyGiftBag:
-      return serve(packet, &Session::buyGiftBag);
-    case out::kMothlyVIP:
-      monthlyDiamonds();
-      return true;
-    case out::kGetHonorData:
-      answer(context_.achievements.achievementsOf(context_.store, playerId_));
-      return true;
-    case out::kGetDayData:
-      answer(context_.achievements.dailyTasksOf(context_.store, playerId_));
-      return true;
-    case out::kFinishHonor:
-      return serve(packet, &Session::finishHonor);
-    case out::kFinishDay:
-      return serve(packet, &Session::finishDay);
-    case out::kGetEmail:
-    case out::kLoadMail:
-    case out::kMailReward:
-      return mail::onMessage(context_, *this, number, reader);
-    case out::kGetReplay:
-    case out::kGetReplayCard:
-      return replays::onMessage(context_, *this, number, reader);
-    case out::kGetRank:
-      return ranking::onMessage(context_, *this, reader);
     case out::kSearchBattle:
+      search();
+      return true;
     case out::kCancelBattle:
+      cancelSearch();
+      return true;
     case out::kSendBattle:
     case out::kTurnOver:
     case out::kRecovery:
     case out::kBattleLose:
-    case out::kBotCardPacket:
       return context_.battles.onMessage(context_, playerId_, number, reader,
                                         std::chrono::steady_clock::now());
-    case out::kFindFriend:
-    case out::kAddFriend:
-    case out::kGetFriendDatas:
-    case out::kAcceptFriend:
-    case out::kSendGold:
-    case out::kRemoveFriend:
-    case out::kGetFriendCard:
-      return context_.friends.onMessage(context_, playerId_, number, reader);
     default:
       return notServed(number);
   }
+}
+
+void Session::runStoreWork(const std::string& accountName, Work work, Then then) {
+  if (!alive_) alive_ = std::make_shared<char>();
+  auto out = std::make_shared<Outbox>(link_.linkId(), playerId_);
+  auto done = [this, alive = std::weak_ptr<char>(alive_), out, then = std::move(then)] {
+    // A session that closed meanwhile drops the answer; the work happened as a whole.
+    if (alive.lock()) finish(*out, then);
+  };
+  if (context_.pool == nullptr) {
+    if (work) work(context_.store, *out);
+    done();
+    return;
+  }
+  context_.pool->submit(
+      keyOf(accountName),
+      [work = std::move(work), out](Store& store) {
+        if (work) work(store, *out);
+      },
+      std::move(done));
+}
+
+void Session::finish(Outbox& out, const Then& then) {
+  if (then) then(out);
+  if (!out.own().empty()) link_.send(out.own());
+  for (const auto& [playerId, packet] : out.others()) {
+    deliverToPlayer(context_, nullptr, playerId, packet);
+  }
+  if (!out.closeReason().empty()) link_.close(out.closeReason());
+}
+
+void Session::storeRequest(std::int32_t number, std::span<const std::uint8_t> packet) {
+  // The work may outlive the session: it takes the context, never the session.
+  runStoreWork(
+      accountName_,
+      [&context = context_, number, bytes = std::vector<std::uint8_t>(packet.begin(), packet.end()),
+       playerId = playerId_, accountName = accountName_](Store& store, Outbox& out) {
+        const StoreRequest request{store, context, context.friends, out, playerId, accountName};
+        if (!serveStoreRequest(request, number, bytes)) out.close("malformed packet");
+      });
+}
+
+void Session::search() {
+  auto player = std::make_shared<std::optional<RoomPlayer>>();
+  runStoreWork(
+      accountName_,
+      [player, playerId = playerId_](Store& store, Outbox&) {
+        *player = loadRoomPlayer(store, playerId);
+      },
+      [this, player, playerId = playerId_](Outbox&) {
+        // Searched on a connection that since logged in as someone else: nothing to do.
+        if (*player && playerId == playerId_) {
+          context_.battles.search(context_, std::move(**player), std::chrono::steady_clock::now());
+        }
+      });
+}
+
+void Session::cancelSearch() {
+  runStoreWork(accountName_, {}, [this, playerId = playerId_](Outbox&) {
+    if (playerId == playerId_) context_.battles.cancelSearch(context_, playerId);
+  });
 }
 
 void Session::tokenLogin(const out::SendToken& request) {
@@ -220,29 +180,19 @@ void Session::tokenLogin(const out::SendToken& request) {
     answer(in::TokenLogin{.code = code::kLoginBadSid});
     return;
   }
-  std::optional<OpenedAccount> opened = context_.store.openAccount(*name, context_.starter);
-  if (!opened) {
-    logLine("connection %llu: login of account %s failed in the store", ull(link_.linkId()),
-            name->c_str());
-    answer(in::TokenLogin{.code = code::kLoginStoreFailed});
-    return;
-  }
-  const AccountRecord& account = opened->account;
-  bindTo(account.playerId);
-  accountName_ = account.accountName;
-  if (!context_.achievements.countLogin(context_.store, account.playerId)) {
-    logLine("connection %llu: achievements of player %d not counted", ull(link_.linkId()),
-            account.playerId);
-  }
-  activities::signIn(context_, account.playerId);
-  logLine("connection %llu: player %d logged in (account %s%s)", ull(link_.linkId()),
-          account.playerId, account.accountName.c_str(), opened->created ? ", new" : "");
-  // A new player is shown the nickname layer; the player data follows the chosen name.
-  const bool named = !account.nickname.empty();
-  answer(in::TokenLogin{.code = named ? code::kLoginOk : code::kLoginNeedsNickname,
-                        .playerId = account.playerId,
-                        .accountId = account.accountName});
-  if (named) pushPlayerData();
+  auto account = std::make_shared<std::optional<AccountRecord>>();
+  binding_ = true;
+  runStoreWork(
+      *name,
+      [&tables = static_cast<const FeatureTables&>(context_), account, name = *name](
+          Store& store, Outbox& out) { *account = logIn(store, tables, out, name); },
+      [this, account](Outbox&) {
+        if (*account) {
+          bindTo((*account)->playerId);
+          accountName_ = (*account)->accountName;
+        }
+        releaseHeld();
+      });
 }
 
 void Session::resume(const out::ResumeSession& request, std::int32_t sender) {
@@ -252,157 +202,46 @@ void Session::resume(const out::ResumeSession& request, std::int32_t sender) {
     answer(in::ResumeRefused{{code::kResumeBadSid}});
     return;
   }
-  std::optional<AccountRecord> account = context_.store.findAccount(*name);
-  if (!account || account->playerId != sender) {
-    logLine("connection %llu: resume refused: player %d is not account %s", ull(link_.linkId()),
-            sender, name->c_str());
-    answer(in::ResumeRefused{{code::kResumeNotThatPlayer}});
-    return;
-  }
-  bindTo(account->playerId);
-  accountName_ = account->accountName;
-  logLine("connection %llu: player %d resumed", ull(link_.linkId()), account->playerId);
-  context_.battles.resumed(context_, account->playerId);
+  auto account = std::make_shared<std::optional<AccountRecord>>();
+  binding_ = true;
+  runStoreWork(
+      *name,
+      [account, name = *name, sender](Store& store, Outbox& out) {
+        *account = store.findAccount(name);
+        if (!*account || (*account)->playerId != sender) {
+          logLine("connection %llu: resume refused: player %d is not account %s", ull(out.linkId()),
+                  sender, name.c_str());
+          reply(out, in::ResumeRefused{{code::kResumeNotThatPlayer}});
+          account->reset();
+        }
+      },
+      [this, account](Outbox&) {
+        if (*account) {
+          bindTo((*account)->playerId);
+          accountName_ = (*account)->accountName;
+          logLine("connection %llu: player %d resumed", ull(link_.linkId()), playerId_);
+          context_.battles.resumed(context_, playerId_);
+        }
+        releaseHeld();
+      });
 }
 
-void Session::commitNickname(const out::CommitNickName& request) {
-  const std::string& name = request.nickname;
-  std::int16_t code = checkNickname(name, context_.filter);
-  if (code == code::kNameOk) {
-    switch (context_.store.setNickname(playerId_, name)) {
-      case NicknameResult::kSet:
-        break;
-      case NicknameResult::kTaken:
-        code = code::kNameTaken;
-        break;
-      case NicknameResult::kAlreadyNamed:
-        code = code::kNameAlreadyChosen;
-        break;
-      case NicknameResult::kUnknownPlayer:
-      case NicknameResult::kFailed:
-        code = code::kNameStoreFailed;
-        break;
+void Session::releaseHeld() {
+  binding_ = false;
+  std::vector<std::vector<std::uint8_t>> held;
+  held.swap(held_);
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if (binding_) {
+      // Another login among them: the rest wait for it in turn.
+      held_.insert(held_.end(), std::make_move_iterator(held.begin() + static_cast<long>(i)),
+                   std::make_move_iterator(held.end()));
+      return;
+    }
+    if (!onPacket(held[i])) {
+      link_.close("malformed packet");
+      return;
     }
   }
-  answer(in::NewPlayer{{code}});
-  if (code != code::kNameOk) {
-    logLine("connection %llu: nickname of player %d refused (code %d)", ull(link_.linkId()),
-            playerId_, code);
-    return;
-  }
-  logLine("connection %llu: player %d chose a nickname", ull(link_.linkId()), playerId_);
-  pushPlayerData();
-}
-
-void Session::saveGroup(const out::SendGroupSlate& request) {
-  std::int16_t code = code::kGroupStoreFailed;
-  if (std::optional<std::vector<std::int16_t>> owned = context_.store.ownedSlates(playerId_)) {
-    code = checkGroupSave(GroupSave{playerId_, request.group, request.slates, request.digest},
-                          *owned, context_.cards);
-    if (code == code::kGroupOk &&
-        !context_.store.saveGroup(playerId_, request.group, request.slates)) {
-      code = code::kGroupStoreFailed;
-    }
-  }
-  if (code != code::kGroupOk) {
-    logLine("connection %llu: group save of player %d refused (code %d)", ull(link_.linkId()),
-            playerId_, code);
-  }
-  answer(in::SendGroupSlate{{code}});
-}
-
-void Session::changeGroup(const out::ChangeGroup& request) {
-  const std::int16_t group = request.group;
-  std::int16_t code = code::kActiveOk;
-  if (group < 1 || group > kGroupCount) {
-    code = code::kActiveBadNumber;
-  } else if (!context_.store.setCurrentGroup(playerId_, group)) {
-    code = code::kActiveStoreFailed;
-  }
-  if (code != code::kActiveOk) {
-    logLine("connection %llu: group change of player %d refused (code %d)", ull(link_.linkId()),
-            playerId_, code);
-  }
-  answer(in::ActivePacket{{code}});
-}
-
-void Session::finishTutorial() {
-  // The tutorial's end gets no answer; the next 2002 carries the flag.
-  if (!context_.store.setTutorialDone(playerId_)) {
-    logLine("connection %llu: tutorial flag of player %d not stored", ull(link_.linkId()),
-            playerId_);
-  }
-}
-
-void Session::textCommand(const out::TextCommand& request) {
-  std::visit([this](const auto& reply) { answer(reply); },
-             runGuildCommand(context_.store, context_.filter, playerId_, request.line));
-}
-
-void Session::recharge(const out::Recharge& request) {
-  answer(context_.payments.openOrder(context_.store, playerId_, accountName_, request));
-}
-
-void Session::rechargeFinish(const out::RechargeFinish& request) {
-  answer(context_.payments.confirm(context_.store, playerId_, request));
-}
-
-void Session::redeemCode(const out::CDKEY& request) {
-  answer(redeemGiftCode(context_.store, playerId_, request,
-                        static_cast<std::int64_t>(std::time(nullptr))));
-}
-
-void Session::drawSlates(const out::ShopDrawSlate& request) {
-  const DrawResult result = server::drawSlates(context_, playerId_, request.kind);
-  answer(result.answer);
-  if (result.balances) answer(*result.balances);
-}
-
-void Session::buyGiftBag(const out::BuyGiftBag& request) {
-  const std::int16_t code =
-      context_.giftBags.buy(context_.store, context_.cards, playerId_, request.giftBagId);
-  if (code != code::kBagOk) {
-    logLine("connection %llu: gift bag %d of player %d refused (code %d)", ull(link_.linkId()),
-            request.giftBagId, playerId_, code);
-  } else {
-    // The balances first: the shop reads them when the answer releases it.
-    pushBalances();
-  }
-  answer(in::BuyGiftBag{{code}});
-}
-
-void Session::monthlyDiamonds() {
-  const std::int16_t code = context_.giftBags.claimDiamonds(context_.store, playerId_);
-  if (code != code::kCardDiamondsOk) {
-    logLine("connection %llu: monthly card diamonds of player %d refused (code %d)",
-            ull(link_.linkId()), playerId_, code);
-  } else {
-    pushBalances();
-  }
-  answer(in::MonthlyVIP{{code}});
-}
-
-void Session::finishHonor(const out::FinishHonor& request) {
-  const std::int16_t code = context_.achievements.claimStage(context_.store, playerId_, request);
-  if (code != code::kClaimOk) {
-    logLine("connection %llu: achievement %d stage %d of player %d refused (code %d)",
-            ull(link_.linkId()), request.achievementId, request.stage, playerId_, code);
-  } else {
-    pushBalances();
-  }
-  answer(in::AchieveReward{{code}});
-}
-
-void Session::finishDay(const out::FinishDay& request) {
-  const std::int16_t code =
-      context_.achievements.claimDailyTask(context_.store, playerId_, request);
-  if (code != code::kClaimOk) {
-    logLine("connection %llu: daily task %d of player %d refused (code %d)", ull(link_.linkId()),
-            request.taskId, playerId_, code);
-  } else {
-    pushBalances();
-  }
-  answer(in::DailyReward{{code}});
 }
 
 void Session::bindTo(std::int32_t playerId) {
@@ -410,6 +249,7 @@ void Session::bindTo(std::int32_t playerId) {
   if (playerId_ > 0) context_.directory.unbind(playerId_, this);
   playerId_ = playerId;
   if (Session* older = context_.directory.bind(playerId, this)) older->replaced();
+  link_.bound();
 }
 
 void Session::replaced() {
@@ -417,33 +257,6 @@ void Session::replaced() {
   playerId_ = 0;
   accountName_.clear();
   link_.close("the account logged in on another connection");
-}
-
-void Session::pushPlayerData() {
-  std::optional<PlayerData> data = context_.store.loadPlayer(playerId_);
-  if (!data) {
-    logLine("connection %llu: player data of %d cannot be read", ull(link_.linkId()), playerId_);
-    answer(in::UserInfo{.code = 1});
-    answer(in::AllCard{.code = 1});
-    // Sent even on failure: the client asks for the chests after it, and their answer releases
-    // its waiting screen.
-    answer(in::CardPacket{.code = 1});
-    return;
-  }
-  answer(userInfoOf(data->account));
-  answer(in::AllCard{.code = 0, .slateIds = data->owned});
-  answer(in::CardPacket{
-      .code = 0, .currentGroup = data->account.currentGroup, .groups = data->groups});
-  mail::onPlayerData(context_, *this);
-}
-
-void Session::pushBalances() {
-  std::optional<PlayerData> data = context_.store.loadPlayer(playerId_);
-  if (!data) {
-    logLine("connection %llu: balances of %d cannot be read", ull(link_.linkId()), playerId_);
-    return;
-  }
-  answer(moneyRefreshOf(data->account));
 }
 
 }  // namespace server

@@ -19,6 +19,8 @@ class SessionLink {
   virtual void close(std::string_view reason) = 0;
   // The connection's number in log lines.
   virtual std::uint64_t linkId() const = 0;
+  // The session has bound an account: the connection is a player's from now on.
+  virtual void bound() {}
 };
 
 }  // namespace server

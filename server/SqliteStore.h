@@ -62,7 +62,7 @@ class SqliteStore final : public Store {
   // of its own, so a battle the store refuses is rolled back alone and the others are kept.
   // Whether each record is stored; stored ones are filled as finishBattle fills them. When the
   // transaction itself cannot be committed, each battle is tried again in one of its own.
-  std::vector<bool> finishBattles(std::span<BattleRecord> records);
+  std::vector<bool> finishBattles(std::span<BattleRecord> records) override;
 
   // Reads of a player's account, balances, ledger and records wait at barrier first (null:
   // nothing to wait for). The barrier outlives its use here.

@@ -1,7 +1,8 @@
 // korvel-server: the development game server. One thread runs the event loop, the sessions
-// and the store; the battles' results are committed on a thread of their own (ResultWriter),
-// the store's write-ahead log is copied back into its file on another (SqliteCheckpointer),
-// and the payment platform's notifications arrive on a third, with a connection of its own
+// and the battles; the store work runs on the store workers (StorePool), a connection each;
+// the battles' results are committed on a thread of their own (ResultWriter), the store's
+// write-ahead log is copied back into its file on another (SqliteCheckpointer), and the
+// payment platform's notifications arrive on a third, with a connection of its own
 // (PayEndpoint).
 #include <sys/resource.h>
 
@@ -23,7 +24,8 @@
 #include "Server.h"
 #include "ServerContext.h"
 #include "ServerOptions.h"
-#include "SqliteStore.h"
+#include "StoreFactory.h"
+#include "StorePool.h"
 #include "WordFilter.h"
 #include "rules/Log.h"
 
@@ -69,7 +71,8 @@ int runAdmin(const char* name, const std::vector<std::string>& args,
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
-  std::unique_ptr<server::SqliteStore> store = server::SqliteStore::open(command->db);
+  std::unique_ptr<server::Store> store =
+      server::openStore({.db = command->db, .barrier = nullptr, .checkpoints = true});
   if (!store) return 1;
   return run(*command, *store, stdout);
 }
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
 
   // The ports first: a server that cannot listen leaves the database as it was (or absent).
   // The store and the context are made after it but outlive it.
-  std::unique_ptr<server::SqliteStore> store;
+  std::unique_ptr<server::Store> store;
   std::unique_ptr<server::ServerContext> context;
   asio::io_context io(1);
   server::Server listener(io, options->limits);
@@ -133,35 +136,46 @@ int main(int argc, char** argv) {
   const server::Payments payments(options->paymentKey);
   server::PayEndpoint payEndpoint(payments);
   if (!payEndpoint.listen(options->payBind, options->payPort)) return 1;
-  store = server::SqliteStore::open(options->db);
+  // This connection makes and migrates the database and copies its log back; the store work
+  // runs on the workers' connections (on it only for an in-memory database).
+  store = server::openStore({.db = options->db, .barrier = nullptr, .checkpoints = true});
   if (!store) return 1;
   context = std::make_unique<server::ServerContext>(
-      server::ServerContext{*store, cards, filter, options->platformSecret, std::move(kit)});
+      server::ServerContext{{cards, filter, options->platformSecret, std::move(kit)}, *store});
   context->turnWord = options->turnWord;
   context->timings = options->battle;
   context->payments = payments;
   // The payment endpoint has a connection of its own to the same database.
-  std::unique_ptr<server::SqliteStore> payStore =
-      server::SqliteStore::open(options->db, server::SqliteStore::Checkpoints::kElsewhere);
+  std::unique_ptr<server::Store> payStore = server::openStore({.db = options->db});
   if (!payStore) return 1;
   payEndpoint.serve(*payStore);
   server::logLine("payments on %s:%u", options->payBind.c_str(), unsigned(payEndpoint.port()));
   // Made after the event loop, so it is stopped (its queue committed) while the loop is alive.
   std::unique_ptr<server::ResultWriter> results =
-      server::ResultWriter::start(options->db, [&io, &context] {
+      server::ResultWriter::start({.db = options->db}, [&io, &context] {
         asio::post(io, [&context] {
           context->battles.collectResults(*context, std::chrono::steady_clock::now());
         });
       });
-  if (results) {
-    store->setResultBarrier(results.get());
-    context->battles.setResultWriter(results.get());
+  if (results) context->battles.setResultWriter(results.get());
+  // Every worker's reads wait for the player's queued results.
+  std::unique_ptr<server::StorePool> pool;
+  if (options->db != ":memory:") {
+    pool = std::make_unique<server::StorePool>(
+        options->storeWorkers,
+        [&options, &results] {
+          return server::openStore({.db = options->db, .barrier = results.get()});
+        },
+        [&io](std::function<void()> done) { asio::post(io, std::move(done)); });
+    context->pool = pool.get();
   }
   context->chestSecondsScale = options->chestSecondsScale;
   // Card draws (not the mofen chests of the same message) count for the achievements.
-  context->afterDraw = [&context](std::int32_t playerId, std::int16_t kind, int slates) {
+  context->afterDraw = [&achievements = context->achievements](server::Store& drawStore,
+                                                               std::int32_t playerId,
+                                                               std::int16_t kind, int slates) {
     if (kind > server::economy::kLastCardDrawKind) return;
-    if (!context->achievements.countDraws(context->store, playerId, slates)) {
+    if (!achievements.countDraws(drawStore, playerId, slates)) {
       server::logLine("player %d: the draw was not counted for the achievements", playerId);
     }
   };
@@ -170,9 +184,10 @@ int main(int argc, char** argv) {
   server::MailWatch mailWatch(io, *context);
   mailWatch.start();
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
-  server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",
-                  options->bind.c_str(), unsigned(listener.port()), options->db.c_str(),
-                  cards.size(), filter.size());
+  server::logLine(
+      "listening on %s:%u (database %s, %zu slates, %zu filtered words, %zu store workers)",
+      options->bind.c_str(), unsigned(listener.port()), options->db.c_str(), cards.size(),
+      filter.size(), pool ? pool->workers() : std::size_t{0});
 
   asio::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](const asio::error_code& waitError, int signal) {
@@ -183,11 +198,16 @@ int main(int argc, char** argv) {
   });
   // Returns once stopped and every connection's last handler has run.
   io.run();
+  // The store work handed in is done (its answers have nowhere to go now) before the results
+  // it may wait for are committed.
+  if (pool) {
+    pool->stop();
+    context->pool = nullptr;
+  }
   payEndpoint.stop();
   // Every result still queued is committed before the process ends.
   if (results) {
     context->battles.setResultWriter(nullptr);
-    store->setResultBarrier(nullptr);
     results->stop();
   }
   server::logLine("stopped");

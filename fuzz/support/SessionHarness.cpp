@@ -76,7 +76,7 @@ class Harness {
     store_ = server::SqliteStore::open(dir_.file("fuzz.db"));
     if (!store_) fail("no database");
     context_ = std::make_unique<server::ServerContext>(
-        server::ServerContext{*store_, cards_, filter_, kPlatformSecret, server::starterKit()});
+        server::ServerContext{{cards_, filter_, kPlatformSecret, server::starterKit()}, *store_});
     context_->achievements.load(KORVEL_RES_DATA);
     // The player's account exists, with its nickname, before any input runs.
     CheckingLink link;

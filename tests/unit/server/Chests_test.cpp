@@ -11,6 +11,7 @@
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
+#include "ServerContext.h"
 #include "SqliteStore.h"
 #include "TempDir.h"
 #include "WireClient.h"
@@ -334,7 +335,7 @@ class ChestRequestsTest : public ChestStoreTest {
     ChestStoreTest::SetUp();
     ASSERT_TRUE(cards.load(KORVEL_RES_DATA "/blocks.csv"));
     context = std::make_unique<server::ServerContext>(
-        server::ServerContext{*store, cards, filter, "secret", server::starterKit()});
+        server::ServerContext{{cards, filter, "secret", server::starterKit()}, *store});
   }
   // Serves the request; the packets sent in answer.
   // Every answer goes to the link in one piece.
@@ -343,7 +344,8 @@ class ChestRequestsTest : public ChestStoreTest {
     wire::Writer packet = wire::msg::encodeRequest(request, player);
     std::span<const std::uint8_t> bytes = packet.finish();
     RecordingLink link;
-    EXPECT_TRUE(server::serveChests(*context, link, player, M::kNumber, bytes.subspan(4)));
+    EXPECT_TRUE(
+        server::serveChests(context->store, *context, link, player, M::kNumber, bytes.subspan(4)));
     EXPECT_EQ(link.pieces, 1);
     return link.sent;
   }

@@ -14,6 +14,7 @@
 
 #include "Log.h"
 #include "ResultCodes.h"
+#include "ServerContext.h"
 #include "SqliteStore.h"
 #include "TempDir.h"
 #include "rules/CardTable.h"
@@ -38,8 +39,9 @@ class DrawsTest : public testing::Test {
     store = server::SqliteStore::open(path());
     ASSERT_TRUE(store);
     context = std::make_unique<server::ServerContext>(
-        server::ServerContext{*store, cards, filter, "secret", server::starterKit()});
-    context->afterDraw = [this](std::int32_t player, std::int16_t kind, int slates) {
+        server::ServerContext{{cards, filter, "secret", server::starterKit()}, *store});
+    context->afterDraw = [this](server::Store&, std::int32_t player, std::int16_t kind,
+                                int slates) {
       hooked.push_back({player, kind, slates});
     };
   }
@@ -115,7 +117,7 @@ TEST_F(DrawsTest, EachKindChargesItsPriceExactlyAndRefusesOneShortOfIt) {
     hooked.clear();
     const std::int32_t player = newPlayer("p" + std::to_string(n++), c.currency, c.have);
     const size_t ledgerBefore = store->ledger(player)->size();
-    const server::DrawResult result = server::drawSlates(*context, player, c.kind);
+    const server::DrawResult result = server::drawSlates(context->store, *context, player, c.kind);
     EXPECT_EQ(result.answer.code, c.code);
     ASSERT_EQ(result.answer.cardIndexes.size(), c.slates);
     const server::Balances after = balances(player);
@@ -158,7 +160,7 @@ TEST_F(DrawsTest, UnknownKindsAreRefusedAndChargeNothing) {
   const std::int32_t player = newPlayer("alice", Currency::kGold, 5000);
   for (std::int16_t kind : {0, 12, -1, 32767}) {
     SCOPED_TRACE(kind);
-    const server::DrawResult result = server::drawSlates(*context, player, kind);
+    const server::DrawResult result = server::drawSlates(context->store, *context, player, kind);
     EXPECT_EQ(result.answer.code, code::kDrawUnknownKind);
     EXPECT_TRUE(result.answer.cardIndexes.empty());
     EXPECT_FALSE(result.balances);
@@ -169,9 +171,10 @@ TEST_F(DrawsTest, UnknownKindsAreRefusedAndChargeNothing) {
 
 TEST_F(DrawsTest, ADrawSentTwiceIsChargedTwiceOnlyWhenPaidTwice) {
   const std::int32_t player = newPlayer("alice", Currency::kGold, 200);
-  EXPECT_EQ(server::drawSlates(*context, player, 1).answer.code, code::kDrawOk);
-  EXPECT_EQ(server::drawSlates(*context, player, 1).answer.code, code::kDrawOk);
-  EXPECT_EQ(server::drawSlates(*context, player, 1).answer.code, code::kDrawCannotPay);
+  EXPECT_EQ(server::drawSlates(context->store, *context, player, 1).answer.code, code::kDrawOk);
+  EXPECT_EQ(server::drawSlates(context->store, *context, player, 1).answer.code, code::kDrawOk);
+  EXPECT_EQ(server::drawSlates(context->store, *context, player, 1).answer.code,
+            code::kDrawCannotPay);
   EXPECT_EQ(balanceOf(balances(player), Currency::kGold), 0);
   const std::vector<server::LedgerEntry> ledger = *store->ledger(player);
   size_t paid = 0;
@@ -246,9 +249,10 @@ TEST_F(DrawsTest, RollsFollowTheLevelWeightsOverTheLevelsTheTableHolds) {
   // refused before anything is charged.
   server::CardTable two;
   ASSERT_TRUE(two.parse(firstRows(2)));
-  server::ServerContext small{*store, two, filter, "secret", server::starterKit()};
+  server::ServerContext small{{two, filter, "secret", server::starterKit()}, *store};
   const std::int32_t player = newPlayer("alice", Currency::kJin, 1);
-  EXPECT_EQ(server::drawSlates(small, player, 7).answer.code, code::kDrawNothingToRoll);
+  EXPECT_EQ(server::drawSlates(small.store, small, player, 7).answer.code,
+            code::kDrawNothingToRoll);
   EXPECT_EQ(balanceOf(balances(player), Currency::kJin), 1);
 }
 

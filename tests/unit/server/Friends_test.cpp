@@ -36,7 +36,7 @@ class FriendsTest : public testing::Test {
     store = server::SqliteStore::open(dir.file("korvel.db"));
     ASSERT_TRUE(store);
     context = std::make_unique<server::ServerContext>(
-        server::ServerContext{*store, cards, filter, "secret", server::starterKit()});
+        server::ServerContext{{cards, filter, "secret", server::starterKit()}, *store});
     context->friends.setOutlet(&outlet);
     context->friends.setClock([this] { return now; });
     alice = account("alice", "Alice");

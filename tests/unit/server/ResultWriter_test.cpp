@@ -79,7 +79,7 @@ class ResultWriterTest : public testing::Test {
       ASSERT_TRUE(opened);
       players.push_back(opened->account.playerId);
     }
-    writer = server::ResultWriter::start(path(), [this] { ++wakes; });
+    writer = server::ResultWriter::start({.db = path()}, [this] { ++wakes; });
     ASSERT_TRUE(writer);
     store->setResultBarrier(writer.get());
   }
@@ -228,7 +228,7 @@ TEST_F(ResultWriterTest, ABattleTheStoreRefusesIsLoggedAndTheOthersAreKept) {
 }
 
 TEST(ResultWriter, AnInMemoryDatabaseHasNoWriterThread) {
-  EXPECT_FALSE(server::ResultWriter::start(":memory:", {}));
+  EXPECT_FALSE(server::ResultWriter::start({.db = ":memory:"}, {}));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class RoomDirectoryTest : public testing::Test {
     store = server::SqliteStore::open(dir.file("korvel.db"));
     ASSERT_TRUE(store);
     context = std::make_unique<server::ServerContext>(
-        server::ServerContext{*store, cards, filter, "secret", server::starterKit()});
+        server::ServerContext{{cards, filter, "secret", server::starterKit()}, *store});
     context->battles.setOutlet(&outlet);
     for (const char* name : {"alice", "bob", "carol"}) {
       std::optional<server::OpenedAccount> opened = store->openAccount(name, context->starter);
@@ -252,7 +252,7 @@ TEST_F(RoomDirectoryTest, ABotBattleEndsOnTheReportWithCappedRewardsAndKeepsTheB
 
 TEST_F(RoomDirectoryTest, WithAResultWriterTheResultsGoOutOnceCommittedWithWhatTheyEarned) {
   std::unique_ptr<server::ResultWriter> writer =
-      server::ResultWriter::start(dir.file("korvel.db"), {});
+      server::ResultWriter::start({.db = dir.file("korvel.db")}, {});
   ASSERT_TRUE(writer);
   context->battles.setResultWriter(writer.get());
   store->setResultBarrier(writer.get());

@@ -32,7 +32,7 @@ class ServerTest : public testing::Test {
     store = server::SqliteStore::open(dir.file("korvel.db"));
     ASSERT_TRUE(store);
     context = std::make_unique<server::ServerContext>(
-        server::ServerContext{*store, cards, filter, kSecret, server::starterKit()});
+        server::ServerContext{{cards, filter, kSecret, server::starterKit()}, *store});
   }
   void TearDown() override {
     if (loop.joinable()) {

@@ -35,13 +35,17 @@ inline constexpr const char* kSecret = "test-secret";
 class RecordingLink : public server::SessionLink {
  public:
   explicit RecordingLink(std::uint64_t id) : id_(id) {}
-  void send(std::span<const std::uint8_t> packet) override {
-    // The length word must be the packet's own length.
-    ASSERT_GE(packet.size(), 8u);
-    const std::uint32_t length =
-        packet[0] | packet[1] << 8 | packet[2] << 16 | static_cast<std::uint32_t>(packet[3]) << 24;
-    ASSERT_EQ(length, packet.size());
-    sent_.emplace_back(packet.begin() + 4, packet.end());
+  // One packet, or several back to back: each length word must frame its packet exactly.
+  void send(std::span<const std::uint8_t> packets) override {
+    while (!packets.empty()) {
+      ASSERT_GE(packets.size(), 8u);
+      const std::uint32_t length = packets[0] | packets[1] << 8 | packets[2] << 16 |
+                                   static_cast<std::uint32_t>(packets[3]) << 24;
+      ASSERT_GE(length, 8u);
+      ASSERT_LE(length, packets.size());
+      sent_.emplace_back(packets.begin() + 4, packets.begin() + length);
+      packets = packets.subspan(length);
+    }
   }
   void close(std::string_view reason) override {
     closed_ = true;
@@ -57,6 +61,8 @@ class RecordingLink : public server::SessionLink {
     return numbers;
   }
   bool closed() const { return closed_; }
+  // Whether the link was closed since the last call.
+  bool takeClosed() { return std::exchange(closed_, false); }
 
  private:
   std::uint64_t id_;
@@ -69,9 +75,12 @@ class RecordingLink : public server::SessionLink {
 struct Client {
   Client(server::ServerContext& context, std::uint64_t id) : link(id), session(context, link) {}
   // Feeds one packet as the framing would hand it over (without the length word).
+  // False when the connection is to close: the session says so at once, or a store request's
+  // work closes the link once it has answered what came before.
   bool feed(wire::Writer packet) {
     std::span<const std::uint8_t> bytes = packet.finish();
-    return session.onPacket(bytes.subspan(4));
+    const bool kept = session.onPacket(bytes.subspan(4));
+    return link.takeClosed() ? false : kept;
   }
   // A request from playerId.
   template <wire::msg::Message M>
@@ -92,7 +101,7 @@ class SessionFixture : public testing::Test {
     store = server::SqliteStore::open(dir.file("korvel.db"));
     ASSERT_TRUE(store);
     context = std::make_unique<server::ServerContext>(
-        server::ServerContext{*store, cards, filter, kSecret, server::starterKit()});
+        server::ServerContext{{cards, filter, kSecret, server::starterKit()}, *store});
   }
   void TearDown() override { server::setLogEnabled(true); }
 

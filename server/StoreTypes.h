@@ -1,0 +1,401 @@
+// What the store keeps and answers: the records, results and states the store interfaces
+// (AccountStore.h, BattleStore.h, EconomyStore.h, SocialStore.h, GuildStore.h, OrderStore.h)
+// take and give.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "StoreSocial.h"
+#include "wire/DigestText.h"
+
+namespace server {
+
+// The player's counters that only the server changes, each with a ledger.
+enum class Currency : int {
+  kDiamond = 0,
+  kGold = 1,
+  kJin = 2,  // gold draw tickets (JinCount)
+  kYin = 3,  // silver draw tickets (YinCount)
+  kRan = 4,  // random draw tickets (RanCount)
+  kMofen = 5,
+};
+inline constexpr int kCurrencyCount = 6;
+inline constexpr int kGroupCount = 3;
+
+using Balances = std::array<std::int64_t, kCurrencyCount>;
+using Groups = std::array<std::vector<wire::DeckPlace>, kGroupCount>;
+
+struct AccountRecord {
+  std::int32_t playerId = 0;
+  // The platform's name for the account (the NAME of its login id).
+  std::string accountName;
+  // Empty until the player has chosen one.
+  std::string nickname;
+  Balances balances{};
+  std::int32_t cups = 0;
+  std::int32_t exp = 0;
+  std::int32_t matchTime = 0;
+  bool tutorialDone = false;
+  std::int16_t currentGroup = 1;
+};
+
+// Everything the login pushes: the account, its collection and its three groups.
+struct PlayerData {
+  AccountRecord account;
+  // Owned slate ids, ascending.
+  std::vector<std::int16_t> owned;
+  // Each group's slates in the order they were saved.
+  Groups groups;
+};
+
+// What a new account starts with.
+struct StarterKit {
+  Balances balances{};
+  std::vector<std::int16_t> collection;
+  Groups groups;
+  std::int16_t currentGroup = 1;
+  // Ledger reason of the starting balances.
+  std::string reason = "starter kit";
+};
+
+struct LedgerEntry {
+  Currency currency = Currency::kGold;
+  std::int64_t delta = 0;
+  // The balance after the change.
+  std::int64_t balance = 0;
+  std::string reason;
+};
+
+struct OpenedAccount {
+  AccountRecord account;
+  bool created = false;
+};
+
+// One side of a finished battle; the bot's side has player id 0.
+struct BattleSide {
+  std::int32_t playerId = 0;
+  std::string name;
+  std::int32_t cups = 0;     // before the battle
+  std::int16_t outcome = 0;  // 1 win, 2 loss, 3 draw
+  std::int32_t blocks = 0;   // blocks the side held at the end
+  // The group the side battled with (the bot's deck once its client has sent it).
+  std::vector<wire::DeckPlace> deck;
+  // What the battle earned; finishBattle stores the cups actually changed (never below zero).
+  std::int32_t cupsDelta = 0;
+  std::int32_t expDelta = 0;
+  std::int32_t goldDelta = 0;
+};
+
+// One message of the battle as the server accepted it: who sent it, its number and body
+// (after the player id).
+struct RecordedMessage {
+  std::int32_t playerId = 0;
+  std::int32_t number = 0;
+  std::vector<std::uint8_t> body;
+  friend bool operator==(const RecordedMessage&, const RecordedMessage&) = default;
+};
+
+struct BattleRecord {
+  std::int64_t recordId = 0;  // given by the store
+  std::int32_t room = 0;
+  bool botBattle = false;
+  std::int32_t rounds = 0;
+  std::int64_t endedAt = 0;  // seconds since the epoch, given by the store
+  // The local calendar day (YYYYMMDD) whose daily tasks count the battle; 0 counts none.
+  std::int32_t taskDay = 0;
+  // sides[0] moved first; against the bot sides[0] is the player and sides[1] the bot (which
+  // moves first on the player's client).
+  std::array<BattleSide, 2> sides;
+  // Every accepted move, turn end, recycle and report, in order.
+  std::vector<RecordedMessage> moves;
+};
+
+// A recharge order opened for the payment platform. Its state only moves forward: open, paid
+// (the platform said so), credited (the diamonds reached the player).
+enum class OrderState : int { kOpen = 0, kPaid = 1, kCredited = 2 };
+struct RechargeOrder {
+  std::string orderId;  // the cpOrderId the platform is given
+  std::int32_t playerId = 0;
+  std::int32_t yuan = 0;
+  std::string accountId;
+  std::string callbackInfo;
+  OrderState state = OrderState::kOpen;
+  std::string platformOrderId;  // the platform's own id, once paid
+  std::int64_t diamonds = 0;    // what crediting gave
+  std::int64_t createdAt = 0;   // seconds since the epoch, given by the store
+};
+enum class OrderPaidResult { kPaid, kAlreadyPaid, kUnknownOrder, kMismatch, kFailed };
+// What confirming an order did: credited now (with the diamonds), nothing to credit (still
+// open, or credited before), and the player's diamond balance after it.
+struct OrderCredit {
+  bool creditedNow = false;
+  OrderState state = OrderState::kOpen;
+  std::int64_t diamonds = 0;
+  std::int64_t balance = 0;
+};
+
+// --- Chests --------------------------------------------------------------------------------
+// One chest slot: kind 0 empty, 1 copper, 2 silver, 3 gold; unlockEnd the second since the
+// epoch at which its unlock ends, 0 while none was started.
+struct ChestSlotState {
+  std::int16_t kind = 0;
+  std::int64_t unlockEnd = 0;
+  friend bool operator==(const ChestSlotState&, const ChestSlotState&) = default;
+};
+inline constexpr int kChestSlotCount = 3;
+struct ChestState {
+  std::int16_t smallProgress = 0;
+  std::int16_t goldProgress = 0;
+  std::array<ChestSlotState, kChestSlotCount> slots{};
+  friend bool operator==(const ChestState&, const ChestState&) = default;
+};
+// What one chest request does to the stored chests: the state after it, the diamonds it
+// costs, and what an opened chest grants (a slate, or its mofen when the slate is owned
+// already, and gold).
+struct ChestChange {
+  ChestState after;
+  std::int32_t diamondCost = 0;
+  std::int16_t slateId = 0;  // 0: no slate
+  std::int32_t duplicateMofen = 0;
+  std::int32_t gold = 0;
+  // The ledger rows' reason.
+  std::string reason;
+};
+// The chest rules' verdict on the stored state: a change, or why not (refusal not empty).
+struct ChestDecision {
+  std::string refusal;
+  ChestChange change;
+};
+using ChestRule = std::function<ChestDecision(const ChestState& before)>;
+enum class ChestResult { kDone, kRefused, kInsufficient, kUnknownPlayer, kFailed };
+struct ChestOutcome {
+  ChestResult result = ChestResult::kFailed;
+  // The chests after the change; as stored when it was refused.
+  ChestState state;
+  std::string refusal;
+  // The change itself, and whether its slate was new to the player.
+  ChestChange change;
+  bool slateNew = false;
+  // The player's balances after the change.
+  Balances balances{};
+};
+
+// A player as the friend screens show him.
+struct FriendProfile {
+  std::int32_t playerId = 0;
+  std::string nickname;
+  std::int32_t exp = 0;
+  std::int32_t cups = 0;
+  friend bool operator==(const FriendProfile&, const FriendProfile&) = default;
+};
+
+// Whether the gift of one day between two friends went out, and where it stands.
+enum class GiftState : std::int16_t { kNone = 0, kWaiting = 1, kCollected = 2 };
+
+// One friend of a player with that day's gifts: the one the player sent him, and his.
+struct FriendRow {
+  FriendProfile profile;
+  bool sentToday = false;
+  GiftState toCollect = GiftState::kNone;
+  friend bool operator==(const FriendRow&, const FriendRow&) = default;
+};
+
+enum class FriendRequestResult {
+  kSent,
+  kUnknownPlayer,  // no such player, or one without a nickname yet
+  kSelf,
+  kAlreadyFriends,
+  kAlreadyAsked,
+  kListFull,  // one of the two has the most friends there may be
+  kFailed
+};
+enum class FriendAcceptResult { kAccepted, kNoRequest, kListFull, kFailed };
+enum class FriendRemoveResult { kRemoved, kNotFriends, kFailed };
+enum class GiftResult { kDone, kNotFriends, kAlreadyDone, kNothingToCollect, kFailed };
+
+enum class NicknameResult { kSet, kTaken, kAlreadyNamed, kUnknownPlayer, kFailed };
+
+// --- Guilds ------------------------------------------------------------------------------------
+// A guild's own fields, as its founder chose them or its managers set them since.
+struct GuildFounding {
+  std::string name{};
+  std::int16_t frame = 1;    // flag frame 1 … 3
+  std::int16_t texture = 1;  // flag texture 1 … 3
+  bool autoJoin = true;      // a join request is admitted at once
+  std::string notice{};
+};
+
+struct GuildMemberRecord {
+  std::int32_t playerId = 0;
+  std::string nickname{};
+  std::int32_t cups = 0;
+  std::int32_t exp = 0;
+  std::int16_t job = 4;  // 1 … 4, a smaller number is a higher job
+  friend bool operator==(const GuildMemberRecord&, const GuildMemberRecord&) = default;
+};
+
+// One guild with its members, highest job first, then in the order they joined.
+struct GuildRecord {
+  std::int32_t guildId = 0;  // 0: no guild
+  GuildFounding fields{};
+  std::vector<GuildMemberRecord> members{};
+};
+
+// One row of the guild list.
+struct GuildSummary {
+  std::int32_t guildId = 0;
+  GuildFounding fields{};  // without the notice
+  std::int32_t members = 0;
+  std::int64_t cups = 0;  // the members' sum
+};
+
+enum class GuildResult { kDone, kNameTaken, kInAGuild, kNoSuchGuild, kNotMember, kFull, kFailed };
+enum class BalanceResult { kDone, kInsufficient, kOverflow, kUnknownPlayer, kFailed };
+
+// --- Achievements and daily tasks -----------------------------------------------------------
+// What the task counters count. Each is kept for the player's whole life (day 0) and, where a
+// daily task counts it, per local calendar day (YYYYMMDD) as well.
+enum class TaskCounter : int {
+  kBattles = 1,           // battles finished
+  kWins = 2,              // battles won
+  kWinStreak = 3,         // wins in a row so far (a loss or a draw ends the run)
+  kBestWinStreak = 4,     // the longest run of wins
+  kBestBattleBlocks = 5,  // the most blocks held at the end of one battle
+  kBlocks = 6,            // blocks held at the ends of all battles
+  kSlatesPlaced = 7,      // slates laid in battles the server saw the moves of
+  kDraws = 8,             // slates drawn
+  kDailyTasksDone = 9,    // daily tasks claimed
+  kGoldEarned = 10,       // gold won in battles and from tasks
+  kBestCups = 11,         // the most cups the account has held
+  kCollection = 12,       // the most different slates the account has owned
+};
+
+// One change to a counter: `amount` is added, or for a best-of counter the larger one kept.
+struct TaskStep {
+  TaskCounter counter = TaskCounter::kBattles;
+  std::int64_t amount = 0;
+};
+
+// Where a player stands with the tasks of one day.
+struct TaskProgress {
+  std::map<TaskCounter, std::int64_t> lifetime;
+  std::map<TaskCounter, std::int64_t> today;
+  // Stages claimed so far, by achievement id (missing: none).
+  std::map<int, int> stagesClaimed;
+  // The daily tasks claimed that day.
+  std::set<int> dailyClaimed;
+
+  std::int64_t count(TaskCounter counter, bool daily) const;
+};
+
+// One reward to pay: stage `stage` (1-based) of an achievement, or a daily task (stage 0),
+// once its counter has reached `target`.
+struct TaskClaim {
+  int taskId = 0;
+  int stage = 0;
+  TaskCounter counter = TaskCounter::kBattles;
+  std::int64_t target = 0;
+  Currency currency = Currency::kGold;
+  std::int64_t amount = 0;
+  std::string reason;
+};
+
+enum class ClaimResult { kPaid, kNotComplete, kAlreadyClaimed, kOverflow, kUnknownPlayer, kFailed };
+
+// --- Gift bags and the monthly card -----------------------------------------------------------
+// Where a player stands with the shop's gift bags on one local calendar day.
+struct GiftBagState {
+  // When the monthly card ends (seconds since the epoch); 0 when it was never held.
+  std::int64_t cardEndsAt = 0;
+  bool cardClaimedToday = false;
+  // Packs bought so far, by pack id.
+  std::map<int, std::int32_t> bought;
+  // The yuan amounts of which an order was credited (a recharge tier's first purchase is used).
+  std::set<std::int32_t> creditedYuan;
+};
+// One gift pack as the store charges and hands it over.
+struct GiftPackPurchase {
+  int packId = 0;
+  // Sold out once the packs of this list were bought `limit` times in all (the pack itself
+  // for a pack that sells alone).
+  std::vector<int> limitPacks;
+  std::int32_t limit = 0;
+  std::int64_t price = 0;  // diamonds
+  // What the pack credits, each with a ledger row of `reason`.
+  std::vector<std::pair<Currency, std::int64_t>> grants;
+  // Its slates, and the mofen each turns into when the player owns it already.
+  std::vector<std::int16_t> slates;
+  std::vector<std::int64_t> mofen;
+  std::string reason;
+  std::string mofenReason;
+};
+enum class GiftPackResult { kBought, kSoldOut, kInsufficient, kOverflow, kUnknownPlayer, kFailed };
+struct GiftPackReceipt {
+  GiftPackResult result = GiftPackResult::kFailed;
+  // Every balance after the purchase (filled when bought).
+  Balances balances{};
+};
+enum class CardResult { kActivated, kNoOrder, kAlreadyHeld, kFailed };
+// --- Activities and gift codes ---------------------------------------------------------------
+// What the activities' states are read from.
+struct ActivityStanding {
+  std::int32_t signInDays = 0;    // local days the player logged in on
+  std::int32_t exp = 0;           // the player's level is read from it
+  std::int64_t rechargeYuan = 0;  // every credited recharge order together
+  bool recharged = false;         // at least one order credited
+  std::int64_t victories = 0;     // battles won in the account's whole life
+  // The items paid so far, as (kind, item).
+  std::set<std::pair<int, int>> claimed;
+};
+
+// One activity item to pay: its rewards (each above zero) and maybe a slate, which turns into
+// `duplicateMofen` when the player owns it already.
+struct ActivityClaim {
+  int kind = 0;
+  int item = 0;
+  std::vector<Attachment> rewards;
+  std::int16_t slateId = 0;  // 0: none
+  std::int64_t duplicateMofen = 0;
+  std::string reason;
+};
+// Whether the item is earned, judged on the standing read inside the claim's transaction.
+using ActivityReached = std::function<bool(const ActivityStanding&)>;
+enum class ActivityClaimResult {
+  kPaid,
+  kNotReached,
+  kAlreadyClaimed,
+  kOverflow,
+  kUnknownPlayer,
+  kFailed
+};
+struct ActivityReceipt {
+  ActivityClaimResult result = ActivityClaimResult::kFailed;
+  // The slate joined the collection (false: it was owned and paid its mofen).
+  bool slateNew = false;
+};
+
+// A gift code: what its mail carries, how many accounts may redeem it in all, and until when.
+struct GiftCode {
+  std::string code;
+  std::vector<Attachment> rewards;
+  std::int64_t maxUses = 1;
+  std::int64_t expiresAt = 0;  // seconds since the epoch; 0: never
+};
+enum class AddCodeResult { kAdded, kExists, kFailed };
+enum class RedeemResult { kRedeemed, kUnknownCode, kAlreadyUsed, kUsedUp, kExpired, kFailed };
+struct Redemption {
+  RedeemResult result = RedeemResult::kFailed;
+  std::int64_t mailId = 0;  // the reward's mail, when redeemed
+};
+
+}  // namespace server
