@@ -110,12 +110,15 @@ void StorePool::run() {
     } catch (...) {
       logLine("store: work failed");
     }
+    {
+      const std::lock_guard counting(mutex_);
+      ++stats_.done;
+      if (!connected) ++stats_.refused;
+    }
     // Posted before the key's next piece can start, so answers leave in request order.
     if (piece.done) post_(std::move(piece.done));
 
     lock.lock();
-    ++stats_.done;
-    if (!connected) ++stats_.refused;
     std::deque<Piece>& rest = waiting_.at(key);
     if (rest.empty()) {
       waiting_.erase(key);

@@ -7,7 +7,7 @@
 
 namespace server {
 
-class UnavailableStore final : public Store {
+class UnavailableStore : public Store {
  public:
   bool connected() override { return false; }
 
