@@ -7,9 +7,13 @@
 // of a plain loopback echo server on one thread under the same connections and pacing. It names
 // the file system the database is on (each battle's results end in a sync, which costs nothing
 // on a memory file system) and, from the server's log once it has stopped, how many results
-// went into each commit.
+// went into each commit. With --store-clients N the battles are played a second time, on a
+// fresh server, while N other clients sign up and claim their welcome mail in a loop (each a
+// new account: the store's heaviest work), and it prints the relay's p99 under that load
+// against the first run's.
 //
 //   korvel_bench_battles [--battles N] [--seconds S] [--threads T] [--think MS] [--db-dir DIR]
+//                        [--store-clients N]
 //
 // Measure with a Release build, the database on a disk (the default, /tmp, where that is one).
 // The server is the real korvel-server process on one event thread.
@@ -45,6 +49,7 @@
 #include "wire/MsgNumbers.h"
 #include "wire/Sid.h"
 #include "wire/messages/Account.h"
+#include "wire/messages/Social.h"
 
 namespace {
 
@@ -62,6 +67,7 @@ struct Settings {
   int threads = 4;
   int thinkMs = 100;
   std::string dbDir = "/tmp";
+  int storeClients = 0;
 };
 
 std::int64_t nanosNow() {
@@ -374,6 +380,111 @@ class BattleThread {
   std::mt19937 random_{std::random_device{}()};
 };
 
+// The store's load: clients that each sign a new account up, list its mail and claim the
+// welcome mail, then leave and start over as another new account, until the time is up.
+class StoreLoadThread {
+ public:
+  StoreLoadThread(std::uint16_t port, int thread, int count, Clock::time_point stopAt)
+      : port_(port), thread_(thread), stopAt_(stopAt) {
+    epoll_ = ::epoll_create1(0);
+    clients_.resize(static_cast<std::size_t>(count));
+    for (Client& client : clients_) begin(client);
+  }
+  ~StoreLoadThread() {
+    for (Client& client : clients_) ::close(client.link.fd);
+    ::close(epoll_);
+  }
+  StoreLoadThread(const StoreLoadThread&) = delete;
+  StoreLoadThread& operator=(const StoreLoadThread&) = delete;
+
+  void run() {
+    std::vector<epoll_event> events(256);
+    while (Clock::now() < stopAt_) {
+      const int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 5);
+      for (int i = 0; i < n; ++i) {
+        auto* client = static_cast<Client*>(events[static_cast<std::size_t>(i)].data.ptr);
+        bool restart = false;
+        if (!client->link.readAll([&](std::span<const std::uint8_t> p) {
+              restart = onPacket(*client, testsupport::Packet(p.begin(), p.end())) || restart;
+            })) {
+          ++broken;
+          restart = true;
+        }
+        if (restart && Clock::now() < stopAt_) begin(*client);
+      }
+    }
+  }
+
+  long logins = 0;
+  long claims = 0;
+  long broken = 0;
+
+ private:
+  struct Client {
+    Connection link;
+    std::int32_t id = 0;
+  };
+  void begin(Client& client) {
+    if (client.link.fd >= 0) ::close(client.link.fd);
+    client.link = Connection{};
+    client.link.fd = connectLoopback(port_);
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.ptr = &client;
+    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, client.link.fd, &event);
+    const std::string account = "store" + std::to_string(thread_) + "_" + std::to_string(next_++);
+    wire::Writer login =
+        wire::msg::encodeAnswer(out::SendToken{.sid = wire::makeSid(account, kSecret)});
+    client.link.send(login);
+  }
+  // True when the client is done with this account.
+  bool onPacket(Client& client, const testsupport::Packet& packet) {
+    switch (testsupport::numberOf(packet)) {
+      case in::kTokenLogin: {
+        std::optional<in::TokenLogin> login = wire::msg::decode<in::TokenLogin>(packet);
+        if (!login || login->code != 3) return ++broken, true;
+        ++logins;
+        client.id = login->playerId;
+        wire::Writer name = wire::msg::encodeRequest(
+            out::CommitNickName{.nickname = "s" + std::to_string(client.id)}, client.id);
+        client.link.send(name);
+        return false;
+      }
+      case in::kCardPacket: {
+        wire::Writer list = wire::msg::encodeRequest(out::GetEmail{}, client.id);
+        client.link.send(list);
+        return false;
+      }
+      case in::kGetMail: {
+        std::optional<in::GetMail> mails = wire::msg::decode<in::GetMail>(packet);
+        if (!mails || mails->mails.empty()) return ++broken, true;
+        wire::Writer claim =
+            wire::msg::encodeRequest(out::MailReward{{mails->mails.front().mailId}}, client.id);
+        client.link.send(claim);
+        return false;
+      }
+      case in::kGetMailGift: {
+        std::optional<in::GetMailGift> claimed = wire::msg::decode<in::GetMailGift>(packet);
+        if (claimed && claimed->code == 0) {
+          ++claims;
+        } else {
+          ++broken;
+        }
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  std::uint16_t port_;
+  int thread_;
+  Clock::time_point stopAt_;
+  int epoll_ = -1;
+  long next_ = 0;
+  std::vector<Client> clients_;
+};
+
 // The baseline: a plain echo server on one thread, and as many clients as the battles had, on
 // as many threads, each sending a packet the size of a move every `interval` (so that all of
 // them send as many packets a second as the battle clients did) and timing its return.
@@ -552,11 +663,13 @@ bool parse(int argc, char** argv, Settings& settings) {
       settings.thinkMs = std::atoi(value);
     else if (name == "--db-dir")
       settings.dbDir = value;
+    else if (name == "--store-clients")
+      settings.storeClients = std::atoi(value);
     else
       return false;
   }
   return (argc % 2) == 1 && settings.battles > 0 && settings.seconds > 0 && settings.threads > 0 &&
-         settings.thinkMs >= 0;
+         settings.thinkMs >= 0 && settings.storeClients >= 0;
 }
 
 void raiseDescriptorLimit() {
@@ -567,6 +680,97 @@ void raiseDescriptorLimit() {
   }
 }
 
+// One run of the battles on a fresh server, with storeClients store clients beside them.
+struct BattleRun {
+  Samples relay;
+  long battles = 0, bots = 0, broken = 0, packets = 0;
+  long logins = 0, claims = 0, storeBroken = 0;
+  double elapsed = 0;
+  int serverExit = -1;
+  std::string commits;
+};
+
+std::optional<BattleRun> playBattles(const Settings& settings, const rules::CardTable& cards,
+                                     int perThread, int storeClients) {
+  testsupport::TempDir dir;
+  testsupport::ServerProcess server;
+  if (dir.path().empty() ||
+      !server.start(KORVEL_SERVER_BIN,
+                    {"--db", dir.file("load.db"), "--platform-secret", kSecret, "--data",
+                     KORVEL_RES_DATA, "--turn-word", kWord, "--max-packets", "100000", "--bot-wait",
+                     "30", "--max-connections", "1000000"},
+                    dir.file("server.log"))) {
+    std::fprintf(stderr, "korvel_bench_battles: the server did not start\n");
+    return std::nullopt;
+  }
+  std::printf(
+      "battles: %d players on %d threads, thinking %d ms, %.0f s, %d store clients beside them, "
+      "database in %s (%s)\n",
+      perThread * settings.threads, settings.threads, settings.thinkMs, settings.seconds,
+      storeClients, dir.path().c_str(), fileSystemOf(dir.path()).c_str());
+  std::fflush(stdout);
+
+  Registry registry;
+  registry.expected = perThread * settings.threads;
+  const Clock::time_point began = Clock::now();
+  const Clock::time_point stopAt =
+      began + std::chrono::milliseconds(static_cast<long>(settings.seconds * 1000));
+  std::vector<std::unique_ptr<BattleThread>> threads;
+  for (int t = 0; t < settings.threads; ++t) {
+    threads.push_back(std::make_unique<BattleThread>(settings, cards, registry, server.port(),
+                                                     t * perThread, perThread, stopAt));
+  }
+  // The store clients on two threads of their own.
+  constexpr int kStoreThreads = 2;
+  std::vector<std::unique_ptr<StoreLoadThread>> stores;
+  for (int t = 0; storeClients > 0 && t < kStoreThreads; ++t) {
+    stores.push_back(
+        std::make_unique<StoreLoadThread>(server.port(), t, storeClients / kStoreThreads, stopAt));
+  }
+  std::vector<std::thread> running;
+  for (auto& thread : threads) running.emplace_back([&thread] { thread->run(); });
+  for (auto& thread : stores) running.emplace_back([&thread] { thread->run(); });
+  for (std::thread& thread : running) thread.join();
+
+  BattleRun run;
+  run.elapsed = std::chrono::duration<double>(Clock::now() - began).count();
+  for (auto& thread : threads) {
+    ThreadResult& r = thread->result();
+    run.relay.values.insert(run.relay.values.end(), r.relay.values.begin(), r.relay.values.end());
+    run.battles += r.battles;
+    run.bots += r.botBattles;
+    run.broken += r.broken;
+    run.packets += r.packets;
+  }
+  for (auto& thread : stores) {
+    run.logins += thread->logins;
+    run.claims += thread->claims;
+    run.storeBroken += thread->broken;
+  }
+  // A clean stop commits every result still queued and logs how they were committed.
+  run.serverExit = server.terminate();
+  run.commits = resultsLine(server.log());
+  // Each battle ends with a result for both of its players.
+  const double finished = static_cast<double>(run.battles) / 2;
+  std::printf(
+      "battles finished   %.0f in %.1f s: %.1f per second (%ld bot matches, %ld clients broke "
+      "off)\n",
+      finished, run.elapsed, finished / run.elapsed, run.bots, run.broken);
+  std::printf("relay 6007->6008   p50 %8.1f us  p99 %8.1f us  (%zu moves)\n",
+              percentileMicros(run.relay.values, 0.5), percentileMicros(run.relay.values, 0.99),
+              run.relay.values.size());
+  if (storeClients > 0) {
+    std::printf(
+        "store load         %.0f sign-ups and %.0f mail claims a second (%ld clients broke off)\n",
+        static_cast<double>(run.logins) / run.elapsed,
+        static_cast<double>(run.claims) / run.elapsed, run.storeBroken);
+  }
+  std::printf("result commits     %s; the server stopped with status %d\n", run.commits.c_str(),
+              run.serverExit);
+  std::fflush(stdout);
+  return run;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -574,7 +778,7 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, settings)) {
     std::fprintf(stderr,
                  "usage: korvel_bench_battles [--battles N] [--seconds S] [--threads T] "
-                 "[--think MS] [--db-dir DIR]\n");
+                 "[--think MS] [--db-dir DIR] [--store-clients N]\n");
     return 2;
   }
   raiseDescriptorLimit();
@@ -589,52 +793,15 @@ int main(int argc, char** argv) {
   rules::CardTable cards;
   if (!cards.load(KORVEL_RES_DATA "/blocks.csv")) return 1;
   setenv("TMPDIR", settings.dbDir.c_str(), 1);
-  testsupport::TempDir dir;
-  testsupport::ServerProcess server;
-  if (dir.path().empty() || !server.start(KORVEL_SERVER_BIN,
-                                          {"--db", dir.file("load.db"), "--platform-secret",
-                                           kSecret, "--data", KORVEL_RES_DATA, "--turn-word", kWord,
-                                           "--max-packets", "100000", "--bot-wait", "30"},
-                                          dir.file("server.log"))) {
-    std::fprintf(stderr, "korvel_bench_battles: the server did not start\n");
-    return 1;
+  std::optional<BattleRun> alone = playBattles(settings, cards, perThread, 0);
+  if (!alone) return 1;
+  std::optional<BattleRun> loaded;
+  if (settings.storeClients > 0) {
+    loaded = playBattles(settings, cards, perThread, settings.storeClients);
+    if (!loaded) return 1;
   }
-  std::printf("battles: %d players on %d threads, thinking %d ms, %.0f s, database in %s (%s)\n",
-              perThread * settings.threads, settings.threads, settings.thinkMs, settings.seconds,
-              dir.path().c_str(), fileSystemOf(dir.path()).c_str());
-  std::fflush(stdout);
-
-  Registry registry;
-  registry.expected = perThread * settings.threads;
-  const Clock::time_point began = Clock::now();
-  const Clock::time_point stopAt =
-      began + std::chrono::milliseconds(static_cast<long>(settings.seconds * 1000));
-  std::vector<std::unique_ptr<BattleThread>> threads;
-  for (int t = 0; t < settings.threads; ++t) {
-    threads.push_back(std::make_unique<BattleThread>(settings, cards, registry, server.port(),
-                                                     t * perThread, perThread, stopAt));
-  }
-  std::vector<std::thread> running;
-  for (auto& thread : threads) running.emplace_back([&thread] { thread->run(); });
-  for (std::thread& thread : running) thread.join();
-  const double elapsed = std::chrono::duration<double>(Clock::now() - began).count();
-
-  Samples relay;
-  long battles = 0, bots = 0, broken = 0, packets = 0;
-  for (auto& thread : threads) {
-    ThreadResult& r = thread->result();
-    relay.values.insert(relay.values.end(), r.relay.values.begin(), r.relay.values.end());
-    battles += r.battles;
-    bots += r.botBattles;
-    broken += r.broken;
-    packets += r.packets;
-  }
-  // A clean stop commits every result still queued and logs how they were committed.
-  const int serverExit = server.terminate();
-  const std::string commits = resultsLine(server.log());
-
   const int connections = perThread * settings.threads;
-  const double perSecond = static_cast<double>(packets) / elapsed;
+  const double perSecond = static_cast<double>(alone->packets) / alone->elapsed;
   const auto interval =
       std::chrono::microseconds(static_cast<long>(1e6 * connections / std::max(1.0, perSecond)));
   std::printf("echo baseline: %d connections, one server thread, %.0f packets a second, %.0f s\n",
@@ -642,21 +809,20 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   Samples echo = EchoBaseline(settings, interval).run(connections);
 
-  // Each battle ends with a result for both of its players.
-  const double finished = static_cast<double>(battles) / 2;
   const double echoP99 = percentileMicros(echo.values, 0.99);
-  const double relayP99 = percentileMicros(relay.values, 0.99);
-  std::printf(
-      "battles finished   %.0f in %.1f s: %.1f per second (%ld bot matches, %ld clients broke "
-      "off)\n",
-      finished, elapsed, finished / elapsed, bots, broken);
-  std::printf("relay 6007->6008   p50 %8.1f us  p99 %8.1f us  (%zu moves)\n",
-              percentileMicros(relay.values, 0.5), relayP99, relay.values.size());
+  const double relayP99 = percentileMicros(alone->relay.values, 0.99);
   std::printf("echo round trip    p50 %8.1f us  p99 %8.1f us  (%zu packets)\n",
               percentileMicros(echo.values, 0.5), echoP99, echo.values.size());
   std::printf("relay p99 / echo p99 = %.2f (target at most 1.5)\n",
               echoP99 > 0 ? relayP99 / echoP99 : 0.0);
-  std::printf("result commits     %s; the server stopped with status %d\n", commits.c_str(),
-              serverExit);
-  return broken == 0 && serverExit == 0 ? 0 : 1;
+  if (loaded) {
+    const double loadedP99 = percentileMicros(loaded->relay.values, 0.99);
+    std::printf(
+        "relay p99 with %d store clients / without = %.1f us / %.1f us = %.2f (target at most "
+        "1.2)\n",
+        settings.storeClients, loadedP99, relayP99, relayP99 > 0 ? loadedP99 / relayP99 : 0.0);
+  }
+  const bool clean = alone->broken == 0 && alone->serverExit == 0 &&
+                     (!loaded || (loaded->broken == 0 && loaded->serverExit == 0));
+  return clean ? 0 : 1;
 }

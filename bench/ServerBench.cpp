@@ -1,8 +1,10 @@
 // korvel-server under load, over loopback: how many logins a second its one thread serves,
-// and how much memory an idle logged-in connection costs it.
+// how many sign-ups and mail claims a second its store workers serve (1 and 4 of them, each
+// back end its own rows), and how much memory an idle logged-in connection costs it.
 //
 //   korvel_bench_server                                 all of it
 //   korvel_bench_server --benchmark_filter=Idle         only the memory measurement
+//   korvel_bench_server --benchmark_filter=StoreWork    only the store workers' figures
 //
 // The server is the real program in a process of its own; the clients are raw sockets here.
 #include <benchmark/benchmark.h>
@@ -10,12 +12,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ServerProcess.h"
 #include "TempDir.h"
@@ -24,6 +30,7 @@
 #include "wire/Sid.h"
 #include "wire/messages/Account.h"
 #include "wire/messages/Reward.h"
+#include "wire/messages/Social.h"
 
 namespace {
 
@@ -39,13 +46,17 @@ constexpr int kKnownAccounts = 1024;
 // A korvel-server process with its own database, with limits out of the way.
 class BenchServer {
  public:
-  bool start() {
-    return process_.start(
-        KORVEL_SERVER_BIN,
-        {"--db", dir_.file("bench.db"), "--platform-secret", kSecret, "--data", KORVEL_RES_DATA,
-         "--max-connections", "1000000", "--login-timeout", "3600", "--idle-timeout", "3600",
-         "--ping-interval", "3600", "--max-packets", "100000"},
-        dir_.file("server.log"));
+  // store: the arguments naming the store (an SQLite file of its own by default).
+  bool start(std::vector<std::string> store = {}, std::vector<std::string> extra = {}) {
+    if (store.empty()) store = {"--db", dir_.file("bench.db")};
+    std::vector<std::string> args = {
+        "--platform-secret", kSecret,   "--data",          KORVEL_RES_DATA,
+        "--max-connections", "1000000", "--login-timeout", "3600",
+        "--idle-timeout",    "3600",    "--ping-interval", "3600",
+        "--max-packets",     "100000"};
+    args.insert(args.end(), store.begin(), store.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    return process_.start(KORVEL_SERVER_BIN, args, dir_.file("server.log"));
   }
   std::uint16_t port() const { return process_.port(); }
   // The server's resident memory in bytes, 0 when it cannot be read.
@@ -172,6 +183,80 @@ void BM_SignUpNewAccount(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SignUpNewAccount)->Threads(8)->UseRealTime();
+
+// The store workers' servers: one per back end and number of workers, made on first use.
+BenchServer* storeServer(const std::string& backend, int workers) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, int>, std::unique_ptr<BenchServer>> servers;
+  const std::lock_guard lock(mutex);
+  std::unique_ptr<BenchServer>& server = servers[{backend, workers}];
+  if (!server) {
+    server = std::make_unique<BenchServer>();
+    // Only SQLite so far; another back end adds its store arguments here.
+    if (backend != "sqlite" || !server->start({}, {"--store-workers", std::to_string(workers)})) {
+      server.reset();
+      return nullptr;
+    }
+  }
+  return server.get();
+}
+
+// One new player's store work as the game makes it: the sign-up (the account with its starter
+// kit, the name, the player data) and then the claim of his welcome mail (its attachments
+// credited with their ledger rows, the balances pushed). Times each part; state.range(0) is
+// the number of store workers.
+void BM_StoreWork(benchmark::State& state, const std::string& backend) {
+  BenchServer* server = storeServer(backend, static_cast<int>(state.range(0)));
+  if (server == nullptr) {
+    state.SkipWithError("the server did not start");
+    return;
+  }
+  static std::atomic<int> fresh{0};
+  double loginSeconds = 0, claimSeconds = 0;
+  for (auto _ : state) {
+    testsupport::WireClient client;
+    const auto began = std::chrono::steady_clock::now();
+    const std::string account = "worker" + std::to_string(fresh++);
+    std::optional<in::TokenLogin> login =
+        sendLogin(client, server->port(), wire::makeSid(account, kSecret));
+    if (!login || login->code != 3 || !client.send(out::CommitNickName{account}, login->playerId) ||
+        !client.receive<in::NewPlayer>(kWait) || !client.receiveNumber(in::kCardPacket, kWait)) {
+      state.SkipWithError("a sign-up failed");
+      return;
+    }
+    const auto named = std::chrono::steady_clock::now();
+    std::optional<in::GetMail> mails;
+    if (client.send(out::GetEmail{}, login->playerId)) mails = client.receive<in::GetMail>(kWait);
+    if (!mails || mails->mails.empty() ||
+        !client.send(out::MailReward{{mails->mails.front().mailId}}, login->playerId)) {
+      state.SkipWithError("the welcome mail was not listed");
+      return;
+    }
+    std::optional<in::GetMailGift> claimed = client.receive<in::GetMailGift>(kWait);
+    if (!claimed || claimed->code != 0) {
+      state.SkipWithError("a mail claim failed");
+      return;
+    }
+    const auto done = std::chrono::steady_clock::now();
+    loginSeconds += std::chrono::duration<double>(named - began).count();
+    claimSeconds += std::chrono::duration<double>(done - named).count();
+    client.reset();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["logins"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+  state.counters["claims"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+  state.counters["login_ms"] =
+      benchmark::Counter(n > 0 ? loginSeconds * 1000 / n : 0, benchmark::Counter::kAvgThreads);
+  state.counters["claim_ms"] =
+      benchmark::Counter(n > 0 ? claimSeconds * 1000 / n : 0, benchmark::Counter::kAvgThreads);
+}
+BENCHMARK_CAPTURE(BM_StoreWork, sqlite, std::string("sqlite"))
+    ->ArgName("workers")
+    ->Arg(1)
+    ->Arg(4)
+    ->Threads(32)
+    ->MinTime(5)
+    ->UseRealTime();
 
 // Holds N logged-in connections that then sit idle, and reports the server's resident
 // memory per connection. N is capped by what the descriptor limits of this process and of
