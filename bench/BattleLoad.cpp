@@ -381,14 +381,16 @@ class BattleThread {
 };
 
 // The store's load: clients that each sign a new account up, list its mail and claim the
-// welcome mail, then leave and start over as another new account, until the time is up.
+// welcome mail, then leave and start over as another new account, until the time is up. They
+// start once the battle clients have logged in, as the relay's measurement does.
 class StoreLoadThread {
  public:
-  StoreLoadThread(std::uint16_t port, int thread, int count, Clock::time_point stopAt)
-      : port_(port), thread_(thread), stopAt_(stopAt) {
+  // The clients start once every battle client of registry has logged in.
+  StoreLoadThread(std::uint16_t port, int thread, int count, const Registry& registry,
+                  Clock::time_point stopAt)
+      : port_(port), thread_(thread), registry_(registry), stopAt_(stopAt) {
     epoll_ = ::epoll_create1(0);
     clients_.resize(static_cast<std::size_t>(count));
-    for (Client& client : clients_) begin(client);
   }
   ~StoreLoadThread() {
     for (Client& client : clients_) ::close(client.link.fd);
@@ -398,6 +400,10 @@ class StoreLoadThread {
   StoreLoadThread& operator=(const StoreLoadThread&) = delete;
 
   void run() {
+    while (registry_.ready < registry_.expected && Clock::now() < stopAt_) {
+      std::this_thread::sleep_for(10ms);
+    }
+    for (Client& client : clients_) begin(client);
     std::vector<epoll_event> events(256);
     while (Clock::now() < stopAt_) {
       const int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 5);
@@ -445,9 +451,10 @@ class StoreLoadThread {
         if (!login || login->code != 3) return ++broken, true;
         ++logins;
         client.id = login->playerId;
-        wire::Writer name = wire::msg::encodeRequest(
-            out::CommitNickName{.nickname = "s" + std::to_string(client.id)}, client.id);
-        client.link.send(name);
+        out::CommitNickName name{.nickname = std::to_string(client.id)};
+        name.nickname.insert(0, 1, 's');
+        wire::Writer named = wire::msg::encodeRequest(name, client.id);
+        client.link.send(named);
         return false;
       }
       case in::kCardPacket: {
@@ -479,6 +486,7 @@ class StoreLoadThread {
 
   std::uint16_t port_;
   int thread_;
+  const Registry& registry_;
   Clock::time_point stopAt_;
   int epoll_ = -1;
   long next_ = 0;
@@ -724,8 +732,8 @@ std::optional<BattleRun> playBattles(const Settings& settings, const rules::Card
   constexpr int kStoreThreads = 2;
   std::vector<std::unique_ptr<StoreLoadThread>> stores;
   for (int t = 0; storeClients > 0 && t < kStoreThreads; ++t) {
-    stores.push_back(
-        std::make_unique<StoreLoadThread>(server.port(), t, storeClients / kStoreThreads, stopAt));
+    stores.push_back(std::make_unique<StoreLoadThread>(
+        server.port(), t, storeClients / kStoreThreads, registry, stopAt));
   }
   std::vector<std::thread> running;
   for (auto& thread : threads) running.emplace_back([&thread] { thread->run(); });

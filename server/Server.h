@@ -1,7 +1,8 @@
 // The listening side of korvel-server: accepts connections up to the cap (where the oldest
 // one not logged in makes room for a new one), keeps them, sends the keep-alive and closes the
 // idle ones. Runs on the thread that runs its io_context; that
-// one thread is the only one that touches it, its connections, their sessions and the store.
+// one thread is the only one that touches it, its connections and their sessions (their store
+// work runs on the store workers).
 #pragma once
 
 #include <array>

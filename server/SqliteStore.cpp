@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "Log.h"
 #include "SqliteCheckpointer.h"
@@ -16,6 +19,25 @@ namespace server {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+
+// One gate per database file in this process, found by the file's path; an in-memory
+// database is a database of its own.
+std::shared_ptr<std::mutex> writeGateOf(const std::string& path) {
+  if (path == ":memory:") return std::make_shared<std::mutex>();
+  std::error_code error;
+  std::string key = std::filesystem::weakly_canonical(path, error).string();
+  if (error) key = path;
+  static std::mutex registryMutex;
+  static std::map<std::string, std::weak_ptr<std::mutex>> gates;
+  const std::lock_guard lock(registryMutex);
+  std::weak_ptr<std::mutex>& entry = gates[key];
+  std::shared_ptr<std::mutex> gate = entry.lock();
+  if (!gate) {
+    gate = std::make_shared<std::mutex>();
+    entry = gate;
+  }
+  return gate;
+}
 // How often the log is copied back into the file, off the writing thread.
 constexpr std::chrono::milliseconds kCheckpointInterval{250};
 constexpr std::int64_t kMaxBalance = std::numeric_limits<std::int32_t>::max();
@@ -69,6 +91,7 @@ SqliteStore::~SqliteStore() = default;
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Checkpoints checkpoints) {
   std::unique_ptr<SqliteStore> store(new SqliteStore());
+  store->writeGate_ = writeGateOf(path);
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   store->db_.reset(raw);
@@ -259,7 +282,7 @@ std::optional<OpenedAccount> SqliteStore::openAccount(std::string_view accountNa
   if (std::optional<AccountRecord> known = findAccount(accountName)) {
     return OpenedAccount{std::move(*known), false};
   }
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return std::nullopt;
   // Another store on the same file may have created it since the look-up above.
   std::optional<AccountRecord> raced;
@@ -362,7 +385,7 @@ std::optional<std::vector<std::int16_t>> SqliteStore::ownedSlates(std::int32_t p
 }
 
 NicknameResult SqliteStore::setNickname(std::int32_t playerId, std::string_view nickname) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return NicknameResult::kFailed;
   {
     SqliteStatement::Run row = nicknameOf_.run();
@@ -385,7 +408,7 @@ NicknameResult SqliteStore::setNickname(std::int32_t playerId, std::string_view 
 bool SqliteStore::saveGroup(std::int32_t playerId, int group,
                             std::span<const wire::DeckPlace> slates) {
   if (group < 1 || group > kGroupCount) return false;
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return false;
   {
     SqliteStatement::Run row = accountById_.run();
@@ -412,7 +435,7 @@ BalanceResult SqliteStore::changeBalance(std::int32_t playerId, Currency currenc
   awaitResults(playerId);
   // The write lock is taken before the balance is read: a second spender waits here and then
   // reads the balance the first one left.
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return BalanceResult::kFailed;
   const BalanceResult result = addToBalance(playerId, currency, delta, reason);
   if (result != BalanceResult::kDone) return result;
@@ -500,8 +523,9 @@ bool SqliteStore::payBattleSide(const BattleRecord& record, BattleSide& side) {
 
 bool SqliteStore::finishBattle(BattleRecord& record) {
   // Inside finishBattles the battle is a savepoint of the batch's one transaction.
-  SqliteTransaction write = batching_ ? SqliteTransaction(savepoint_, release_, rollbackTo_)
-                                      : SqliteTransaction(begin_, commit_, rollback_);
+  SqliteTransaction write = batching_
+                                ? SqliteTransaction(savepoint_, release_, rollbackTo_)
+                                : SqliteTransaction(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return false;
   BattleRecord paid = record;
   for (BattleSide& side : paid.sides) {
@@ -565,7 +589,7 @@ std::vector<bool> SqliteStore::finishBattles(std::span<BattleRecord> records) {
   };
   {
     std::vector<BattleRecord> paid(records.begin(), records.end());
-    SqliteTransaction write(begin_, commit_, rollback_);
+    SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
     if (write.active()) {
       batching_ = true;
       bool lost = false;
@@ -593,7 +617,7 @@ bool SqliteStore::setBotDeck(std::int32_t playerId, std::int32_t room,
                              std::span<const wire::DeckPlace> deck) {
   // The record is committed with the results, which may still be on their way.
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return false;
   std::int64_t recordId = 0;
   {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -217,6 +218,8 @@ class SqliteStore final : public Store {
       lastBotRecord_, deckSize_, recordsOf_, sidesOf_, decksOf_, movesOf_;
   SqliteStatement insertOrder_, orderById_, markOrderPaid_, markOrderCredited_, creditedOfTier_;
   ResultBarrier* barrier_ = nullptr;
+  // Shared by every store of this process on the same file: its writers take turns.
+  std::shared_ptr<std::mutex> writeGate_;
   // Inside finishBattles: finishBattle makes a savepoint instead of a transaction.
   bool batching_ = false;
   SqliteStatement profileByNickname_, namedPlayer_, friendshipOf_, requestOf_, friendCountOf_,

@@ -127,7 +127,7 @@ bool SqliteStore::applyTaskSteps(std::int32_t playerId, std::int32_t day,
 
 bool SqliteStore::countTasks(std::int32_t playerId, std::int32_t day,
                              std::span<const TaskStep> steps) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return false;
   {
     SqliteStatement::Run row = accountById_.run();
@@ -151,7 +151,7 @@ bool SqliteStore::applyStanding(std::int32_t playerId) {
 }
 
 bool SqliteStore::countStanding(std::int32_t playerId) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   return write.active() && applyStanding(playerId) && write.commit();
 }
 
@@ -196,7 +196,7 @@ ClaimResult SqliteStore::payClaim(std::int32_t playerId, std::int32_t day, const
   awaitResults(playerId);
   // The write lock is taken before anything is read: a second claim of the same reward waits
   // here and then finds the first one's row.
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return ClaimResult::kFailed;
   TaskProgress progress;
   {

@@ -102,7 +102,7 @@ ActivityReceipt SqliteStore::claimActivity(std::int32_t playerId, const Activity
     return receipt;
   }
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return receipt;
   std::optional<ActivityStanding> standing = readActivityStanding(playerId);
   if (!standing) {
@@ -171,7 +171,7 @@ AddCodeResult SqliteStore::addGiftCode(const GiftCode& code) {
   if (!prepareOn(insert, kInsertCode) || !prepareOn(reward, kInsertCodeReward)) {
     return AddCodeResult::kFailed;
   }
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return AddCodeResult::kFailed;
   if (!insert.run()
            .bind(1, code.code)
@@ -207,7 +207,7 @@ Redemption SqliteStore::redeemGiftCode(std::int32_t playerId, std::string_view c
   }
   // One write transaction from the first read: two servers on the file redeeming the last use
   // at the same moment take turns, and the second finds it gone.
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return redemption;
   {
     SqliteStatement::Run row = accountById_.run();

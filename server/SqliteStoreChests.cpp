@@ -110,7 +110,7 @@ ChestOutcome SqliteStore::changeChests(std::int32_t playerId, const ChestRule& d
   awaitResults(playerId);
   // The write lock comes first: a second request for the same chest waits here and then
   // decides on what the first one left.
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return outcome;
   AccountRecord account;
   account.playerId = playerId;

@@ -10,7 +10,7 @@ Store::DrawReceipt SqliteStore::payDraw(std::int32_t playerId, const DrawPayment
   if (payment.price < 0 || payment.slates.size() != payment.mofen.size()) return receipt;
   // The player's battle gold goes into his ledger before this draw's change does.
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return receipt;
   receipt.result = addToBalance(playerId, payment.currency, -payment.price, payment.reason);
   if (receipt.result != BalanceResult::kDone) return receipt;

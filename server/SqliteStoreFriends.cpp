@@ -93,7 +93,7 @@ std::optional<FriendProfile> SqliteStore::playerByNickname(std::string_view nick
 FriendRequestResult SqliteStore::requestFriend(std::int32_t from, std::int32_t to,
                                                std::size_t maxFriends) {
   if (from == to) return FriendRequestResult::kSelf;
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return FriendRequestResult::kFailed;
   {
     SqliteStatement::Run row = namedPlayer_.run();
@@ -118,7 +118,7 @@ FriendRequestResult SqliteStore::requestFriend(std::int32_t from, std::int32_t t
 
 FriendAcceptResult SqliteStore::acceptFriend(std::int32_t playerId, std::int32_t requester,
                                              std::size_t maxFriends) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return FriendAcceptResult::kFailed;
   const std::optional<bool> asked = pairExists(requestOf_, requester, playerId);
   if (!asked) return FriendAcceptResult::kFailed;
@@ -141,7 +141,7 @@ FriendAcceptResult SqliteStore::acceptFriend(std::int32_t playerId, std::int32_t
 }
 
 FriendRemoveResult SqliteStore::removeFriend(std::int32_t playerId, std::int32_t friendId) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return FriendRemoveResult::kFailed;
   if (!deleteFriendship_.run().bind(1, playerId).bind(2, friendId).exec()) {
     return FriendRemoveResult::kFailed;
@@ -180,7 +180,7 @@ std::optional<std::vector<FriendProfile>> SqliteStore::friendRequestsTo(std::int
 }
 
 GiftResult SqliteStore::sendGift(std::int32_t from, std::int32_t to, std::int32_t day) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return GiftResult::kFailed;
   const std::optional<bool> friends = pairExists(friendshipOf_, from, to);
   if (!friends) return GiftResult::kFailed;
@@ -201,7 +201,7 @@ GiftResult SqliteStore::collectGift(std::int32_t playerId, std::int32_t from, st
                                     std::int64_t gold, std::string_view reason) {
   // The player's battle gold reaches his balance before this gift's does.
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return GiftResult::kFailed;
   const std::optional<bool> friends = pairExists(friendshipOf_, playerId, from);
   if (!friends) return GiftResult::kFailed;

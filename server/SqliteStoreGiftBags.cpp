@@ -90,7 +90,7 @@ GiftPackReceipt SqliteStore::buyGiftPack(std::int32_t playerId, const GiftPackPu
   GiftPackReceipt receipt;
   if (purchase.price < 0 || purchase.slates.size() != purchase.mofen.size()) return receipt;
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return receipt;
   sqlite3* db = db_.get();
   std::map<int, std::int32_t> bought;
@@ -156,7 +156,7 @@ GiftPackReceipt SqliteStore::buyGiftPack(std::int32_t playerId, const GiftPackPu
 
 CardResult SqliteStore::activateMonthlyCard(std::int32_t playerId, std::int32_t yuan,
                                             std::int64_t now, std::int64_t endsAt) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return CardResult::kFailed;
   sqlite3* db = db_.get();
   const std::optional<std::int64_t> end = cardEnd(db, playerId);
@@ -195,7 +195,7 @@ ClaimResult SqliteStore::claimMonthlyDiamonds(std::int32_t playerId, std::int32_
                                               std::int64_t now, std::int64_t diamonds,
                                               std::string_view reason) {
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return ClaimResult::kFailed;
   sqlite3* db = db_.get();
   const std::optional<std::int64_t> end = cardEnd(db, playerId);

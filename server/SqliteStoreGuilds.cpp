@@ -56,7 +56,7 @@ bool SqliteStore::insertMember(std::int64_t guildId, std::int32_t playerId, int 
 }
 
 GuildResult SqliteStore::createGuild(std::int32_t founder, const GuildFounding& guild) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return GuildResult::kFailed;
   {
     SqliteStatement::Run account = accountById_.run();
@@ -160,7 +160,7 @@ std::optional<std::vector<GuildSummary>> SqliteStore::listGuilds(int limit) {
 
 GuildResult SqliteStore::addGuildMember(std::int32_t guildId, std::int32_t playerId, int job,
                                         int maxMembers) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return GuildResult::kFailed;
   const std::int64_t current = membershipOf(playerId);
   if (current != 0) return current < 0 ? GuildResult::kFailed : GuildResult::kInAGuild;
@@ -178,7 +178,7 @@ GuildResult SqliteStore::addGuildMember(std::int32_t guildId, std::int32_t playe
 }
 
 GuildResult SqliteStore::removeGuildMember(std::int32_t guildId, std::int32_t playerId) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return GuildResult::kFailed;
   SqliteStatement remove, count, drop;
   if (!prepareOn(remove, "DELETE FROM guild_members WHERE guild_id = ? AND player_id = ?") ||
@@ -207,7 +207,7 @@ GuildResult SqliteStore::setGuildJob(std::int32_t guildId, std::int32_t playerId
 }
 
 GuildResult SqliteStore::renameGuild(std::int32_t guildId, std::string_view name) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return GuildResult::kFailed;
   const std::int64_t owner = nameOwner(name);
   if (owner < 0) return GuildResult::kFailed;
@@ -231,7 +231,7 @@ GuildResult SqliteStore::setGuildNotice(std::int32_t guildId, std::string_view n
 }
 
 GuildResult SqliteStore::deleteGuild(std::int32_t guildId) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return GuildResult::kFailed;
   SqliteStatement members, guild;
   if (!prepareOn(members, "DELETE FROM guild_members WHERE guild_id = ?") ||

@@ -101,7 +101,7 @@ std::optional<std::int64_t> SqliteStore::deliverMail(std::int32_t playerId, cons
   for (const Attachment& attachment : mail.attachments) {
     if (!validAttachment(attachment)) return std::nullopt;
   }
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return std::nullopt;
   {
     SqliteStatement::Run row = accountById_.run();
@@ -140,7 +140,7 @@ bool SqliteStore::readAttachments(MailRecord& mail) {
 }
 
 std::optional<MailRecord> SqliteStore::openMail(std::int32_t playerId, std::int64_t mailId) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return std::nullopt;
   MailRecord mail;
   {
@@ -159,7 +159,7 @@ std::optional<MailRecord> SqliteStore::openMail(std::int32_t playerId, std::int6
 MailClaimResult SqliteStore::claimMail(std::int32_t playerId, std::int64_t mailId) {
   // The write lock comes first: a second claim of the same mail waits here and then finds it
   // claimed.
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return MailClaimResult::kFailed;
   MailRecord mail;
   {

@@ -74,7 +74,7 @@ std::optional<RechargeOrder> SqliteStore::findOrder(std::string_view orderId) {
 OrderPaidResult SqliteStore::markOrderPaid(std::string_view orderId, std::int32_t yuan,
                                            std::string_view accountId,
                                            std::string_view platformOrderId) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return OrderPaidResult::kFailed;
   RechargeOrder order;
   {
@@ -104,7 +104,7 @@ std::optional<OrderCredit> SqliteStore::creditOrder(
     const std::function<std::int64_t(std::int32_t yuan, bool firstOfTier)>& diamondsFor) {
   // The player's battle results reach his balances before this credit reads them.
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
   if (!write.active()) return std::nullopt;
   RechargeOrder order;
   {

@@ -5,9 +5,11 @@
 namespace server {
 
 SqliteTransaction::SqliteTransaction(SqliteStatement& begin, SqliteStatement& commit,
-                                     SqliteStatement& rollback)
+                                     SqliteStatement& rollback, std::mutex* gate)
     : commit_(commit), rollback_(rollback) {
+  if (gate != nullptr) turn_ = std::unique_lock(*gate);
   active_ = begin.run().exec();
+  if (!active_ && turn_.owns_lock()) turn_.unlock();
 }
 
 SqliteTransaction::~SqliteTransaction() {
@@ -18,6 +20,7 @@ bool SqliteTransaction::commit() {
   if (!active_) return false;
   if (commit_.run().exec()) {
     active_ = false;
+    if (turn_.owns_lock()) turn_.unlock();
     return true;
   }
   // The destructor's rollback undoes whatever the failed commit left.

@@ -31,17 +31,22 @@ namespace out = wire::msg::out;
 // Checks every packet the session sends as a client's framing would read it, and keeps none.
 class CheckingLink final : public server::SessionLink {
  public:
-  void send(std::span<const std::uint8_t> packet) override {
-    if (packet.size() < wire::kMinPacketSize || packet.size() > wire::kMaxPacketSize) {
-      fail("the session sent a packet of a length no client accepts");
-    }
-    const std::uint32_t length =
-        packet[0] | packet[1] << 8 | packet[2] << 16 | static_cast<std::uint32_t>(packet[3]) << 24;
-    if (length != packet.size()) fail("a sent packet's length word is not its length");
-    wire::Reader body(packet.subspan(wire::kLengthSize));
-    std::int32_t number = 0;
-    if (!body.readInt(number) || !wire::msg::isIncoming(number)) {
-      fail("the session sent a message number no client knows");
+  // One packet, or several back to back (the answers of one piece of store work).
+  void send(std::span<const std::uint8_t> packets) override {
+    while (!packets.empty()) {
+      if (packets.size() < wire::kMinPacketSize) fail("the session sent a cut packet");
+      const std::uint32_t length = packets[0] | packets[1] << 8 | packets[2] << 16 |
+                                   static_cast<std::uint32_t>(packets[3]) << 24;
+      if (length < wire::kMinPacketSize || length > wire::kMaxPacketSize) {
+        fail("the session sent a packet of a length no client accepts");
+      }
+      if (length > packets.size()) fail("a sent packet's length word is past its end");
+      wire::Reader body(packets.subspan(wire::kLengthSize, length - wire::kLengthSize));
+      std::int32_t number = 0;
+      if (!body.readInt(number) || !wire::msg::isIncoming(number)) {
+        fail("the session sent a message number no client knows");
+      }
+      packets = packets.subspan(length);
     }
   }
   void close(std::string_view) override { closed_ = true; }
