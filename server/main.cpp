@@ -183,12 +183,7 @@ int main(int argc, char** argv) {
   listener.serve(*context);
   server::MailWatch mailWatch(io, *context);
   mailWatch.start();
-  // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
-  server::logLine(
-      "listening on %s:%u (database %s, %zu slates, %zu filtered words, %zu store workers)",
-      options->bind.c_str(), unsigned(listener.port()), options->db.c_str(), cards.size(),
-      filter.size(), pool ? pool->workers() : std::size_t{0});
-
+  // Caught before the line below says the server serves: a stop sent at once is a clean one.
   asio::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](const asio::error_code& waitError, int signal) {
     if (waitError) return;
@@ -196,6 +191,11 @@ int main(int argc, char** argv) {
     mailWatch.stop();
     listener.stop();
   });
+  // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
+  server::logLine(
+      "listening on %s:%u (database %s, %zu slates, %zu filtered words, %zu store workers)",
+      options->bind.c_str(), unsigned(listener.port()), options->db.c_str(), cards.size(),
+      filter.size(), pool ? pool->workers() : std::size_t{0});
   // Returns once stopped and every connection's last handler has run.
   io.run();
   // The store work handed in is done (its answers have nowhere to go now) before the results
