@@ -86,7 +86,7 @@ const rules::DailyTaskDef* Achievements::dailyTask(int id) const {
   return found == dailyTasks_.end() ? nullptr : &*found;
 }
 
-in::GetAchieve Achievements::achievementsOf(Store& store, std::int32_t playerId) const {
+in::GetAchieve Achievements::achievementsOf(EconomyStore& store, std::int32_t playerId) const {
   std::optional<TaskProgress> progress = store.taskProgress(playerId, today());
   if (!progress) {
     logLine("achievements of player %d cannot be read", playerId);
@@ -105,7 +105,7 @@ in::GetAchieve Achievements::achievementsOf(Store& store, std::int32_t playerId)
   return answer;
 }
 
-in::GetDailyAchieve Achievements::dailyTasksOf(Store& store, std::int32_t playerId) const {
+in::GetDailyAchieve Achievements::dailyTasksOf(EconomyStore& store, std::int32_t playerId) const {
   std::optional<TaskProgress> progress = store.taskProgress(playerId, today());
   if (!progress) {
     logLine("daily tasks of player %d cannot be read", playerId);
@@ -122,7 +122,7 @@ in::GetDailyAchieve Achievements::dailyTasksOf(Store& store, std::int32_t player
   return answer;
 }
 
-std::int16_t Achievements::claimStage(Store& store, std::int32_t playerId,
+std::int16_t Achievements::claimStage(EconomyStore& store, std::int32_t playerId,
                                       const out::FinishHonor& request) const {
   const rules::AchievementDef* a = achievement(request.achievementId);
   const int stage = request.stage;
@@ -149,7 +149,7 @@ std::int16_t Achievements::claimStage(Store& store, std::int32_t playerId,
   return codeOf(store.claimAchievementStage(playerId, claim));
 }
 
-std::int16_t Achievements::claimDailyTask(Store& store, std::int32_t playerId,
+std::int16_t Achievements::claimDailyTask(EconomyStore& store, std::int32_t playerId,
                                           const out::FinishDay& request) const {
   const rules::DailyTaskDef* t = dailyTask(request.taskId);
   if (t == nullptr) return code::kClaimUnknown;
@@ -167,12 +167,12 @@ std::int16_t Achievements::claimDailyTask(Store& store, std::int32_t playerId,
   return codeOf(store.claimDailyTask(playerId, day, claim));
 }
 
-bool Achievements::countDraws(Store& store, std::int32_t playerId, int slates) const {
+bool Achievements::countDraws(EconomyStore& store, std::int32_t playerId, int slates) const {
   const TaskStep steps[] = {{TaskCounter::kDraws, slates}};
   return store.countTasks(playerId, today(), steps) && store.countStanding(playerId);
 }
 
-bool Achievements::countLogin(Store& store, std::int32_t playerId) const {
+bool Achievements::countLogin(EconomyStore& store, std::int32_t playerId) const {
   return store.countStanding(playerId);
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Store.h"
+#include "EconomyStore.h"
 #include "rules/TaskTables.h"
 #include "wire/messages/Reward.h"
 
@@ -40,19 +40,19 @@ class Achievements {
   std::int32_t today() const { return localDay(clock_()); }
 
   // 9002: one row per achievement of the table; code 1 when the store cannot say.
-  wire::msg::in::GetAchieve achievementsOf(Store& store, std::int32_t playerId) const;
+  wire::msg::in::GetAchieve achievementsOf(EconomyStore& store, std::int32_t playerId) const;
   // 9004: one row per daily task of today; code 1 (and no rows) when the store cannot say.
-  wire::msg::in::GetDailyAchieve dailyTasksOf(Store& store, std::int32_t playerId) const;
+  wire::msg::in::GetDailyAchieve dailyTasksOf(EconomyStore& store, std::int32_t playerId) const;
   // 9005 and 9007: the code of the answer (server/ResultCodes.h); 0 when the reward was paid.
-  std::int16_t claimStage(Store& store, std::int32_t playerId,
+  std::int16_t claimStage(EconomyStore& store, std::int32_t playerId,
                           const wire::msg::out::FinishHonor& request) const;
-  std::int16_t claimDailyTask(Store& store, std::int32_t playerId,
+  std::int16_t claimDailyTask(EconomyStore& store, std::int32_t playerId,
                               const wire::msg::out::FinishDay& request) const;
 
   // For the draw code, once a paid draw has given `slates` slates (already owned).
-  bool countDraws(Store& store, std::int32_t playerId, int slates) const;
+  bool countDraws(EconomyStore& store, std::int32_t playerId, int slates) const;
   // For the login: the account's cups and collection as they stand.
-  bool countLogin(Store& store, std::int32_t playerId) const;
+  bool countLogin(EconomyStore& store, std::int32_t playerId) const;
 
  private:
   const rules::AchievementDef* achievement(int id) const;

@@ -49,7 +49,7 @@ GiftPackPurchase purchaseOf(const rules::GiftPack& pack) {
 
 }  // namespace
 
-wire::msg::in::GiftBag GiftBags::state(Store& store, std::int32_t playerId) const {
+wire::msg::in::GiftBag GiftBags::state(EconomyStore& store, std::int32_t playerId) const {
   const std::int64_t now = clock_();
   const std::optional<GiftBagState> stored = store.giftBags(playerId, localDay(now));
   if (!stored) {
@@ -78,7 +78,7 @@ wire::msg::in::GiftBag GiftBags::state(Store& store, std::int32_t playerId) cons
   return answer;
 }
 
-std::int16_t GiftBags::buy(Store& store, const CardTable& cards, std::int32_t playerId,
+std::int16_t GiftBags::buy(EconomyStore& store, const CardTable& cards, std::int32_t playerId,
                            std::int16_t id) const {
   if (id == rules::kMonthlyCardId) return activateCard(store, playerId);
   const rules::GiftPack* pack = rules::giftPack(id);
@@ -107,7 +107,7 @@ std::int16_t GiftBags::buy(Store& store, const CardTable& cards, std::int32_t pl
   }();
 }
 
-std::int16_t GiftBags::activateCard(Store& store, std::int32_t playerId) const {
+std::int16_t GiftBags::activateCard(EconomyStore& store, std::int32_t playerId) const {
   const std::int64_t now = clock_();
   switch (store.activateMonthlyCard(playerId, rules::kMonthlyCardYuan, now,
                                     now + rules::kMonthlyCardDays * kDaySeconds)) {
@@ -123,7 +123,7 @@ std::int16_t GiftBags::activateCard(Store& store, std::int32_t playerId) const {
   return code::kBagStoreFailed;
 }
 
-std::int16_t GiftBags::claimDiamonds(Store& store, std::int32_t playerId) const {
+std::int16_t GiftBags::claimDiamonds(EconomyStore& store, std::int32_t playerId) const {
   const std::int64_t now = clock_();
   switch (store.claimMonthlyDiamonds(playerId, localDay(now), now, rules::kMonthlyCardDailyDiamonds,
                                      economy::kMonthlyCardReason)) {

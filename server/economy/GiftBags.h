@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "CardTable.h"
-#include "Store.h"
+#include "EconomyStore.h"
 #include "wire/messages/Shop.h"
 
 namespace server {
@@ -21,16 +21,16 @@ class GiftBags {
   void setClock(Clock clock) { clock_ = std::move(clock); }
 
   // 15002 for the player; code kGiftStateStoreFailed (fields zero) when the store cannot say.
-  wire::msg::in::GiftBag state(Store& store, std::int32_t playerId) const;
+  wire::msg::in::GiftBag state(EconomyStore& store, std::int32_t playerId) const;
   // 15003 of gift bag `id`: the code of the answer (server/ResultCodes.h), 0 when bought. A
   // pack's slate the player owns already turns into the mofen of its level in `cards`.
-  std::int16_t buy(Store& store, const CardTable& cards, std::int32_t playerId,
+  std::int16_t buy(EconomyStore& store, const CardTable& cards, std::int32_t playerId,
                    std::int16_t id) const;
   // 15005: the code of the answer, 0 when the diamonds were paid.
-  std::int16_t claimDiamonds(Store& store, std::int32_t playerId) const;
+  std::int16_t claimDiamonds(EconomyStore& store, std::int32_t playerId) const;
 
  private:
-  std::int16_t activateCard(Store& store, std::int32_t playerId) const;
+  std::int16_t activateCard(EconomyStore& store, std::int32_t playerId) const;
 
   Clock clock_ = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 };

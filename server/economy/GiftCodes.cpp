@@ -28,7 +28,7 @@ std::int16_t codeOf(RedeemResult result) {
 
 }  // namespace
 
-wire::msg::in::CDKEY redeemGiftCode(Store& store, std::int32_t playerId,
+wire::msg::in::CDKEY redeemGiftCode(OrderStore& store, std::int32_t playerId,
                                     const wire::msg::out::CDKEY& request, std::int64_t now) {
   // A text no code can be is unknown without asking the store. The code itself is never
   // logged: it is worth something to whoever reads it.

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "Store.h"
+#include "OrderStore.h"
 #include "wire/messages/Shop.h"
 
 namespace server {
 
 // The answer to playerId's 14007 at `now` (seconds since the epoch).
-wire::msg::in::CDKEY redeemGiftCode(Store& store, std::int32_t playerId,
+wire::msg::in::CDKEY redeemGiftCode(OrderStore& store, std::int32_t playerId,
                                     const wire::msg::out::CDKEY& request, std::int64_t now);
 
 }  // namespace server

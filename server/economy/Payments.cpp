@@ -47,7 +47,8 @@ wire::PayFields Payments::orderFields(const RechargeOrder& order) {
           {"cpOrderId", order.orderId}};
 }
 
-in::Recharge Payments::openOrder(Store& store, std::int32_t playerId, std::string_view accountName,
+in::Recharge Payments::openOrder(OrderStore& store, std::int32_t playerId,
+                                 std::string_view accountName,
                                  const wire::msg::out::Recharge& request) const {
   const economy::RechargeTier* tier = economy::rechargeTier(request.amount);
   if (!tier) {
@@ -78,7 +79,7 @@ in::Recharge Payments::openOrder(Store& store, std::int32_t playerId, std::strin
           .sign = wire::paySign(orderFields(order), key_)};
 }
 
-in::RechargeFinish Payments::confirm(Store& store, std::int32_t playerId,
+in::RechargeFinish Payments::confirm(OrderStore& store, std::int32_t playerId,
                                      const wire::msg::out::RechargeFinish& request) const {
   std::optional<OrderCredit> credit =
       store.creditOrder(playerId, request.orderId, economy::rechargeDiamonds);
@@ -98,7 +99,7 @@ in::RechargeFinish Payments::confirm(Store& store, std::int32_t playerId,
           .rechargeState = static_cast<std::int16_t>(credit->creditedNow ? 1 : 0)};
 }
 
-NotifyResult Payments::notify(Store& store, const PayNotification& notification) const {
+NotifyResult Payments::notify(OrderStore& store, const PayNotification& notification) const {
   const wire::PayFields& f = notification.fields;
   for (const char* name : wire::kPayNotifyFields) {
     if (!f.contains(name)) return NotifyResult::kRefused;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Store.h"
+#include "OrderStore.h"
 #include "wire/PaySign.h"
 #include "wire/messages/Shop.h"
 
@@ -28,14 +28,14 @@ class Payments {
   explicit Payments(std::string paymentKey) : key_(std::move(paymentKey)) {}
 
   // 14001 from playerId, whose account name is accountName.
-  wire::msg::in::Recharge openOrder(Store& store, std::int32_t playerId,
+  wire::msg::in::Recharge openOrder(OrderStore& store, std::int32_t playerId,
                                     std::string_view accountName,
                                     const wire::msg::out::Recharge& request) const;
   // 14005 from playerId.
-  wire::msg::in::RechargeFinish confirm(Store& store, std::int32_t playerId,
+  wire::msg::in::RechargeFinish confirm(OrderStore& store, std::int32_t playerId,
                                         const wire::msg::out::RechargeFinish& request) const;
   // The platform's notification: the signature first, then the order, its amount and account.
-  NotifyResult notify(Store& store, const PayNotification& notification) const;
+  NotifyResult notify(OrderStore& store, const PayNotification& notification) const;
 
   // The fields of an order as the platform is given them and signs them back.
   static wire::PayFields orderFields(const RechargeOrder& order);
