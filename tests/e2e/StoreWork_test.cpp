@@ -110,19 +110,11 @@ class StoreWorkTest : public testing::Test {
   // A new account with a name, holding the slates of its current group.
   std::unique_ptr<Side> signUp(const std::string& account) {
     auto side = std::make_unique<Side>();
-    testsupport::WireClient& client = side->client;
-    if (!client.connect(process.port())) return nullptr;
-    client.send(out::SendToken{.sid = wire::makeSid(account, kSecret)});
-    std::optional<in::TokenLogin> logged = client.receive<in::TokenLogin>(kWait);
-    if (!logged) return nullptr;
-    client.send(out::CommitNickName{.nickname = account}, logged->playerId);
-    std::optional<in::CardPacket> deck = client.receive<in::CardPacket>(kWait);
-    if (!deck) return nullptr;
-    std::vector<int> hand;
-    for (const wire::DeckPlace& place : deck->groups[static_cast<size_t>(deck->currentGroup - 1)]) {
-      hand.push_back(place.slateId);
-    }
-    side->player.emplace(logged->playerId, cards, std::move(hand), kWord);
+    if (!side->client.connect(process.port())) return nullptr;
+    std::optional<testsupport::BattlePlayer> player =
+        testsupport::signUpPlayer(side->client, account, kSecret, cards, kWord);
+    if (!player) return nullptr;
+    side->player.emplace(std::move(*player));
     return side;
   }
 

@@ -1,10 +1,13 @@
 #include "BattlePlayer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "rules/Placement.h"
 #include "rules/Recycle.h"
 #include "rules/Score.h"
+#include "wire/Sid.h"
+#include "wire/messages/Account.h"
 
 namespace testsupport {
 namespace {
@@ -157,6 +160,25 @@ wire::Writer BattlePlayer::surrender() const {
 wire::Writer BattlePlayer::report(std::int16_t outcome) const {
   return wire::msg::encodeRequest(
       out::BattleLose{.opponentId = opponentId_, .room = room_, .outcome = outcome}, selfId_);
+}
+
+std::optional<BattlePlayer> signUpPlayer(WireClient& client, const std::string& account,
+                                         const std::string& secret, const rules::CardTable& cards,
+                                         const std::string& turnWord) {
+  using namespace std::chrono_literals;
+  namespace in = wire::msg::in;
+  namespace out = wire::msg::out;
+  client.send(out::SendToken{.sid = wire::makeSid(account, secret)});
+  std::optional<in::TokenLogin> logged = client.receive<in::TokenLogin>(10s);
+  if (!logged) return std::nullopt;
+  client.send(out::CommitNickName{.nickname = account}, logged->playerId);
+  std::optional<in::CardPacket> deck = client.receive<in::CardPacket>(10s);
+  if (!deck) return std::nullopt;
+  std::vector<int> hand;
+  for (const wire::DeckPlace& place : deck->groups[static_cast<size_t>(deck->currentGroup - 1)]) {
+    hand.push_back(place.slateId);
+  }
+  return BattlePlayer(logged->playerId, cards, std::move(hand), turnWord);
 }
 
 }  // namespace testsupport

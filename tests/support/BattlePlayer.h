@@ -25,6 +25,15 @@ wire::msg::out::TurnOver turnEndMessage(const rules::BattleView& view, std::int3
                                         std::int32_t opponentId, std::int32_t room, int round,
                                         std::string_view word);
 
+class BattlePlayer;
+
+// Signs a new account up on a connected client (the token login signed with secret, then the
+// account's name as its nickname) and gives its side of a battle, holding the slates of its
+// current group; nothing when an answer does not come.
+std::optional<BattlePlayer> signUpPlayer(WireClient& client, const std::string& account,
+                                         const std::string& secret, const rules::CardTable& cards,
+                                         const std::string& turnWord);
+
 class BattlePlayer {
  public:
   // hand: the slates this side may lay, each at most once, in the order it tries them.
