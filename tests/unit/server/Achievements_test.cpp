@@ -60,9 +60,9 @@ class AchievementsTest : public testing::Test {
     server::BattleRecord record;
     record.botBattle = true;
     record.taskDay = tasks.today();
-    record.sides[0] = {player, "alice", 0, outcome, blocks, {}, 0, 0, 10};
-    record.sides[1] = {0, "bot", 0, static_cast<std::int16_t>(outcome == 1 ? 2 : 1), 0, {},
-                       0, 0,     0};
+    record.sides[0] = {player, "alice", 0, outcome, blocks, {}, 0, 0, 10, 0, {}};
+    record.sides[1] = {0, "bot", 0, static_cast<std::int16_t>(outcome == 1 ? 2 : 1), 0, {}, 0, 0,
+                       0, 0,     {}};
     ASSERT_TRUE(store->finishBattle(record));
   }
   wire::msg::AchievementRow achievementRow(size_t i) {
@@ -196,8 +196,8 @@ TEST_F(AchievementsTest, BattlesCountStreaksBlocksAndTheSlatesTheServerSawLaid) 
   const std::int32_t other = store->openAccount("bob", server::starterKit())->account.playerId;
   server::BattleRecord record;
   record.taskDay = tasks.today();
-  record.sides[0] = {player, "alice", 0, 1, 50, {}, 30, 20, 100};
-  record.sides[1] = {other, "bob", 0, 2, 10, {}, -20, 10, 20};
+  record.sides[0] = {player, "alice", 0, 1, 50, {}, 30, 20, 100, 0, {}};
+  record.sides[1] = {other, "bob", 0, 2, 10, {}, -20, 10, 20, 0, {}};
   record.moves = {{player, out::kSendBattle, {1}},
                   {other, out::kSendBattle, {2}},
                   {player, out::kTurnOver, {3}},
