@@ -128,6 +128,11 @@ double ClaimOdds::hitProbability() const {
   return static_cast<double>(std::clamp(chance + 1, 0, kCertain)) / kCertain;
 }
 
+std::vector<Cell> claimableTargets(int holdType, Cell anchor, const Board& board) {
+  const ClaimPattern* pattern = findClaimPattern(holdType);
+  return pattern == nullptr ? std::vector<Cell>{} : claimableTargets(*pattern, anchor, board);
+}
+
 ClaimOdds claimOdds(int holdType, Cell anchor, const Board& board) {
   const ClaimPattern* pattern = findClaimPattern(holdType);
   if (pattern == nullptr || pattern->chance >= kCertain - 1) return {};

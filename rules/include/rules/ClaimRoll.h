@@ -74,6 +74,9 @@ struct ClaimOdds {
   friend bool operator==(const ClaimOdds&, const ClaimOdds&) = default;
 };
 ClaimOdds claimOdds(int holdType, Cell anchor, const Board& board);
+// Every target of a fixed pattern a roll could claim there, in roll order (empty for the
+// others): the most an honest roll can claim.
+std::vector<Cell> claimableTargets(int holdType, Cell anchor, const Board& board);
 
 // Whether claims can be what the owner of board rolled for a slate of holdType at anchor,
 // with board as it stood after the footprint was laid (and before the claims): for 1..69 the
