@@ -183,26 +183,38 @@ struct TaskRule {
   int taskId = 0;
   TaskCounter counter = TaskCounter::kBattles;
 };
-inline constexpr std::array<TaskRule, 11> kAchievementRules = {{
+// The README's task table says the same in words.
+inline constexpr std::array<TaskRule, 19> kAchievementRules = {{
     {1, TaskCounter::kWins},
     {2, TaskCounter::kBattles},
     {3, TaskCounter::kBestWinStreak},
     {4, TaskCounter::kCollection},
+    {5, TaskCounter::kFiveStars},
     {6, TaskCounter::kBestBattleBlocks},
     {7, TaskCounter::kBlocks},
     {8, TaskCounter::kSlatesPlaced},
+    {9, TaskCounter::kSpellsLaid},
     {10, TaskCounter::kBestCups},
+    {11, TaskCounter::kBestLevel},
+    {12, TaskCounter::kBestFriends},
+    {13, TaskCounter::kGiftsSent},
+    {14, TaskCounter::kChestsOpened},
     {15, TaskCounter::kDraws},
     {16, TaskCounter::kDailyTasksDone},
     {17, TaskCounter::kGoldEarned},
+    {18, TaskCounter::kGuildBattles},
+    {19, TaskCounter::kGiftsCollected},
 }};
 // Daily tasks count what happened since local midnight.
-inline constexpr std::array<TaskRule, 4> kDailyTaskRules = {{
+inline constexpr std::array<TaskRule, 5> kDailyTaskRules = {{
     {1, TaskCounter::kBattles},
     {2, TaskCounter::kWins},
+    {3, TaskCounter::kGiftsSent},
     {4, TaskCounter::kDraws},
     {5, TaskCounter::kSlatesPlaced},
 }};
+// The level of the slates achievement 5 counts.
+inline constexpr int kTopSlateLevel = 5;
 // --- Activities (13001 … 13004) --------------------------------------------------------------
 // The kinds the game asks for: 1 first recharge, 2 daily sign-in, 3 level-up rewards,
 // 4 recharge rebate, 5 victory rewards.
