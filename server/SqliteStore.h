@@ -128,6 +128,7 @@ class SqliteStore final : public Store {
   GuildResult setGuildJob(std::int32_t guildId, std::int32_t playerId, int job) override;
   GuildResult renameGuild(std::int32_t guildId, std::string_view name) override;
   GuildResult setGuildNotice(std::int32_t guildId, std::string_view notice) override;
+  GuildResult setGuildAutoJoin(std::int32_t guildId, bool autoJoin) override;
   GuildResult deleteGuild(std::int32_t guildId) override;
 
   // Gift bags and the monthly card (SqliteStoreGiftBags.cpp).

@@ -161,6 +161,8 @@ class SocketClient : public SocketBase {
   void societyJob(int userId, int job);
   void changeSocietyName(int societyId, const std::string& name);
   void changeSocietyBroad(int societyId, const std::string& notice);
+  // "SetClanAuto " (ours): whether the guild admits a join at once.
+  void changeSocietyAuto(int societyId, bool autoJoin);
 
   // --- Reports to the app (installed at start-up; each runs on the engine thread) ----------
   // The connection ended without being closed from here: the server closed it, a read
