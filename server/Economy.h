@@ -71,8 +71,8 @@ struct BattleReward {
 inline constexpr BattleReward kPlayerWin{30, 20, 100};
 inline constexpr BattleReward kPlayerLoss{-20, 10, 20};
 inline constexpr BattleReward kPlayerDraw{0, 15, 50};
-// Against the bot: the server sees none of its moves and takes the client's word for the
-// outcome, so it pays little.
+// Against the bot: the server sees none of its moves, only the player's counts at his turn
+// ends and the pace they come at (BattleRoom), so it pays little.
 inline constexpr BattleReward kBotWin{5, 10, 20};
 inline constexpr BattleReward kBotLoss{0, 5, 5};
 inline constexpr BattleReward kBotDraw{0, 5, 10};
