@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BattlePlayer.h"
+#include "LedgerCheck.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "WireClient.h"
@@ -59,6 +60,8 @@ class EveryTaskTest : public testing::Test {
         << server.log();
   }
   void TearDown() override {
+    // Every balance the flow changed agrees with its ledger.
+    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
     if (HasFailure()) std::cerr << "--- server log ---\n" << server.log();
   }
   std::unique_ptr<Player> signUp(const std::string& account) {
