@@ -95,6 +95,14 @@ bool readThen(std::span<const std::uint8_t> packet, Handle handle) {
   return true;
 }
 
+// The achievements' counters that follow the account's standing, brought up to it.
+void countStanding(Store& store, const FeatureTables& tables, SessionLink& out,
+                   std::int32_t playerId) {
+  if (!tables.achievements.countStanding(store, tables.cards, playerId)) {
+    logLine("connection %llu: achievements of player %d not counted", ull(out.linkId()), playerId);
+  }
+}
+
 // 2007, unasked: the balances as they stand.
 void pushBalances(const StoreRequest& r) {
   std::optional<PlayerData> data = r.store.loadPlayer(r.playerId);
@@ -204,6 +212,7 @@ void monthlyDiamonds(const StoreRequest& r) {
 }
 
 void finishHonor(const StoreRequest& r, const out::FinishHonor& request) {
+  countStanding(r.store, r.tables, r.out, r.playerId);
   const std::int16_t code = r.tables.achievements.claimStage(r.store, r.playerId, request);
   pushBalancesOr(r, code == code::kClaimOk,
                  "achievement " + std::to_string(request.achievementId) + " stage " +
@@ -284,6 +293,7 @@ bool serveStoreRequest(const StoreRequest& r, std::int32_t number,
       monthlyDiamonds(r);
       return true;
     case out::kGetHonorData:
+      countStanding(r.store, r.tables, r.out, r.playerId);
       reply(r.out, r.tables.achievements.achievementsOf(r.store, r.playerId));
       return true;
     case out::kGetDayData:
@@ -309,7 +319,7 @@ bool serveStoreRequest(const StoreRequest& r, std::int32_t number,
     case out::kSendGold:
     case out::kRemoveFriend:
     case out::kGetFriendCard:
-      return r.friends.serve(r.store, r.out, r.playerId, number, body);
+      return r.friends.serve(r.store, r.tables.achievements, r.out, r.playerId, number, body);
     case out::kBotCardPacket:
       return saveBotDeck(r.store, r.tables.cards, r.playerId, body);
     default:
@@ -327,10 +337,7 @@ std::optional<AccountRecord> logIn(Store& store, const FeatureTables& tables, Se
     return std::nullopt;
   }
   const AccountRecord& account = opened->account;
-  if (!tables.achievements.countLogin(store, account.playerId)) {
-    logLine("connection %llu: achievements of player %d not counted", ull(out.linkId()),
-            account.playerId);
-  }
+  countStanding(store, tables, out, account.playerId);
   activities::signIn(store, tables, account.playerId);
   logLine("connection %llu: player %d logged in (account %s%s)", ull(out.linkId()),
           account.playerId, account.accountName.c_str(), opened->created ? ", new" : "");

@@ -5,9 +5,11 @@
 #include <limits>
 #include <sstream>
 
+#include "CardTable.h"
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
+#include "rules/Level.h"
 
 namespace server {
 namespace {
@@ -86,7 +88,7 @@ const rules::DailyTaskDef* Achievements::dailyTask(int id) const {
   return found == dailyTasks_.end() ? nullptr : &*found;
 }
 
-in::GetAchieve Achievements::achievementsOf(EconomyStore& store, std::int32_t playerId) const {
+in::GetAchieve Achievements::achievementsOf(Store& store, std::int32_t playerId) const {
   std::optional<TaskProgress> progress = store.taskProgress(playerId, today());
   if (!progress) {
     logLine("achievements of player %d cannot be read", playerId);
@@ -105,7 +107,7 @@ in::GetAchieve Achievements::achievementsOf(EconomyStore& store, std::int32_t pl
   return answer;
 }
 
-in::GetDailyAchieve Achievements::dailyTasksOf(EconomyStore& store, std::int32_t playerId) const {
+in::GetDailyAchieve Achievements::dailyTasksOf(Store& store, std::int32_t playerId) const {
   std::optional<TaskProgress> progress = store.taskProgress(playerId, today());
   if (!progress) {
     logLine("daily tasks of player %d cannot be read", playerId);
@@ -122,7 +124,7 @@ in::GetDailyAchieve Achievements::dailyTasksOf(EconomyStore& store, std::int32_t
   return answer;
 }
 
-std::int16_t Achievements::claimStage(EconomyStore& store, std::int32_t playerId,
+std::int16_t Achievements::claimStage(Store& store, std::int32_t playerId,
                                       const out::FinishHonor& request) const {
   const rules::AchievementDef* a = achievement(request.achievementId);
   const int stage = request.stage;
@@ -149,7 +151,7 @@ std::int16_t Achievements::claimStage(EconomyStore& store, std::int32_t playerId
   return codeOf(store.claimAchievementStage(playerId, claim));
 }
 
-std::int16_t Achievements::claimDailyTask(EconomyStore& store, std::int32_t playerId,
+std::int16_t Achievements::claimDailyTask(Store& store, std::int32_t playerId,
                                           const out::FinishDay& request) const {
   const rules::DailyTaskDef* t = dailyTask(request.taskId);
   if (t == nullptr) return code::kClaimUnknown;
@@ -167,13 +169,31 @@ std::int16_t Achievements::claimDailyTask(EconomyStore& store, std::int32_t play
   return codeOf(store.claimDailyTask(playerId, day, claim));
 }
 
-bool Achievements::countDraws(EconomyStore& store, std::int32_t playerId, int slates) const {
+bool Achievements::countDraws(Store& store, std::int32_t playerId, int slates) const {
   const TaskStep steps[] = {{TaskCounter::kDraws, slates}};
   return store.countTasks(playerId, today(), steps) && store.countStanding(playerId);
 }
 
-bool Achievements::countLogin(EconomyStore& store, std::int32_t playerId) const {
-  return store.countStanding(playerId);
+bool Achievements::countOne(Store& store, std::int32_t playerId, TaskCounter counter) const {
+  const TaskStep steps[] = {{counter, 1}};
+  return store.countTasks(playerId, today(), steps);
+}
+
+bool Achievements::countStanding(Store& store, const CardTable& cards,
+                                 std::int32_t playerId) const {
+  std::optional<PlayerData> player = store.loadPlayer(playerId);
+  std::optional<std::vector<FriendRow>> friends = store.friendsOf(playerId, today());
+  if (!player || !friends) return false;
+  const auto fiveStars =
+      std::count_if(player->owned.begin(), player->owned.end(), [&cards](std::int16_t slateId) {
+        const rules::CardRow* row = cards.row(slateId);
+        return row != nullptr && row->level == economy::kTopSlateLevel;
+      });
+  const TaskStep steps[] = {
+      {TaskCounter::kFiveStars, fiveStars},
+      {TaskCounter::kBestLevel, rules::levelOfExp(player->account.exp)},
+      {TaskCounter::kBestFriends, static_cast<std::int64_t>(friends->size())}};
+  return store.countTasks(playerId, 0, steps) && store.countStanding(playerId);
 }
 
 }  // namespace server

@@ -130,6 +130,16 @@ void answerChange(SessionLink& link, std::int32_t playerId, const char* what,
   link.send(bytes);
 }
 
+// An opened chest counts for the achievements.
+const ChestOutcome& countOpening(Store& store, const Achievements& achievements,
+                                 std::int32_t playerId, const ChestOutcome& outcome) {
+  if (outcome.result == ChestResult::kDone &&
+      !achievements.countOne(store, playerId, TaskCounter::kChestsOpened)) {
+    logLine("player %d: the chest opened was not counted", playerId);
+  }
+  return outcome;
+}
+
 }  // namespace
 
 ChestGrant drawChestGrant(const CardTable& cards, int kind) {
@@ -220,7 +230,7 @@ ChestDecision openAtOnce(const ChestState& state, int slot, std::int32_t offered
   return opened(state, slot, grant, cost);
 }
 
-bool serveChests(EconomyStore& store, const FeatureTables& tables, SessionLink& link,
+bool serveChests(Store& store, const FeatureTables& tables, SessionLink& link,
                  std::int32_t playerId, std::int32_t number, std::span<const std::uint8_t> packet) {
   const CardTable& cards = tables.cards;
   switch (number) {
@@ -263,21 +273,24 @@ bool serveChests(EconomyStore& store, const FeatureTables& tables, SessionLink& 
       std::optional<out::TimeUp> request = wire::msg::decode<out::TimeUp>(packet);
       if (!request) return false;
       answerChange<in::TreasureTimeUp>(
-          link, playerId, "chest opening", store.changeChests(playerId, [&](const ChestState& s) {
-            return openUnlocked(s, request->slot, unixNow(),
-                                drawChestGrant(cards, kindIn(s, request->slot)));
-          }));
+          link, playerId, "chest opening",
+          countOpening(store, tables.achievements, playerId,
+                       store.changeChests(playerId, [&](const ChestState& s) {
+                         return openUnlocked(s, request->slot, unixNow(),
+                                             drawChestGrant(cards, kindIn(s, request->slot)));
+                       })));
       return true;
     }
     case out::kFinishBox: {
       std::optional<out::FinishBox> request = wire::msg::decode<out::FinishBox>(packet);
       if (!request) return false;
-      answerChange<in::TreasureFinishBox>(link, playerId, "chest opening for diamonds",
-                                          store.changeChests(playerId, [&](const ChestState& s) {
-                                            return openAtOnce(
-                                                s, request->slot, request->diamondCost, unixNow(),
-                                                drawChestGrant(cards, kindIn(s, request->slot)));
-                                          }));
+      answerChange<in::TreasureFinishBox>(
+          link, playerId, "chest opening for diamonds",
+          countOpening(store, tables.achievements, playerId,
+                       store.changeChests(playerId, [&](const ChestState& s) {
+                         return openAtOnce(s, request->slot, request->diamondCost, unixNow(),
+                                           drawChestGrant(cards, kindIn(s, request->slot)));
+                       })));
       return true;
     }
     default:

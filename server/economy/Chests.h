@@ -47,7 +47,7 @@ ChestDecision openAtOnce(const ChestState& state, int slot, std::int32_t offered
 
 // Serves one of the chest requests of the logged-in player (packet: the number, the player id
 // and the body). False when the packet does not read as its request.
-bool serveChests(EconomyStore& store, const FeatureTables& tables, SessionLink& link,
+bool serveChests(Store& store, const FeatureTables& tables, SessionLink& link,
                  std::int32_t playerId, std::int32_t number, std::span<const std::uint8_t> packet);
 
 }  // namespace server

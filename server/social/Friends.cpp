@@ -93,11 +93,11 @@ bool Friends::onMessage(ServerContext& context, std::int32_t playerId, std::int3
     ServerContext& context;
     PlayerOutlet* outlet;
   } atOnce(context, outlet_);
-  return serve(context.store, atOnce, playerId, number, body);
+  return serve(context.store, context.achievements, atOnce, playerId, number, body);
 }
 
-bool Friends::serve(Store& store, PlayerOutlet& out, std::int32_t playerId, std::int32_t number,
-                    wire::Reader& body) const {
+bool Friends::serve(Store& store, const Achievements& achievements, PlayerOutlet& out,
+                    std::int32_t playerId, std::int32_t number, wire::Reader& body) const {
   switch (number) {
     case out::kFindFriend:
       return readThen<out::FindFriend>(
@@ -113,7 +113,7 @@ bool Friends::serve(Store& store, PlayerOutlet& out, std::int32_t playerId, std:
           body, [&](const out::AcceptFriend& m) { accept(store, playerId, m.userId); });
     case out::kSendGold:
       return readThen<out::SendGold>(
-          body, [&](const out::SendGold& m) { gold(store, out, playerId, m); });
+          body, [&](const out::SendGold& m) { gold(store, achievements, out, playerId, m); });
     case out::kRemoveFriend:
       return readThen<out::RemoveFriend>(
           body, [&](const out::RemoveFriend& m) { remove(store, out, playerId, m.userId); });
@@ -195,9 +195,10 @@ void Friends::accept(Store& store, std::int32_t playerId, std::int32_t requester
   }
 }
 
-void Friends::gold(Store& store, PlayerOutlet& out, std::int32_t playerId,
-                   const out::SendGold& m) const {
+void Friends::gold(Store& store, const Achievements& achievements, PlayerOutlet& out,
+                   std::int32_t playerId, const out::SendGold& m) const {
   std::int16_t answer = code::kGiftBadAction;
+  TaskCounter counted = TaskCounter::kGiftsSent;
   if (m.action == out::SendGold::kSend) {
     answer = giftCode(store.sendGift(playerId, m.userId, today()));
   } else if (m.action == out::SendGold::kCollect) {
@@ -205,6 +206,11 @@ void Friends::gold(Store& store, PlayerOutlet& out, std::int32_t playerId,
     answer =
         giftCode(store.collectGift(playerId, m.userId, today(), economy::kFriendGiftGold, reason));
     if (answer == code::kGiftOk) pushMoney(store, out, playerId);
+    counted = TaskCounter::kGiftsCollected;
+  }
+  // A gift sent or collected counts for the achievements and the daily tasks.
+  if (answer == code::kGiftOk && !achievements.countOne(store, playerId, counted)) {
+    logLine("player %d: the gold gift was not counted", playerId);
   }
   if (answer != code::kGiftOk) {
     logLine("player %d: gold action %d with player %d refused (code %d)", playerId, m.action,

@@ -16,6 +16,7 @@ class Reader;
 
 namespace server {
 
+class Achievements;
 class Store;
 struct ServerContext;
 
@@ -30,8 +31,8 @@ class Friends {
   bool onMessage(ServerContext& context, std::int32_t playerId, std::int32_t number,
                  wire::Reader& body);
   // The same as store work: on any thread, with that store, every packet handed to out.
-  bool serve(Store& store, PlayerOutlet& out, std::int32_t playerId, std::int32_t number,
-             wire::Reader& body) const;
+  bool serve(Store& store, const Achievements& achievements, PlayerOutlet& out,
+             std::int32_t playerId, std::int32_t number, wire::Reader& body) const;
 
   // The local calendar day of a time as yyyymmdd.
   static std::int32_t localDay(std::int64_t secondsSince1970);
@@ -47,8 +48,8 @@ class Friends {
   void lists(Store& store, PlayerOutlet& out, std::int32_t playerId,
              const wire::msg::out::GetFriendDatas& m) const;
   void accept(Store& store, std::int32_t playerId, std::int32_t requester) const;
-  void gold(Store& store, PlayerOutlet& out, std::int32_t playerId,
-            const wire::msg::out::SendGold& m) const;
+  void gold(Store& store, const Achievements& achievements, PlayerOutlet& out,
+            std::int32_t playerId, const wire::msg::out::SendGold& m) const;
   void remove(Store& store, PlayerOutlet& out, std::int32_t playerId, std::int32_t friendId) const;
   void deck(Store& store, PlayerOutlet& out, std::int32_t playerId, std::int32_t friendId) const;
   // The player's balances as 2007, after a gift was collected.

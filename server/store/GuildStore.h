@@ -34,6 +34,8 @@ class GuildStore {
   virtual GuildResult setGuildJob(std::int32_t guildId, std::int32_t playerId, int job) = 0;
   virtual GuildResult renameGuild(std::int32_t guildId, std::string_view name) = 0;
   virtual GuildResult setGuildNotice(std::int32_t guildId, std::string_view notice) = 0;
+  // Whether a join request is admitted at once.
+  virtual GuildResult setGuildAutoJoin(std::int32_t guildId, bool autoJoin) = 0;
   // The guild and every membership in it.
   virtual GuildResult deleteGuild(std::int32_t guildId) = 0;
 };

@@ -49,7 +49,10 @@ class SocialStore {
   // it, nothing for an unknown player or a storage failure.
   virtual std::optional<std::int64_t> sendWelcomeMail(std::int32_t playerId,
                                                       const NewMail& mail) = 0;
-  // The player's mails, newest first, at most `limit`, without their texts and attachments.
+  // The player's mails, at most `limit`, without their texts and attachments: every mail
+  // still unread or with an attachment not claimed first, newest first, then the read ones
+  // with nothing left to claim, newest first (those beyond the limit are not listed), so a
+  // gift is never out of reach.
   virtual std::optional<std::vector<MailRecord>> mailsOf(std::int32_t playerId, int limit) = 0;
   // One of the player's mails, whole, marked read; nothing when it is not his (or none).
   virtual std::optional<MailRecord> openMail(std::int32_t playerId, std::int64_t mailId) = 0;

@@ -94,6 +94,12 @@ struct BattleSide {
   std::int32_t cupsDelta = 0;
   std::int32_t expDelta = 0;
   std::int32_t goldDelta = 0;
+  // Spells the side laid (the room knows the cards), for the task counters.
+  std::int32_t spellsLaid = 0;
+  // Why the side earns nothing from the battle (an outcome the server could not accept,
+  // claims no honest roll explains); empty when it earned as usual. Such a side's earnings
+  // are zero and the battle moves neither its task counters nor its chests.
+  std::string refusal;
 };
 
 // One message of the battle as the server accepted it: who sent it, its number and body
@@ -278,6 +284,14 @@ enum class TaskCounter : int {
   kGoldEarned = 10,       // gold won in battles and from tasks
   kBestCups = 11,         // the most cups the account has held
   kCollection = 12,       // the most different slates the account has owned
+  kFiveStars = 13,        // the most different five-star slates the account has owned
+  kSpellsLaid = 14,       // spells laid in battles the server saw the moves of
+  kBestLevel = 15,        // the highest level the account has reached
+  kBestFriends = 16,      // the most friends the account has held at once
+  kGiftsSent = 17,        // daily gold gifts sent to friends
+  kChestsOpened = 18,     // chests opened
+  kGuildBattles = 19,     // battles finished while in a guild
+  kGiftsCollected = 20,   // gold gifts collected from friends
 };
 
 // One change to a counter: `amount` is added, or for a best-of counter the larger one kept.

@@ -124,6 +124,7 @@ GuildResult UnavailableStore::renameGuild(std::int32_t, std::string_view) {
 GuildResult UnavailableStore::setGuildNotice(std::int32_t, std::string_view) {
   return GuildResult::kFailed;
 }
+GuildResult UnavailableStore::setGuildAutoJoin(std::int32_t, bool) { return GuildResult::kFailed; }
 GuildResult UnavailableStore::deleteGuild(std::int32_t) { return GuildResult::kFailed; }
 bool UnavailableStore::openOrder(RechargeOrder&) { return {}; }
 std::optional<RechargeOrder> UnavailableStore::findOrder(std::string_view) { return {}; }

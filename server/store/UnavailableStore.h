@@ -71,6 +71,7 @@ class UnavailableStore : public Store {
   GuildResult setGuildJob(std::int32_t, std::int32_t, int) override;
   GuildResult renameGuild(std::int32_t, std::string_view) override;
   GuildResult setGuildNotice(std::int32_t, std::string_view) override;
+  GuildResult setGuildAutoJoin(std::int32_t, bool) override;
   GuildResult deleteGuild(std::int32_t) override;
   bool openOrder(RechargeOrder&) override;
   std::optional<RechargeOrder> findOrder(std::string_view) override;
