@@ -431,7 +431,13 @@ class StoreLoadThread {
     std::int32_t id = 0;
   };
   void begin(Client& client) {
-    if (client.link.fd >= 0) ::close(client.link.fd);
+    if (client.link.fd >= 0) {
+      // Closed at once (a reset): thousands of sign-ups a minute would otherwise leave their
+      // ports waiting and run the next run out of them.
+      const linger reset{.l_onoff = 1, .l_linger = 0};
+      ::setsockopt(client.link.fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      ::close(client.link.fd);
+    }
     client.link = Connection{};
     client.link.fd = connectLoopback(port_);
     epoll_event event{};
