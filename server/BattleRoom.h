@@ -29,8 +29,8 @@ struct RoomPlayer {
   std::int32_t playerId = 0;  // 0 for the bot
   std::string name;
   std::int32_t cups = 0;
-  std::vector<std::int16_t> owned;    // ascending: the slates he may lay
-  std::vector<wire::DeckPlace> deck;  // his current group, for the record
+  std::vector<std::int16_t> owned;    // ascending: the slates of his collection
+  std::vector<wire::DeckPlace> deck;  // his current group at the match: the slates he may lay
 };
 
 // What the room made of a message.
@@ -41,6 +41,7 @@ enum class Verdict {
   kWrongRoom,  // the room number or the opponent's id is not this battle's
   kUnknownSlate,
   kNotOwned,
+  kNotInGroup,
   kPlayedTwice,
   kIllegalFootprint,
   kTooLittlePower,

@@ -1,6 +1,6 @@
 // Battles on the real korvel-server process: two protocol clients over loopback play a whole
-// battle, each keeping its own board from what the server forwards; the turn clock, a
-// reconnect into a running battle and the bot's match.
+// battle, each keeping its own board from what the server forwards; a slate outside the battle
+// group, the turn clock, a reconnect into a running battle and the bot's match.
 #include <gtest/gtest.h>
 
 #include "BattlePlayer.h"
@@ -124,6 +124,44 @@ TEST_F(BattleServerTest, TwoClientsPlayAWholeBattleOnMirroredBoards) {
   EXPECT_EQ(a->player->results()->code, 0);
   EXPECT_EQ(b->player->results()->outcome, expected == 3 ? 3 : 3 - expected);
   EXPECT_EQ(b->player->round(), 12);
+}
+
+TEST_F(BattleServerTest, AnOwnedSlateOutsideTheBattleGroupIsRefusedLikeAForgedMove) {
+  startServer();
+  std::unique_ptr<Side> a = signUp("alice"), b = signUp("bob");
+  ASSERT_TRUE(a && b);
+  for (Side* side : {a.get(), b.get()}) {
+    send(*side, wire::msg::encodeRequest(out::SearchBattle{}, side->player->selfId()));
+  }
+  // The first mover also plays a cheat's side: a tutorial slate every new account owns, which
+  // is not in the group he battles with.
+  std::optional<testsupport::BattlePlayer> cheat;
+  for (Side* side : {a.get(), b.get()}) {
+    std::optional<testsupport::Packet> found = side->client.receiveNumber(in::kSearching, kWait);
+    ASSERT_TRUE(found && side->player->matched(*found));
+    if (side->player->movesFirst()) {
+      cheat.emplace(side->player->selfId(), cards, std::vector<int>{104}, kWord);
+      ASSERT_TRUE(cheat->matched(*found));
+    }
+  }
+  if (!a->player->movesFirst()) std::swap(a, b);
+  ASSERT_TRUE(cheat);
+
+  std::optional<wire::Writer> outsider = cheat->layOne();
+  ASSERT_TRUE(outsider);
+  send(*a, std::move(*outsider));
+  std::optional<wire::Writer> honest = a->player->layOne();
+  ASSERT_TRUE(honest);
+  send(*a, std::move(*honest));
+  // Only the honest move reaches the other side, and the boards still agree.
+  std::optional<testsupport::Packet> arrived = b->client.receive(kWait);
+  ASSERT_TRUE(arrived);
+  std::optional<in::Battle> move = wire::msg::decode<in::Battle>(*arrived);
+  ASSERT_TRUE(move);
+  EXPECT_NE(move->move.slateId, 104);
+  ASSERT_TRUE(b->player->receive(*arrived));
+  EXPECT_EQ(a->player->view().board, b->player->view().board.mirrored());
+  EXPECT_NE(process.log().find("slate outside the battle group"), std::string::npos);
 }
 
 TEST_F(BattleServerTest, ASideThatNeverEndsItsTurnLosesOnTheClock) {
