@@ -69,7 +69,10 @@ int runAdmin(const char* name, const std::vector<std::string>& args,
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
-  std::unique_ptr<server::SqliteStore> store = server::SqliteStore::open(command->db);
+  // Beside a running server the database may be busy for a while: the command waits its turn.
+  std::unique_ptr<server::SqliteStore> store =
+      server::SqliteStore::open(command->db, server::SqliteStore::Checkpoints::kOwnThread,
+                                {server::SqliteStore::kAdminPatience, stdout});
   if (!store) return 1;
   return run(*command, *store, stdout);
 }
