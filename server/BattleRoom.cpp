@@ -374,6 +374,12 @@ void BattleRoom::tick(Clock::time_point now) {
   if (now - turnStart_ >= rules_.timings.turnLimit) finishWithLoser(turnSeat_, "ran out of time");
 }
 
+void BattleRoom::stop(const char* why) {
+  if (phase_ == Phase::kFinished) return;
+  unrewarded_ = true;
+  finish(kDraw, kDraw, why);
+}
+
 void BattleRoom::finishWithLoser(int loser, const char* why) {
   finish(loser == 0 ? kLoss : kWin, loser == 0 ? kWin : kLoss, why);
 }
@@ -403,7 +409,7 @@ std::optional<BattleRecord> BattleRoom::pendingResult() const {
     side.outcome = seat.outcome;
     side.blocks = botBattle() ? 0 : (s == 0 ? counts.self : counts.oppo);
     side.deck = seat.player.deck;
-    if (side.playerId > 0) {
+    if (side.playerId > 0 && !unrewarded_) {
       const economy::BattleReward reward = economy::battleReward(seat.outcome, botBattle());
       side.cupsDelta = reward.cups;
       side.expDelta = reward.exp;

@@ -97,6 +97,8 @@ class BattleRoom {
   bool connected(int seat) const { return seats_[seat].connected; }
   // The turn clock and the reconnect window.
   void tick(Clock::time_point now);
+  // Ends a running battle as a draw for both, earning nothing (the server is stopping).
+  void stop(const char* why);
 
   // The battle has ended and its record is not taken yet: the record to store, with each
   // side's outcome and earnings (Economy.h).
@@ -155,6 +157,8 @@ class BattleRoom {
   Clock::time_point started_;
   Clock::time_point turnStart_;
   bool resultTaken_ = false;
+  // Ended by stop(): the record holds no rewards.
+  bool unrewarded_ = false;
   bool resultsSent_ = false;
   std::vector<RecordedMessage> moves_;
   std::vector<Delivery> outbox_;
