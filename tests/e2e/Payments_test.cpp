@@ -9,7 +9,6 @@
 #include <httplib.h>
 #include <json/json.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 
 #include "DevPayPlatform.h"
 #include "LedgerCheck.h"
+#include "LoopbackCrowd.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
 #include "WireClient.h"
@@ -38,76 +38,6 @@ namespace out = wire::msg::out;
 constexpr const char* kSecret = "payments-e2e-secret";
 constexpr const char* kPaymentKey = "payments-e2e-key";
 constexpr auto kWait = 10s;
-
-// A connection from the loopback address 127.0.0.`host` to port; -1 when it cannot be made.
-int connectFrom(int host, std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(0x7f000000u | static_cast<std::uint32_t>(host));
-  sockaddr_in remote{};
-  remote.sin_family = AF_INET;
-  remote.sin_port = htons(port);
-  remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Connections that hold a server's port without ever finishing a request, from many
-// addresses: every other one sends a byte of a request head now and then, the rest nothing. A
-// connection the server closes is opened again, so the count stays up while the attack runs.
-class SlowAttack {
- public:
-  SlowAttack(std::uint16_t port, int connections, int hosts) : port_(port), hosts_(hosts) {
-    for (int i = 0; i < connections; ++i) slots_.push_back(connectFrom(hostOf(i), port_));
-    thread_ = std::thread([this] { run(); });
-  }
-  ~SlowAttack() {
-    stop_ = true;
-    thread_.join();
-    for (int fd : slots_) {
-      if (fd >= 0) ::close(fd);
-    }
-  }
-  SlowAttack(const SlowAttack&) = delete;
-  SlowAttack& operator=(const SlowAttack&) = delete;
-  int open() const {
-    int count = 0;
-    for (int fd : slots_) count += fd >= 0;
-    return count;
-  }
-
- private:
-  int hostOf(int slot) const { return 2 + slot % hosts_; }
-  void run() {
-    static constexpr char kHead[] = "POST /pay/notify HTTP/1.1\r\nHost: x\r\n";
-    for (std::size_t round = 0; !stop_; ++round) {
-      for (std::size_t i = 0; i < slots_.size(); ++i) {
-        char probe = 0;
-        const bool gone = slots_[i] >= 0 && ::recv(slots_[i], &probe, 1, MSG_DONTWAIT) == 0;
-        if (gone || slots_[i] < 0) {
-          if (slots_[i] >= 0) ::close(slots_[i]);
-          slots_[i] = connectFrom(hostOf(static_cast<int>(i)), port_);
-        }
-        if (slots_[i] >= 0 && i % 2 == 0) {
-          ::send(slots_[i], kHead + round % (sizeof kHead - 1), 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        }
-      }
-      for (int tick = 0; tick < 10 && !stop_; ++tick) std::this_thread::sleep_for(100ms);
-    }
-  }
-
-  std::uint16_t port_;
-  int hosts_;
-  std::vector<int> slots_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 class PaymentsTest : public testing::Test {
  protected:
@@ -219,11 +149,7 @@ TEST_F(PaymentsTest, APaidOrderIsCreditedOnceAndKeptAcrossARestart) {
 }
 
 TEST_F(PaymentsTest, APaymentIsCreditedWhileAThousandSlowOrIdleConnectionsAreOpen) {
-  rlimit files{};
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
-  files.rlim_cur = files.rlim_max;
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
-  ASSERT_GE(files.rlim_cur, 1200u);
+  ASSERT_TRUE(testsupport::raiseDescriptorLimit(1200));
   testsupport::WireClient game;
   const std::int32_t id = logIn(game);
   ASSERT_NE(id, 0);
@@ -237,7 +163,7 @@ TEST_F(PaymentsTest, APaymentIsCreditedWhileAThousandSlowOrIdleConnectionsAreOpe
   const std::int32_t before = confirm(game, id, order->orderId)->diamonds;
 
   // A thousand connections from forty addresses, each within what one address may hold.
-  SlowAttack attack(server.payPort(), 1000, 40);
+  testsupport::LoopbackCrowd attack(server.payPort(), 1000, 40, 1s);
   ASSERT_EQ(attack.open(), 1000);
   std::this_thread::sleep_for(1s);
   const auto start = std::chrono::steady_clock::now();
@@ -250,7 +176,7 @@ TEST_F(PaymentsTest, APaymentIsCreditedWhileAThousandSlowOrIdleConnectionsAreOpe
 
   // One address holds no more than its share: the connections past it are closed at once.
   std::vector<int> crowd;
-  for (int i = 0; i < 40; ++i) crowd.push_back(connectFrom(200, server.payPort()));
+  for (int i = 0; i < 40; ++i) crowd.push_back(testsupport::connectFrom(200, server.payPort()));
   std::this_thread::sleep_for(500ms);
   int closed = 0;
   for (int fd : crowd) {
