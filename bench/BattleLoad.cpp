@@ -709,11 +709,12 @@ std::optional<BattleRun> playBattles(const Settings& settings, const rules::Card
   testsupport::TempDir dir;
   testsupport::ServerProcess server;
   if (dir.path().empty() ||
-      !server.start(KORVEL_SERVER_BIN,
-                    {"--db", dir.file("load.db"), "--platform-secret", kSecret, "--data",
-                     KORVEL_RES_DATA, "--turn-word", kWord, "--max-packets", "100000", "--bot-wait",
-                     "30", "--max-connections", "1000000"},
-                    dir.file("server.log"))) {
+      !server.start(
+          KORVEL_SERVER_BIN,
+          {"--db", dir.file("load.db"), "--platform-secret", kSecret, "--data", KORVEL_RES_DATA,
+           "--turn-word", kWord, "--max-packets", "100000", "--bot-wait", "30", "--max-connections",
+           "1000000", "--accepts-per-second", "1000000", "--guests-per-address", "1000000"},
+          dir.file("server.log"))) {
     std::fprintf(stderr, "korvel_bench_battles: the server did not start\n");
     return std::nullopt;
   }

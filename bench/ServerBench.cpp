@@ -49,11 +49,24 @@ class BenchServer {
   // store: the arguments naming the store (an SQLite file of its own by default).
   bool start(std::vector<std::string> store = {}, std::vector<std::string> extra = {}) {
     if (store.empty()) store = {"--db", dir_.file("bench.db")};
-    std::vector<std::string> args = {
-        "--platform-secret", kSecret,   "--data",          KORVEL_RES_DATA,
-        "--max-connections", "1000000", "--login-timeout", "3600",
-        "--idle-timeout",    "3600",    "--ping-interval", "3600",
-        "--max-packets",     "100000"};
+    std::vector<std::string> args = {"--platform-secret",
+                                     kSecret,
+                                     "--data",
+                                     KORVEL_RES_DATA,
+                                     "--max-connections",
+                                     "1000000",
+                                     "--login-timeout",
+                                     "3600",
+                                     "--idle-timeout",
+                                     "3600",
+                                     "--ping-interval",
+                                     "3600",
+                                     "--max-packets",
+                                     "100000",
+                                     "--accepts-per-second",
+                                     "1000000",
+                                     "--guests-per-address",
+                                     "1000000"};
     args.insert(args.end(), store.begin(), store.end());
     args.insert(args.end(), extra.begin(), extra.end());
     return process_.start(KORVEL_SERVER_BIN, args, dir_.file("server.log"));

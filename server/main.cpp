@@ -9,6 +9,7 @@
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
 #include <asio/signal_set.hpp>
+#include <asio/steady_timer.hpp>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "Server.h"
 #include "ServerContext.h"
 #include "ServerOptions.h"
+#include "SqliteStore.h"
 #include "StoreFactory.h"
 #include "StorePool.h"
 #include "WordFilter.h"
@@ -56,6 +58,10 @@ void fitDescriptorLimit(std::size_t& maxConnections) {
   maxConnections = fits;
 }
 
+// How long the last packets (the results of the battles a stop ended) have to leave before the
+// connections close.
+constexpr std::chrono::milliseconds kLastPacketsGrace{200};
+
 // korvel-server send-mail ... and add-code ...: an admin command on the database, then exit.
 template <typename Command>
 int runAdmin(const char* name, const std::vector<std::string>& args,
@@ -71,8 +77,10 @@ int runAdmin(const char* name, const std::vector<std::string>& args,
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
-  std::unique_ptr<server::Store> store =
-      server::openStore({.db = command->db, .barrier = nullptr, .checkpoints = true});
+  // Beside a running server the database may be busy for a while: the command waits its turn.
+  std::unique_ptr<server::SqliteStore> store =
+      server::SqliteStore::open(command->db, server::SqliteStore::Checkpoints::kOwnThread,
+                                {server::SqliteStore::kAdminPatience, stdout});
   if (!store) return 1;
   return run(*command, *store, stdout);
 }
@@ -183,13 +191,27 @@ int main(int argc, char** argv) {
   listener.serve(*context);
   server::MailWatch mailWatch(io, *context);
   mailWatch.start();
+  // Every result still queued is committed, and its room told, before the process ends; later
+  // results are stored at once on this thread.
+  auto stopResults = [&] {
+    if (!results) return;
+    results->stop();
+    context->battles.collectResults(*context, std::chrono::steady_clock::now());
+    context->battles.setResultWriter(nullptr);
+  };
   // Caught before the line below says the server serves: a stop sent at once is a clean one.
   asio::signal_set signals(io, SIGINT, SIGTERM);
+  asio::steady_timer lastPackets(io);
   signals.async_wait([&](const asio::error_code& waitError, int signal) {
     if (waitError) return;
     server::logLine("stopping on signal %d", signal);
     mailWatch.stop();
-    listener.stop();
+    // A running battle ends as a draw for both without rewards, recorded, and its results go to
+    // whoever is connected; they leave before the connections close.
+    stopResults();
+    context->battles.stopAll(*context, std::chrono::steady_clock::now());
+    lastPackets.expires_after(kLastPacketsGrace);
+    lastPackets.async_wait([&](const asio::error_code&) { listener.stop(); });
   });
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine(
@@ -198,18 +220,14 @@ int main(int argc, char** argv) {
       filter.size(), pool ? pool->workers() : std::size_t{0});
   // Returns once stopped and every connection's last handler has run.
   io.run();
-  // The store work handed in is done (its answers have nowhere to go now) before the results
-  // it may wait for are committed.
+  // The store work handed in is done (its answers have nowhere to go now); the results it may
+  // wait for were committed at the stop.
   if (pool) {
     pool->stop();
     context->pool = nullptr;
   }
   payEndpoint.stop();
-  // Every result still queued is committed before the process ends.
-  if (results) {
-    context->battles.setResultWriter(nullptr);
-    results->stop();
-  }
+  stopResults();
   server::logLine("stopped");
   return 0;
 }

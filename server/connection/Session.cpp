@@ -215,12 +215,17 @@ void Session::resume(const out::ResumeSession& request, std::int32_t sender) {
           account->reset();
         }
       },
-      [this, account](Outbox&) {
+      [this, account, room = request.room](Outbox&) {
         if (*account) {
           bindTo((*account)->playerId);
           accountName_ = (*account)->accountName;
           logLine("connection %llu: player %d resumed", ull(link_.linkId()), playerId_);
-          context_.battles.resumed(context_, playerId_);
+          if (!context_.battles.resumed(context_, playerId_) && room != 0) {
+            // Ended while he was away, or before the server restarted: his client leaves it.
+            logLine("connection %llu: room %d of player %d is no longer here", ull(link_.linkId()),
+                    room, playerId_);
+            answer(in::ResumeRefused{{code::kResumeBattleGone}});
+          }
         }
         releaseHeld();
       });

@@ -91,7 +91,10 @@ GiftResult UnavailableStore::collectGift(std::int32_t, std::int32_t, std::int32_
                                          std::string_view) {
   return GiftResult::kFailed;
 }
-std::optional<std::int64_t> UnavailableStore::sendMail(std::int32_t, const NewMail&) { return {}; }
+std::optional<std::vector<std::int64_t>> UnavailableStore::sendMail(std::span<const std::int32_t>,
+                                                                    const NewMail&) {
+  return {};
+}
 std::optional<std::int64_t> UnavailableStore::sendWelcomeMail(std::int32_t, const NewMail&) {
   return {};
 }

@@ -54,7 +54,8 @@ class UnavailableStore : public Store {
   GiftResult sendGift(std::int32_t, std::int32_t, std::int32_t) override;
   GiftResult collectGift(std::int32_t, std::int32_t, std::int32_t, std::int64_t,
                          std::string_view) override;
-  std::optional<std::int64_t> sendMail(std::int32_t, const NewMail&) override;
+  std::optional<std::vector<std::int64_t>> sendMail(std::span<const std::int32_t>,
+                                                    const NewMail&) override;
   std::optional<std::int64_t> sendWelcomeMail(std::int32_t, const NewMail&) override;
   std::optional<std::vector<MailRecord>> mailsOf(std::int32_t, int) override;
   std::optional<MailRecord> openMail(std::int32_t, std::int64_t) override;
