@@ -5,9 +5,11 @@
 #include "CardTable.h"
 #include "Economy.h"
 #include "Log.h"
+#include "battlewire/MoveWire.h"
 #include "rules/Placement.h"
 #include "rules/Recycle.h"
 #include "rules/Score.h"
+#include "rules/Turns.h"
 
 namespace server {
 namespace {
@@ -15,8 +17,6 @@ namespace {
 namespace in = wire::msg::in;
 namespace out = wire::msg::out;
 
-constexpr int kLastRound = 11;
-constexpr int kFirstRecycleRound = 9;
 constexpr std::int16_t kWin = static_cast<std::int16_t>(rules::Outcome::kWin);
 constexpr std::int16_t kLoss = static_cast<std::int16_t>(rules::Outcome::kLoss);
 constexpr std::int16_t kDraw = static_cast<std::int16_t>(rules::Outcome::kDraw);
@@ -30,22 +30,6 @@ std::int16_t opposite(std::int16_t outcome) {
 std::vector<std::uint8_t> bytesOf(wire::Writer& packet) {
   std::span<const std::uint8_t> bytes = packet.finish();
   return {bytes.begin(), bytes.end()};
-}
-
-std::vector<rules::Cell> cellsOf(const std::vector<wire::msg::GridCell>& cells) {
-  std::vector<rules::Cell> out;
-  out.reserve(cells.size());
-  for (const wire::msg::GridCell& cell : cells) out.push_back({cell.row, cell.column});
-  return out;
-}
-
-rules::Move moveOf(const wire::msg::BattleMove& message) {
-  rules::Move move;
-  move.slateId = message.slateId;
-  move.anchor = {message.anchor.row, message.anchor.column};
-  move.claims = cellsOf(message.claims);
-  move.recycledIds.assign(message.recycledIds.begin(), message.recycledIds.end());
-  return move;
 }
 
 // The ids of the opponent's slates a placement at anchor covers, as the mover's own board
@@ -133,8 +117,8 @@ BattleRoom::BattleRoom(std::int32_t room, std::array<RoomPlayer, 2> players, con
     return;
   }
   // The first mover's first turn starts now, with its income.
-  seats_[0].view.groundPower = economy::kBattleStartPower + economy::turnIncome(1);
-  seats_[1].view.groundPower = economy::kBattleStartPower;
+  seats_[0].view.groundPower = rules::kBattleStartPower + rules::turnIncome(1);
+  seats_[1].view.groundPower = rules::kBattleStartPower;
   for (int s = 0; s < 2; ++s) {
     const RoomPlayer& other = s == 0 ? second : first;
     emit(s, in::Searching{.code = in::Searching::kPlayer,
@@ -208,7 +192,7 @@ Verdict BattleRoom::move(std::int32_t sender, const out::SendBattle& message) {
     return no(Verdict::kNotOwned);
   }
   if (mover.played.count(message.slateId) > 0) return no(Verdict::kPlayedTwice);
-  const rules::Move move = moveOf(message);
+  const rules::Move move = battlewire::toMove(message);
   switch (rules::checkPlacement(mover.view, *card, move.anchor)) {
     case rules::DropResult::kPlaceable:
       break;
@@ -250,9 +234,11 @@ Verdict BattleRoom::turnOver(std::int32_t sender, const out::TurnOver& message,
     return no(Verdict::kForgedCounts);
   }
   record(sender, message);
-  if (seat == 1 && round_ >= kLastRound) {
+  const rules::AfterSecondTurn after =
+      seat == 1 ? rules::afterSecondTurn(round_) : rules::AfterSecondTurn::kNextTurn;
+  if (after == rules::AfterSecondTurn::kReport) {
     phase_ = Phase::kAwaitReport;
-  } else if (seat == 1 && round_ >= kFirstRecycleRound) {
+  } else if (after == rules::AfterSecondTurn::kRecycle) {
     phase_ = Phase::kAwaitRecycle;
   } else {
     passTurn(now);
@@ -266,7 +252,7 @@ void BattleRoom::passTurn(Clock::time_point now) {
   phase_ = Phase::kTurn;
   turnStart_ = now;
   rules::BattleView& view = seats_[turnSeat_].view;
-  view.groundPower += economy::turnIncome(round_);
+  view.groundPower += rules::turnIncome(round_);
   emit(turnSeat_,
        in::ChangeTurn{.code = 0, .groundPower = static_cast<std::int16_t>(view.groundPower)});
 }
@@ -277,7 +263,7 @@ Verdict BattleRoom::recycle(std::int32_t sender, const out::Recovery& message,
   auto no = [&](Verdict verdict) { return refuse(sender, out::Recovery::kNumber, verdict); };
   if (phase_ == Phase::kFinished) return no(Verdict::kBattleOver);
   if (seat < 0) return no(Verdict::kRecycleNotAllowed);
-  const std::vector<rules::Cell> cells = cellsOf(message.blocks);
+  const std::vector<rules::Cell> cells = battlewire::toCells(message.blocks);
   if (botBattle()) {
     // The player is the side that moved second; the server does not know the bot's board.
     if (!addressed(seat, message.opponentId, message.room)) return no(Verdict::kWrongRoom);

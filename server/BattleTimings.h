@@ -4,20 +4,24 @@
 
 #include <chrono>
 
+#include "rules/Turns.h"
+
 namespace server {
 
 struct BattleTimings {
   // A searcher nobody was matched with by then plays the bot.
   std::chrono::milliseconds botWait{10'000};
-  // A side that has not ended its turn this long after it began loses: the 30 s turn the
-  // client counts down, and grace for a slow network.
-  std::chrono::milliseconds turnLimit{45'000};
+  // A side that has not ended its turn this long after it began loses: the turn the client
+  // counts down, and grace for a slow network.
+  std::chrono::milliseconds turnLimit{std::chrono::seconds(rules::kTurnSeconds) +
+                                      std::chrono::seconds(15)};
   // A player whose connection dropped mid-battle and has not resumed by then loses.
   std::chrono::milliseconds reconnectWindow{20'000};
-  // A battle against the bot that has not been reported over by then is lost: eleven rounds
-  // of the bot's eight seconds and the player's turn.
+  // A battle against the bot that has not been reported over by then is lost: every round of
+  // the bot's thinking and the player's turn, with grace.
   std::chrono::milliseconds botBattleLimit() const {
-    return 11 * (turnLimit + std::chrono::milliseconds(10'000));
+    return rules::kLastRound *
+           (turnLimit + std::chrono::seconds(rules::kBotThinkSeconds) + std::chrono::seconds(2));
   }
 };
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/GameEvents.h"
-#include "battle/RulesBridge.h"
+#include "app/RulesBridge.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/Files.h"

@@ -12,18 +12,19 @@
 #include <vector>
 
 #include "app/DataBattle.h"
+#include "app/DataBox.h"
 #include "app/DataHonor.h"
+#include "app/DataMail.h"
 #include "app/DataOver.h"
 #include "app/DataRank.h"
 #include "app/DataReplay.h"
 #include "app/DataSlate.h"
 #include "app/DataSociety.h"
 #include "app/DataUser.h"
+#include "app/GameEnums.h"
 #include "app/SDKinfo.h"
-#include "battle/BattleSession.h"
-#include "collection/DataBox.h"
 #include "eng/Types.h"
-#include "social/DataMail.h"
+#include "model/BattleSession.h"
 #include "wire/messages/Battle.h"
 
 class ItemBlock;
@@ -108,7 +109,8 @@ class GameGlobal {
   // recycledIds and sets countsDirty.
   BattleSession::Drop dropSlate(int slateId, eng::Vec2 point);
   // The opponent's move (6008) is applied: lastMove, claimPositions replaced by its claims,
-  // the local slates it took off appended to recycledIds, battlePhase 6, countsDirty.
+  // the local slates it took off appended to recycledIds, battlePhase kMoveArrived,
+  // countsDirty.
   // Nothing changes when no battle runs or the model refuses the move.
   std::optional<BattleSession::Change> receiveBattle(const wire::msg::in::Battle& message);
   // camp (1 the local player, 2 the opponent) acts now; a new round when it moved first.
@@ -137,7 +139,7 @@ class GameGlobal {
   void setBlockState(rules::Cell cell, rules::BlockState state);
   // The local player's own move shown as claims: the claims of slate slateId are taken in the
   // player's name (no slate drawn, no footprint laid) and redrawn; lastMove names the player
-  // at anchor, battlePhase 6. False when no battle runs or the table has no such slate.
+  // at anchor, battlePhase kMoveArrived. False when no battle runs or the table has no such slate.
   bool receiveOwnClaims(int slateId, rules::Cell anchor, const std::vector<rules::Cell>& claims);
 
   // --- The bot ----------------------------------------------------------------------------
@@ -225,7 +227,7 @@ class GameGlobal {
   // A match answer (6002 code 0 or 3) stored an opponent that no battle scene has taken yet.
   bool matchReady = false;
   bool isBotBattle = false;
-  int battlePhase = 0;
+  BattlePhase battlePhase = BattlePhase::kNone;
   // The turn, the counts and the power: what the match stored until startBattle, then the
   // running battle's, kept by the calls above (set them directly only between battles).
   // 1 the local player, 2 the opponent (SlateCamp values).
@@ -262,7 +264,7 @@ class GameGlobal {
   // Copies the running battle's power, turn and counts into the members above.
   void mirrorBattle();
   // The mirrors of an opponent's move the model took: lastMove, claimPositions, recycledIds,
-  // battlePhase 6, countsDirty, and the move queued for the scene to draw.
+  // battlePhase kMoveArrived, countsDirty, and the move queued for the scene to draw.
   void takeOppoMove(int moverId, const BattleSession::Change& change);
 
   std::unique_ptr<BattleSession> battle_;

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "collection/DataBox.h"
+#include "app/DataBox.h"
 #include "eng/Armature.h"
 #include "eng/Event.h"
 #include "eng/MenuItemImage.h"
 #include "eng/Sprite.h"
-#include "screens/GameTimer.h"
+#include "ui/GameTimer.h"
 
 class ItemBox : public eng::Sprite {
  public:

@@ -8,19 +8,15 @@
 #include "app/GameConstants.h"
 #include "app/GameEnums.h"
 #include "app/GameGlobal.h"
+#include "battlewire/MoveWire.h"
 #include "eng/Log.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
-#include "rules/Types.h"
+#include "rules/Turns.h"
 #include "wire/messages/Battle.h"
 
 namespace {
 
-// battlePhase values the battle scene acts on.
-constexpr int kPhaseTurnStarts = 7;
-constexpr int kPhaseResults = 10;
-// The bot's side starts with this much ground power.
-constexpr int kBotStartPower = 2;
 constexpr int kPopUpFontSize = 50;
 // What the player reads when the server answers the search with something that is no match.
 constexpr const char* kNoMatchText = "匹配失败，请重新开始";
@@ -53,7 +49,7 @@ void CEncodeDecode::Searching() {
       g->oppoUser.setFirst(0);
       g->currentCamp = CAMP_OPPO;
       g->firstCamp = CAMP_OPPO;
-      g->GroundPower(kBotStartPower);
+      g->GroundPower(rules::kBattleStartPower);
       g->intialBotCard();
       g->matchReady = true;
       break;
@@ -91,19 +87,14 @@ void CEncodeDecode::ChangeTurn() {
   GameGlobal* g = GameGlobal::getInstance();
   g->GroundPower(message->groundPower);
   g->beginTurn(CAMP_SELF);
-  g->battlePhase = kPhaseTurnStarts;
+  g->battlePhase = BattlePhase::kTurnStarts;
   SocketClient::getInstance()->hasResponse = true;
 }
 
 void CEncodeDecode::Recycle() {
   const std::optional<wire::msg::in::Recycle> message = decodeBody<wire::msg::in::Recycle>();
   if (!message) return;
-  std::vector<rules::Cell> positions;
-  positions.reserve(message->recycle.blocks.size());
-  for (const wire::msg::GridCell& cell : message->recycle.blocks) {
-    positions.push_back({cell.row, cell.column});
-  }
-  GameGlobal::getInstance()->receiveRecycle(positions);
+  GameGlobal::getInstance()->receiveRecycle(battlewire::toCells(message->recycle.blocks));
 }
 
 void CEncodeDecode::BattleResults() {
@@ -112,7 +103,7 @@ void CEncodeDecode::BattleResults() {
   if (!message) return;
   GameGlobal* g = GameGlobal::getInstance();
   g->selfUser->setMatchTime(g->selfUser->getMatchTime() + 1);
-  g->battlePhase = kPhaseResults;
+  g->battlePhase = BattlePhase::kResults;
   DataOver& result = g->battleResult;
   result.setCups(message->cups);
   result.setExp(message->exp);

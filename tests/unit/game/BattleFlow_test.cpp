@@ -12,8 +12,8 @@
 #include "app/Settings.h"
 #include "battle/ItemSlate.h"
 #include "battle/LayerOver.h"
-#include "battle/MoveWire.h"
 #include "battle/SceneGame.h"
+#include "battlewire/MoveWire.h"
 #include "eng/Application.h"
 #include "rules/Recycle.h"
 #include "wire/Message.h"
@@ -142,7 +142,7 @@ TEST_F(BattleFlowTest, AnOnlineBattleWithScriptedAnswers) {
     // The opponent lays a 1 x 1 slate of the local deck's kind on the left edge.
     const DataSlate card = deck()[1];
     wire::msg::in::Battle move{
-        31, battle::toSendBattle({card.getSlateID(), {round - 1, 0}, {}, {}}, 25)};
+        31, battlewire::toSendBattle({card.getSlateID(), {round - 1, 0}, {}, {}}, 25)};
     wire::Writer out = wire::msg::encodeAnswer(move);
     const std::span<const uint8_t> bytes = out.finish();
     ASSERT_TRUE(peer_.write(std::vector<uint8_t>(bytes.begin(), bytes.end())));

@@ -10,7 +10,7 @@
 #include "AppScreenFixture.h"
 #include "ReceivedPacket.h"
 #include "SceneGameFixture.h"
-#include "battle/MoveWire.h"
+#include "battlewire/MoveWire.h"
 #include "net/CEncodeDecode.h"
 #include "rules/Recycle.h"
 #include "wire/Message.h"
@@ -44,7 +44,7 @@ class BattleHandlersTest : public AppScreenFixture {
   // The 6008 of the opponent's slate 12 at (4, 4) with claims, covering own slates.
   static Bytes packet(std::int32_t mover = 31, std::vector<int> covered = {}) {
     return received::bytesOf(wire::msg::in::Battle{
-        mover, battle::toSendBattle({12, {4, 4}, {{4, 5}, {13, 0}}, std::move(covered)}, 25)});
+        mover, battlewire::toSendBattle({12, {4, 4}, {{4, 5}, {13, 0}}, std::move(covered)}, 25)});
   }
   static void receive(const Bytes& body) { received::dispatch(body); }
 };
@@ -58,7 +58,7 @@ TEST_F(BattleHandlersTest, TheOpponentsMoveGoesOnTheModelAndItsMirrors) {
   EXPECT_EQ(*view.board.find({4, 5}), (rules::Block{S::kOppoHold, ATTR_FIRE}));
   EXPECT_TRUE(view.oppoPlaced.empty()) << "a spell does not stay";
   EXPECT_TRUE(SocketClient::getInstance()->hasResponse);
-  EXPECT_EQ(g->battlePhase, 6);
+  EXPECT_EQ(g->battlePhase, BattlePhase::kMoveArrived);
   EXPECT_EQ(g->lastMove.getUserID(), 31);
   EXPECT_EQ(g->lastMove.getSlateID(), 12);
   EXPECT_EQ(g->lastMove.getSlateRow(), 4);
@@ -86,7 +86,7 @@ TEST_F(BattleHandlersTest, APacketThatCannotBeAMoveChangesNothing) {
 
   EXPECT_EQ(g->battle()->view(), before);
   EXPECT_FALSE(SocketClient::getInstance()->hasResponse);
-  EXPECT_EQ(g->battlePhase, 0);
+  EXPECT_EQ(g->battlePhase, BattlePhase::kNone);
   EXPECT_TRUE(g->claimPositions.empty());
   EXPECT_FALSE(g->countsDirty);
 
@@ -154,17 +154,17 @@ TEST_F(BattleHandlersTest, EveryShortBodyOfTheTurnMatchAndResultAnswersIsRefused
     for (std::size_t n = 0; n < c.body.size(); ++n) {
       SCOPED_TRACE(testing::Message() << c.number << " cut to " << n);
       GameGlobal* g = global();
-      g->battlePhase = 0;
+      g->battlePhase = BattlePhase::kNone;
       SocketClient::getInstance()->hasResponse = false;
       receive(numbered(c.number, Bytes(c.body.begin(), c.body.begin() + static_cast<long>(n))));
       EXPECT_FALSE(SocketClient::getInstance()->hasResponse);
-      EXPECT_EQ(g->battlePhase, 0);
+      EXPECT_EQ(g->battlePhase, BattlePhase::kNone);
       EXPECT_FALSE(g->isBotBattle);
     }
   }
   // Whole, they are taken; a drawn battle reads as "draw".
   receive(numbered(6014, results));
-  EXPECT_EQ(global()->battlePhase, 10);
+  EXPECT_EQ(global()->battlePhase, BattlePhase::kResults);
   EXPECT_EQ(global()->battleResult.getResult(), "draw");
   EXPECT_EQ(global()->battleResult.getCups(), 12);
   receive(numbered(6002, bot));

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "RandomSlates.h"
-#include "battle/BattleSession.h"
-#include "battle/MoveWire.h"
+#include "battlewire/MoveWire.h"
+#include "model/BattleSession.h"
 #include "rules/Random.h"
 #include "wire/Message.h"
 #include "wire/messages/Battle.h"
@@ -139,7 +139,7 @@ class Battle {
     EXPECT_TRUE(arrived);
     if (!arrived) return false;
     EXPECT_EQ(arrived->moverId, kPlayerIds[static_cast<std::size_t>(mover)]);
-    EXPECT_EQ(battle::toMove(arrived->move), answer.change.move);
+    EXPECT_EQ(battlewire::toMove(arrived->move), answer.change.move);
     const std::optional<BattleSession::Change> applied = model(1 - mover).applyOppoMove(*arrived);
     EXPECT_TRUE(applied);
     if (!applied) return false;

@@ -9,8 +9,8 @@
 
 #include "AppScreenFixture.h"
 #include "LoopbackPeer.h"
-#include "screens/AppDelegate.h"
 #include "wire/messages/Battle.h"
+#include "wiring/AppDelegate.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The battle model alone, with no scene: a drop refused for each reason (and nothing changed
 // or rolled), a drop laid with what it reports and sends, the opponent's moves covering the
 // local player's slates and their refusals, recycles both ways, the recount and the turn.
-#include "battle/BattleSession.h"
+#include "model/BattleSession.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/MoveWire.h"
+#include "battlewire/MoveWire.h"
 #include "rules/Geometry.h"
 #include "rules/Recycle.h"
 
@@ -163,7 +163,7 @@ TEST_F(BattleSessionTest, ALegalDropReportsWhatItChangedAndSendsTheMove) {
   EXPECT_EQ(*view.board.find({6, 3}), (rules::Block{S::kSelfHold, rules::kAttrFire}));
   EXPECT_EQ(view.board.find({4, 3})->state, S::kOppoHold);
   ASSERT_EQ(sent_.size(), 1u);
-  EXPECT_EQ(sent_[0], battle::toSendBattle(change.move, kOpponent));
+  EXPECT_EQ(sent_[0], battlewire::toSendBattle(change.move, kOpponent));
   EXPECT_EQ(sent_[0].opponentId, kOpponent);
 }
 
@@ -235,14 +235,14 @@ TEST_F(BattleSessionTest, TheOpponentsMovesThatCannotBeAreRefused) {
     if (c.oppoTurn) battle.beginTurn(Side::kOppo);
     const rules::BattleView before = battle.view();
     const wire::msg::in::Battle message{
-        c.mover, battle::toSendBattle({c.slateId, c.anchor, {{6, 6}}, {5}}, 25)};
+        c.mover, battlewire::toSendBattle({c.slateId, c.anchor, {{6, 6}}, {5}}, 25)};
     EXPECT_FALSE(battle.applyOppoMove(message));
     EXPECT_EQ(battle.view(), before);
   }
 
   BattleSession battle = start(Side::kOppo);
   const wire::msg::in::Battle message{kOpponent,
-                                      battle::toSendBattle({40, {3, 3}, {{6, 6}}, {}}, 25)};
+                                      battlewire::toSendBattle({40, {3, 3}, {{6, 6}}, {}}, 25)};
   ASSERT_TRUE(battle.applyOppoMove(message));
   EXPECT_EQ(battle.view().oppoPlaced, (std::vector<rules::PlacedSlate>{{table_[0], {3, 3}}}));
 }

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/DataMail.h"
 #include "app/DataSociety.h"
 #include "app/DataUser.h"
-#include "social/DataMail.h"
 
 namespace {
 

@@ -34,7 +34,7 @@ class GameGlobalBattleTest : public BattleFixture {
                                         std::vector<int> covered = {}) {
     wire::msg::in::Battle message;
     message.moverId = 31;
-    message.move = battle::toSendBattle(
+    message.move = battlewire::toSendBattle(
         rules::Move{id, {row, column}, std::move(claims), std::move(covered)}, 25);
     return message;
   }
@@ -187,14 +187,14 @@ TEST_F(GameGlobalBattleTest, TheOpponentsMoveIsMirroredAndARefusedOneLeavesEvery
   EXPECT_FALSE(g->receiveBattle(stranger));
   EXPECT_FALSE(g->receiveBattle(oppoMove(999, 4, 4)));
   EXPECT_EQ(g->battle()->view(), before);
-  EXPECT_EQ(g->battlePhase, 0);
+  EXPECT_EQ(g->battlePhase, BattlePhase::kNone);
   EXPECT_EQ(g->recycledIds, std::vector<int>{12});
   EXPECT_FALSE(g->countsDirty);
 
   const std::optional<BattleSession::Change> change =
       g->receiveBattle(oppoMove(40, 4, 4, {{4, 5}}, {7}));
   ASSERT_TRUE(change);
-  EXPECT_EQ(g->battlePhase, 6);
+  EXPECT_EQ(g->battlePhase, BattlePhase::kMoveArrived);
   EXPECT_EQ(g->lastMove.getUserID(), 31);
   EXPECT_EQ(g->lastMove.getSlateID(), 40);
   EXPECT_EQ(g->lastMove.getSlateRow(), 4);

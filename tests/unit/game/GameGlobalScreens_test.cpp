@@ -8,9 +8,9 @@
 #include "LoopbackPeer.h"
 #include "eng/Label.h"
 #include "eng/SceneQuery.h"
-#include "screens/LayerLoad.h"
-#include "screens/LayerPop.h"
-#include "screens/SceneLoading.h"
+#include "start/SceneLoading.h"
+#include "ui/LayerLoad.h"
+#include "ui/LayerPop.h"
 
 namespace {
 

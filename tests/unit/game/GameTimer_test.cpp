@@ -1,6 +1,6 @@
 // The countdown label: what it shows while counting, when its owner drives it, and how it
 // finishes.
-#include "screens/GameTimer.h"
+#include "ui/GameTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "eng/SceneQuery.h"
 #include "eng/Sprite.h"
 #include "rules/Score.h"
-#include "screens/AppDelegate.h"
+#include "wiring/AppDelegate.h"
 
 namespace {
 

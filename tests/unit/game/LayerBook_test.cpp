@@ -18,7 +18,7 @@
 #include "collection/LayerElement.h"
 #include "eng/Input.h"
 #include "eng/SceneQuery.h"
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 
 namespace {
 

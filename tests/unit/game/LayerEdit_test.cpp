@@ -1,6 +1,6 @@
 // The loading layer: its bar through the atlas loads and the final run, and where the login
 // answer sends the player.
-#include "screens/LayerEdit.h"
+#include "start/LayerEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "AppScreenFixture.h"
 #include "eng/SceneQuery.h"
-#include "screens/LayerLoad.h"
-#include "screens/SceneMenu.h"
+#include "menus/SceneMenu.h"
+#include "ui/LayerLoad.h"
 
 namespace {
 

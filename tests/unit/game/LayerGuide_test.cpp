@@ -16,7 +16,7 @@
 #include "collection/LayerDraw.h"
 #include "collection/LayerShow.h"
 #include "menus/LayerMenuUI.h"
-#include "screens/SceneMenu.h"
+#include "menus/SceneMenu.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ReceivedPacket.h"
 #include "collection/ItemHonor.h"
 #include "eng/Input.h"
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 #include "wire/messages/Reward.h"
 
 namespace {

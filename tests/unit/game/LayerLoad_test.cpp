@@ -1,7 +1,7 @@
 // The waiting layer: it consumes the response flag once and releases its screen, or gives up
 // after 20 s; the search layer leaves the flag to its owner and stays; both block every touch
 // while they are up.
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 
 #include <gtest/gtest.h>
 

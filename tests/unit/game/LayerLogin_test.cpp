@@ -9,7 +9,7 @@
 #include "MenuScreenFixture.h"
 #include "menus/LayerMenuUI.h"
 #include "menus/LayerNickname.h"
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "MenuScreenFixture.h"
 #include "menus/LayerMain.h"
 #include "menus/LayerSet.h"
-#include "screens/SceneMenu.h"
+#include "menus/SceneMenu.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "MenuScreenFixture.h"
 #include "menus/LayerMenuUI.h"
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 
 namespace {
 

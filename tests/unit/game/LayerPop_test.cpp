@@ -1,6 +1,6 @@
 // The reconnect pop-up: it comes up once however many failures ask for it, blocks the game
 // under it, and its button sends the kept packet again on a new connection and goes away.
-#include "screens/LayerPop.h"
+#include "ui/LayerPop.h"
 
 #include <gtest/gtest.h>
 

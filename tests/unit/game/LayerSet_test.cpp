@@ -11,7 +11,7 @@
 #include "app/Settings.h"
 #include "menus/LayerLogin.h"
 #include "platform/SdkCallbacks.h"
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 
 namespace {
 

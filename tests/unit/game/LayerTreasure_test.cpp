@@ -10,7 +10,7 @@
 #include "collection/ItemBox.h"
 #include "eng/Clock.h"
 #include "eng/SpriteFrame.h"
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 #include "wire/messages/Account.h"
 #include "wire/messages/Reward.h"
 

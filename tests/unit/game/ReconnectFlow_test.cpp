@@ -12,9 +12,9 @@
 #include "eng/Input.h"
 #include "eng/SceneQuery.h"
 #include "net/CEncodeDecode.h"
-#include "screens/AppDelegate.h"
-#include "screens/LayerLoad.h"
-#include "screens/LayerPop.h"
+#include "ui/LayerLoad.h"
+#include "ui/LayerPop.h"
+#include "wiring/AppDelegate.h"
 
 namespace {
 

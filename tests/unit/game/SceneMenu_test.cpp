@@ -1,6 +1,6 @@
 // The menu scene: the menu bars where other screens look for them, the battle marked over,
 // and the game's rolls seeded from the clock.
-#include "screens/SceneMenu.h"
+#include "menus/SceneMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "MenuScreenFixture.h"
 #include "ReceivedPacket.h"
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 #include "wire/Message.h"
 #include "wire/messages/Shop.h"
 

@@ -13,12 +13,12 @@
 #include "eng/Jni.h"
 #include "eng/ParticleSystem.h"
 #include "eng/SceneQuery.h"
+#include "menus/SceneMenu.h"
 #include "platform/CUCGameSDK.h"
 #include "platform/SDKParams.h"
-#include "screens/AppDelegate.h"
-#include "screens/LayerEdit.h"
-#include "screens/LayerLoad.h"
-#include "screens/SceneMenu.h"
+#include "start/LayerEdit.h"
+#include "ui/LayerLoad.h"
+#include "wiring/AppDelegate.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "eng/Log.h"
 #include "eng/Scene.h"
 #include "net/SocketClient.h"
-#include "screens/LayerLoad.h"
-#include "screens/LayerPop.h"
-#include "screens/SceneLoading.h"
-#include "screens/ScreenFactories.h"
+#include "start/SceneLoading.h"
+#include "ui/LayerLoad.h"
+#include "ui/LayerPop.h"
+#include "ui/ScreenFactories.h"
 
 namespace {
 

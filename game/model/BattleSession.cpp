@@ -1,10 +1,10 @@
-#include "battle/BattleSession.h"
+#include "model/BattleSession.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "battle/MoveWire.h"
+#include "battlewire/MoveWire.h"
 #include "rules/Block.h"
 #include "rules/Log.h"
 #include "rules/Recycle.h"
@@ -80,7 +80,7 @@ BattleSession::Drop BattleSession::drop(int slateId, rules::Vec2f point) {
 }
 
 void BattleSession::send(const rules::Move& move) const {
-  if (outlet_) outlet_(battle::toSendBattle(move, opponentId_));
+  if (outlet_) outlet_(battlewire::toSendBattle(move, opponentId_));
 }
 
 std::optional<BattleSession::Change> BattleSession::applyOppoMove(
@@ -90,7 +90,7 @@ std::optional<BattleSession::Change> BattleSession::applyOppoMove(
            std::to_string(opponentId_) + ", refused");
     return std::nullopt;
   }
-  const rules::Move move = battle::toMove(message.move);
+  const rules::Move move = battlewire::toMove(message.move);
   std::optional<rules::SlateCard> card = cards_ ? cards_(move.slateId) : std::nullopt;
   if (!card) {
     refuse("a move laying unknown slate " + std::to_string(move.slateId) + " refused");

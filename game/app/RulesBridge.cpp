@@ -1,4 +1,4 @@
-#include "battle/RulesBridge.h"
+#include "app/RulesBridge.h"
 
 #include <cmath>
 #include <string>

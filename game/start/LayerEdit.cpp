@@ -1,4 +1,4 @@
-#include "screens/LayerEdit.h"
+#include "start/LayerEdit.h"
 
 #include <cstdio>
 
@@ -8,10 +8,10 @@
 #include "eng/Log.h"
 #include "eng/Sprite.h"
 #include "eng/SpriteFrame.h"
+#include "menus/SceneMenu.h"
 #include "net/SocketClient.h"
-#include "screens/LayerLoad.h"
-#include "screens/SceneMenu.h"
-#include "screens/ScreenFactories.h"
+#include "ui/LayerLoad.h"
+#include "ui/ScreenFactories.h"
 
 namespace {
 

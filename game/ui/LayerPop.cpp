@@ -1,4 +1,4 @@
-#include "screens/LayerPop.h"
+#include "ui/LayerPop.h"
 
 #include "eng/Director.h"
 #include "eng/Event.h"

@@ -1,4 +1,4 @@
-#include "screens/GameTimer.h"
+#include "ui/GameTimer.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "screens/SceneLoading.h"
+#include "start/SceneLoading.h"
 
 #include "app/GameGlobal.h"
 #include "app/Settings.h"
@@ -6,7 +6,7 @@
 #include "eng/ParticleSystem.h"
 #include "eng/Sprite.h"
 #include "net/SocketClient.h"
-#include "screens/LayerEdit.h"
+#include "start/LayerEdit.h"
 
 SceneLoading::SceneLoading() {
   SocketClient* client = SocketClient::getInstance();

@@ -1,4 +1,4 @@
-#include "screens/ScenePreLoading.h"
+#include "start/ScenePreLoading.h"
 
 #include "app/Settings.h"
 #include "eng/Director.h"
@@ -6,7 +6,7 @@
 #include "eng/Sprite.h"
 #include "eng/SpriteFrame.h"
 #include "platform/CUCGameSDK.h"
-#include "screens/SceneLoading.h"
+#include "start/SceneLoading.h"
 
 ScenePreLoading* ScenePreLoading::createLoading() {
   return eng::createAutoreleased<ScenePreLoading>();

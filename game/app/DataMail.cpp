@@ -1,4 +1,4 @@
-#include "social/DataMail.h"
+#include "app/DataMail.h"
 
 DataMail::~DataMail() = default;
 

@@ -1,3 +1,3 @@
-#include "collection/DataBox.h"
+#include "app/DataBox.h"
 
 DataBox::~DataBox() = default;

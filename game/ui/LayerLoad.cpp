@@ -1,4 +1,4 @@
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "screens/AppDelegate.h"
+#include "wiring/AppDelegate.h"
 
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
@@ -16,9 +16,6 @@
 #include "menus/LayerNickname.h"
 #include "menus/MenuScreens.h"
 #include "net/SocketClient.h"
-#include "screens/LayerLoad.h"
-#include "screens/ScenePreLoading.h"
-#include "screens/ScreenFactories.h"
 #include "shop/LayerActivity.h"
 #include "shop/LayerRecharge.h"
 #include "shop/ShopPayment.h"
@@ -28,7 +25,10 @@
 #include "social/LayerRanking.h"
 #include "social/LayerReplay.h"
 #include "social/SocietyKit.h"
+#include "start/ScenePreLoading.h"
 #include "tutorial/LayerGuide.h"
+#include "ui/LayerLoad.h"
+#include "ui/ScreenFactories.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "screens/SceneMenu.h"
+#include "menus/SceneMenu.h"
 
 #include <cstdlib>
 
 #include "app/GameGlobal.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
-#include "screens/ScreenFactories.h"
+#include "ui/ScreenFactories.h"
 
 namespace {
 
