@@ -1,14 +1,18 @@
 // Dependencies point down only: the include lines of each layer name nothing of the layers it
-// must not know. An include is attributed to the layer whose folder holds the file it names
-// (next to the including file first for a quoted include, then each layer's include roots),
-// so a server header included as "Log.h" from server/ is the server's own.
+// must not know, and inside the game the folders stand on floors: a folder includes nothing
+// of a floor above its own, and no folders include one another round a circle. An include is
+// attributed to the layer whose folder holds the file it names (next to the including file
+// first for a quoted include, then each layer's include roots), so a server header included
+// as "Log.h" from server/ is the server's own.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@ const std::vector<Layer> kLayers = {
     {"engine", {"engine/include", "engine/src"}},
     {"wire", {"wire/include"}},
     {"rules", {"rules/include"}},
+    {"battlewire", {"battlewire/include"}},
     {"game", {"game"}},
     {"server", {"server"}},
     {"host", {"host"}},
@@ -36,10 +41,24 @@ struct Rule {
 };
 
 const std::vector<Rule> kRules = {
-    {"engine", {"game", "wire", "rules", "server", "host"}},
-    {"wire", {"engine", "rules", "game", "server", "host"}},
-    {"rules", {"engine", "wire", "game", "server", "host"}},
+    {"engine", {"game", "wire", "rules", "battlewire", "server", "host"}},
+    {"wire", {"engine", "rules", "battlewire", "game", "server", "host"}},
+    {"rules", {"engine", "wire", "battlewire", "game", "server", "host"}},
+    {"battlewire", {"engine", "game", "server", "host"}},
     {"server", {"engine", "game", "host"}},
+    // The battle model runs without a scene.
+    {"game/model", {"engine"}},
+};
+
+// The game's folders from the ground floor up; a folder may include its own floor and those
+// below. Every folder of game/ stands on one.
+const std::vector<std::vector<std::string>> kGameFloors = {
+    {"model"},            // the battle model: rules and wire only
+    {"app"},              // the global state, records and tables
+    {"net", "platform"},  // the connection, the platform SDK
+    {"ui"},               // what every screen uses: waiting layer, pop-ups, slots
+    {"start", "menus", "battle", "collection", "social", "shop", "tutorial"},  // the screens
+    {"wiring"},  // AppDelegate, which wires them all together
 };
 
 // Folders of a checked layer that are not the layer itself: the server's probe is test
@@ -51,31 +70,45 @@ bool isInside(const fs::path& file, const fs::path& folder) {
   return !relative.empty() && *relative.begin() != "..";
 }
 
-// The layer holding the file an include names, or "" when it names none of ours.
-std::string layerOf(const fs::path& tree, const fs::path& including, const std::string& name,
-                    bool quoted) {
+// The file of ours an include names, or "" when it names none.
+fs::path fileOf(const fs::path& tree, const fs::path& including, const std::string& name,
+                bool quoted) {
   std::vector<fs::path> candidates;
   if (quoted) candidates.push_back(including.parent_path() / name);
   for (const Layer& layer : kLayers) {
     for (const char* root : layer.roots) candidates.push_back(tree / root / name);
   }
   for (const fs::path& candidate : candidates) {
-    if (!fs::is_regular_file(candidate)) continue;
-    const fs::path file = candidate.lexically_normal();
-    for (const Layer& layer : kLayers) {
-      if (isInside(file, tree / layer.name)) return layer.name;
-    }
-    return "";
+    if (fs::is_regular_file(candidate)) return candidate.lexically_normal();
+  }
+  return {};
+}
+
+// The layer holding a file, or "" when it is none of ours.
+std::string layerOfFile(const fs::path& tree, const fs::path& file) {
+  for (const Layer& layer : kLayers) {
+    if (!file.empty() && isInside(file, tree / layer.name)) return layer.name;
   }
   return "";
 }
 
-// Every include of a .h or .cpp under tree/layer that names a forbidden layer, as
-// "FILE:LINE: includes NAME (LAYER)" with FILE relative to the tree.
-std::vector<std::string> violations(const fs::path& tree, const Rule& rule) {
+// One include line of ours: who includes what, where.
+struct Include {
+  fs::path from;  // the including file, relative to the tree
+  int line = 0;
+  std::string name;  // as written
+  fs::path to;       // the file it names, relative to the tree ("" when none of ours)
+  std::string where() const {
+    return from.string() + ":" + std::to_string(line) + ": includes " + name;
+  }
+};
+
+// Every include line of the .h and .cpp files under tree/folder but the ignored folders,
+// in file and line order.
+std::vector<Include> includesUnder(const fs::path& tree, const std::string& folder) {
   static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
-  std::vector<std::string> found;
-  const fs::path top = tree / rule.layer;
+  std::vector<Include> found;
+  const fs::path top = tree / folder;
   if (!fs::is_directory(top)) return found;
   std::vector<fs::path> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(top)) {
@@ -83,8 +116,8 @@ std::vector<std::string> violations(const fs::path& tree, const Rule& rule) {
     if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp")) {
       continue;
     }
-    const bool ignored = std::any_of(kIgnored.begin(), kIgnored.end(), [&](const char* folder) {
-      return isInside(path.lexically_normal(), tree / folder);
+    const bool ignored = std::any_of(kIgnored.begin(), kIgnored.end(), [&](const char* skipped) {
+      return isInside(path.lexically_normal(), tree / skipped);
     });
     if (!ignored) files.push_back(path);
   }
@@ -97,14 +130,96 @@ std::vector<std::string> violations(const fs::path& tree, const Rule& rule) {
       ++number;
       std::smatch match;
       if (!std::regex_search(text, match, include)) continue;
-      const std::string name = match[2];
-      const std::string layer = layerOf(tree, path, name, match[1] == "\"");
-      for (const char* forbidden : rule.forbidden) {
-        if (layer != forbidden) continue;
-        found.push_back(path.lexically_relative(tree).string() + ":" + std::to_string(number) +
-                        ": includes " + name + " (" + layer + ")");
+      const fs::path to = fileOf(tree, path, match[2], match[1] == "\"");
+      found.push_back({path.lexically_relative(tree), number, match[2],
+                       to.empty() ? fs::path{} : to.lexically_relative(tree)});
+    }
+  }
+  return found;
+}
+
+// Every include under tree/layer that names a forbidden layer, as "FILE:LINE: includes NAME
+// (LAYER)" with FILE relative to the tree.
+std::vector<std::string> violations(const fs::path& tree, const Rule& rule) {
+  std::vector<std::string> found;
+  for (const Include& include : includesUnder(tree, rule.layer)) {
+    if (include.to.empty()) continue;
+    const std::string layer = layerOfFile(tree, tree / include.to);
+    for (const char* forbidden : rule.forbidden) {
+      if (layer == forbidden) found.push_back(include.where() + " (" + layer + ")");
+    }
+  }
+  return found;
+}
+
+// The folder of game/ that holds a file of the tree, or "" for none.
+std::string gameFolderOf(const fs::path& file) {
+  auto part = file.begin();
+  if (part == file.end() || *part != "game") return "";
+  if (++part == file.end()) return "";
+  const fs::path folder = *part;
+  return ++part == file.end() ? "" : folder.string();  // a file at game/'s top is in none
+}
+
+int floorOf(const std::string& folder) {
+  for (std::size_t floor = 0; floor < kGameFloors.size(); ++floor) {
+    for (const std::string& f : kGameFloors[floor]) {
+      if (f == folder) return static_cast<int>(floor);
+    }
+  }
+  return -1;
+}
+
+// The game's folders: an include of a folder on a higher floor, a folder on no floor, and
+// includes that tie folders into a circle (each named once, with the lines that close it).
+std::vector<std::string> gameFolderViolations(const fs::path& tree) {
+  std::vector<std::string> found;
+  // folder -> included folder -> the first include line that ties them
+  std::map<std::string, std::map<std::string, std::string>> arrows;
+  std::set<std::string> unplaced;
+  for (const Include& include : includesUnder(tree, "game")) {
+    const std::string from = gameFolderOf(include.from);
+    const std::string to = gameFolderOf(include.to);
+    if (from.empty() || to.empty() || from == to) continue;
+    for (const std::string& folder : {from, to}) {
+      if (floorOf(folder) < 0 && unplaced.insert(folder).second) {
+        found.push_back("game/" + folder + ": a folder on no floor of the game");
       }
     }
+    if (floorOf(from) >= 0 && floorOf(to) > floorOf(from)) {
+      found.push_back(include.where() + " (game/" + to + ", above game/" + from + ")");
+    }
+    arrows[from].emplace(to, include.where());
+  }
+  // Circles: a folder that reaches itself again, found from its smallest member so that each
+  // circle is told once.
+  std::set<std::vector<std::string>> circles;
+  for (const auto& [start, unused] : arrows) {
+    std::vector<std::string> path{start};
+    std::set<std::string> onPath{start};
+    std::function<void(const std::string&)> walk = [&](const std::string& folder) {
+      for (const auto& [next, line] : arrows[folder]) {
+        if (next == start) {
+          circles.insert(path);
+        } else if (next > start && !onPath.count(next)) {
+          path.push_back(next);
+          onPath.insert(next);
+          walk(next);
+          onPath.erase(next);
+          path.pop_back();
+        }
+      }
+    };
+    walk(start);
+  }
+  for (const std::vector<std::string>& circle : circles) {
+    std::string text = "circle of game/";
+    for (std::size_t i = 0; i < circle.size(); ++i) {
+      const std::string& next = circle[(i + 1) % circle.size()];
+      text += (i ? " -> game/" : "") + circle[i];
+      text += " [" + arrows[circle[i]][next] + "]";
+    }
+    found.push_back(text + " -> game/" + circle.front());
   }
   return found;
 }
@@ -114,6 +229,7 @@ std::vector<std::string> allViolations(const fs::path& tree) {
   for (const Rule& rule : kRules) {
     for (std::string& v : violations(tree, rule)) found.push_back(std::move(v));
   }
+  for (std::string& v : gameFolderViolations(tree)) found.push_back(std::move(v));
   return found;
 }
 
@@ -166,6 +282,35 @@ TEST_F(LayerCheck, NamesTheFileAndLineOfEveryForbiddenInclude) {
                                       "rules/src/Board.cpp:3: includes wire/Reader.h (wire)",
                                       "server/Session.cpp:4: includes eng/Node.h (engine)",
                                   }));
+}
+
+TEST_F(LayerCheck, NamesTheGameFoldersThatReachUpOrIncludeOneAnotherRoundACircle) {
+  write("engine/include/eng/Node.h", "#pragma once\n");
+  write("game/model/BattleSession.h", "#pragma once\n#include \"eng/Node.h\"\n");
+  write("game/app/GameGlobal.h", "#pragma once\n#include \"model/BattleSession.h\"\n");
+  write("game/app/GameGlobal.cpp",
+        "#include \"app/GameGlobal.h\"\n"
+        "#include \"battle/ItemSlate.h\"\n");
+  write("game/battle/ItemSlate.h", "#pragma once\n#include \"app/GameGlobal.h\"\n");
+  write("game/menus/MenuKit.h", "#pragma once\n#include \"social/SocialKit.h\"\n");
+  write("game/social/SocialKit.h", "#pragma once\n#include \"shop/ShopKit.h\"\n");
+  write("game/shop/ShopKit.h", "#pragma once\n#include \"menus/MenuKit.h\"\n");
+  write("game/extra/Thing.h", "#pragma once\n#include \"app/GameGlobal.h\"\n");
+  write("game/net/Handlers.cpp", "#include \"net/Handlers.h\"\n#include \"app/GameGlobal.h\"\n");
+  write("game/net/Handlers.h", "#pragma once\n");
+
+  EXPECT_EQ(
+      allViolations(tree_),
+      (std::vector<std::string>{
+          "game/model/BattleSession.h:2: includes eng/Node.h (engine)",
+          "game/app/GameGlobal.cpp:2: includes battle/ItemSlate.h (game/battle, above game/app)",
+          "game/extra: a folder on no floor of the game",
+          "circle of game/app [game/app/GameGlobal.cpp:2: includes battle/ItemSlate.h] -> "
+          "game/battle [game/battle/ItemSlate.h:2: includes app/GameGlobal.h] -> game/app",
+          "circle of game/menus [game/menus/MenuKit.h:2: includes social/SocialKit.h] -> "
+          "game/social [game/social/SocialKit.h:2: includes shop/ShopKit.h] -> "
+          "game/shop [game/shop/ShopKit.h:2: includes menus/MenuKit.h] -> game/menus",
+      }));
 }
 
 TEST(Layers, TheSourceTreeKeepsEveryLayerToWhatItMayInclude) {
