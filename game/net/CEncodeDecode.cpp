@@ -9,7 +9,7 @@
 
 CEncodeDecode::CEncodeDecode() = default;
 
-CEncodeDecode::CEncodeDecode(MsgType type) {
+CEncodeDecode::CEncodeDecode(MsgType type) : number_(type) {
   int uid = GameGlobal::getInstance()->selfUser->getUserID();
   appendInt(type);
   appendInt(uid);
@@ -24,7 +24,11 @@ CEncodeDecode::CEncodeDecode(const char* body, std::size_t size) : reader_(body,
     return;
   }
   ENG_LOG_DEBUG("xiao xi hao is %d", number_);
-  if (!messages().run(number_, reader_)) ENG_LOG_DEBUG("message %d is not ours to answer", number_);
+  ResponseFlag& flag = SocketClient::getInstance()->hasResponse;
+  flag.handling(number_);
+  const bool handled = messages().run(number_, reader_);
+  flag.handling(0);
+  if (!handled) ENG_LOG_DEBUG("message %d is not ours to answer", number_);
 }
 
 void CEncodeDecode::appendInt(int value) {

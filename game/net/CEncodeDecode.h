@@ -37,7 +37,7 @@ class CEncodeDecode {
   }
   // A message sent before the player id is known (the token login): number and body only.
   template <wire::msg::Message M>
-  requires(!M::kRequest) explicit CEncodeDecode(const M& message) {
+  requires(!M::kRequest) explicit CEncodeDecode(const M& message) : number_(M::kNumber) {
     appendInt(M::kNumber);
     message.writeBody(writer_);
     len = static_cast<int>(writer_.size());
@@ -69,6 +69,7 @@ class CEncodeDecode {
   // True while everything read so far was really there.
   bool bodyComplete() const { return !reader_.failed(); }
   static std::string timeToString(int seconds);
+  // The request's number, or the number read of a received packet.
   int messageNumber() const { return number_; }
 
  private:

@@ -1,5 +1,6 @@
 #include "ui/LayerLoad.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/GameConstants.h"
@@ -11,6 +12,7 @@
 #include "eng/SceneQuery.h"
 #include "eng/Sprite.h"
 #include "net/SocketClient.h"
+#include "wire/MsgNumbers.h"
 
 namespace {
 
@@ -31,9 +33,9 @@ std::vector<DataUser> copyOf(const std::vector<std::unique_ptr<DataUser>>& list)
 
 }  // namespace
 
-LayerLoad* LayerLoad::createLoad(int mode) {
+LayerLoad* LayerLoad::createLoad(int mode, std::vector<std::int32_t> answers) {
   auto* layer = new LayerLoad();
-  if (!layer->initLoad(mode)) {
+  if (!layer->initLoad(mode, std::move(answers))) {
     delete layer;
     return nullptr;
   }
@@ -41,7 +43,7 @@ LayerLoad* LayerLoad::createLoad(int mode) {
   return layer;
 }
 
-bool LayerLoad::initLoad(int mode) {
+bool LayerLoad::initLoad(int mode, std::vector<std::int32_t> answers) {
   if (mode != kWaiting && mode != kSearching) {
     eng::log("LayerLoad: no mode %d", mode);
     return false;
@@ -75,7 +77,12 @@ bool LayerLoad::initLoad(int mode) {
   eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
       swallow, this);
 
-  if (mode == kWaiting) scheduleUpdate();
+  if (mode == kWaiting) {
+    SocketClient* client = SocketClient::getInstance();
+    awaited_ = answers.empty() ? wire::msg::answersOf(client->lastRequest()) : std::move(answers);
+    followUpsSeen_ = client->followUpSeq();
+    scheduleUpdate();
+  }
   return true;
 }
 
@@ -99,9 +106,24 @@ void LayerLoad::giveUp() {
   if (then) then();
 }
 
+bool LayerLoad::answered() {
+  SocketClient* client = SocketClient::getInstance();
+  if (awaited_.empty()) return client->hasResponse;
+  for (const SocketClient::FollowUp& f : client->followUpsAfter(followUpsSeen_)) {
+    if (std::find(awaited_.begin(), awaited_.end(), f.answer) == awaited_.end()) continue;
+    for (std::int32_t next : wire::msg::answersOf(f.request)) {
+      if (std::find(awaited_.begin(), awaited_.end(), next) == awaited_.end()) {
+        awaited_.push_back(next);
+      }
+    }
+  }
+  followUpsSeen_ = client->followUpSeq();
+  return client->hasResponse.raisedBy(awaited_);
+}
+
 void LayerLoad::update(float dt) {
   SocketClient* client = SocketClient::getInstance();
-  if (!client->hasResponse) {
+  if (!answered()) {
     waited_ += dt;
     if (waited_ < kGiveUpSeconds) return;
     eng::log("no answer after %.0f s; the waiting layer gave up", waited_);
@@ -111,7 +133,11 @@ void LayerLoad::update(float dt) {
     giveUp();
     return;
   }
-  client->hasResponse = false;
+  if (awaited_.empty()) {
+    client->hasResponse = false;
+  } else {
+    client->hasResponse.take(awaited_);
+  }
   unscheduleUpdate();
   GameGlobal* g = GameGlobal::getInstance();
   if (onResponse) onResponse();

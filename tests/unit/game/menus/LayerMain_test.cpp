@@ -7,8 +7,10 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
+#include "ReceivedPacket.h"
 #include "eng/Armature.h"
 #include "ui/LayerLoad.h"
+#include "wire/messages/Battle.h"
 
 namespace {
 
@@ -248,10 +250,8 @@ TEST_F(LayerMainTest, ACancelledSearchTakesTheSearchLayerAway) {
   ASSERT_NE(waiting(), nullptr);
   EXPECT_EQ(waiting()->getLocalZOrder(), 30);
 
-  // The server confirms (its handler comes with the battle messages).
-  global()->searchCancelled = 1;
-  client()->isSuccess = true;
-  client()->hasResponse = true;
+  // The server confirms.
+  received::dispatch(wire::msg::in::CancelSearching{{0}});
   step();
   EXPECT_EQ(waiting(), nullptr);
   EXPECT_EQ(home_->getSearchLayer(), nullptr);
@@ -267,8 +267,12 @@ TEST_F(LayerMainTest, AMatchThatBeatsTheCancelStillStartsTheBattle) {
   search();
   ASSERT_TRUE(eng::input::tapNode(home_->getCancelButton()));
   request(6005);
-  global()->searchCancelled = 0;  // the match arrived first
-  client()->hasResponse = true;
+  // The match arrived first.
+  received::dispatch(wire::msg::in::Searching{.code = wire::msg::in::Searching::kPlayer,
+                                              .opponentId = 31,
+                                              .first = 1,
+                                              .groundPower = 6,
+                                              .name = "ann"});
   step();
   EXPECT_EQ(waiting(), nullptr);
   EXPECT_TRUE(client()->hasResponse);  // handed on to the search poll
@@ -295,7 +299,7 @@ TEST_P(HomeButtonsTest, AButtonOpensItsScreenOverThePage) {
     request(c.request);
     EXPECT_EQ(made, nullptr);
     client()->isSuccess = true;
-    client()->hasResponse = true;
+    received::answerLastRequest();
     step();
   }
   ASSERT_NE(made, nullptr);

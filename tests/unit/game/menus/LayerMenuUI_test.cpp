@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
+#include "ReceivedPacket.h"
 #include "menus/LayerMain.h"
 #include "menus/LayerSet.h"
 #include "menus/SceneMenu.h"
@@ -39,7 +40,7 @@ class LayerMenuUITest : public MenuScreenFixture {
   // The answer a waiting screen is released by (its handler belongs to the screen's feature).
   void serverAnswered(bool ok) {
     client()->isSuccess = ok;
-    client()->hasResponse = true;
+    received::answerLastRequest();
     step();
   }
   static void expectTabShown(eng::MenuItemToggle* tab, bool current) {

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "MenuScreenFixture.h"
+#include "ReceivedPacket.h"
 #include "app/Settings.h"
 #include "menus/LayerLogin.h"
 #include "platform/SdkCallbacks.h"
@@ -169,7 +170,7 @@ TEST_P(GiftCodeTest, ACodeIsSentAndItsAnswerToldInTexts) {
 
   // The answer (its handler comes with the reward messages).
   client()->isSuccess = c.accepted;
-  client()->hasResponse = true;
+  received::answerLastRequest();
   std::map<size_t, int> shown;
   for (int frame = 0; frame < 150; ++frame) {
     step();

@@ -6,6 +6,7 @@
 
 #include "AppScreenFixture.h"
 #include "LoopbackPeer.h"
+#include "ReceivedPacket.h"
 #include "eng/Label.h"
 #include "eng/SceneQuery.h"
 #include "start/SceneLoading.h"
@@ -128,7 +129,7 @@ TEST_F(GameGlobalScreensTest, RechargeVerfyAsksForTheOrderAndHandsTheAnswerToThe
   EXPECT_EQ(shopCalls, 0);
 
   // The answer's handler raises the flag.
-  client()->hasResponse = true;
+  received::answerLastRequest();
   step();
   EXPECT_EQ(findType(scene, "LayerLoad"), nullptr);
   EXPECT_EQ(shopCalls, 1);
@@ -138,7 +139,7 @@ TEST_F(GameGlobalScreensTest, RechargeVerfyWithoutAShopStillReleasesTheScreen) {
   eng::Scene* scene = runPlainScene();
   global()->RechargeVerfy();  // no connection: nothing goes out
   ASSERT_NE(findType(scene, "LayerLoad"), nullptr);
-  client()->hasResponse = true;
+  received::answerLastRequest();
   step();
   EXPECT_EQ(findType(scene, "LayerLoad"), nullptr);
   EXPECT_TRUE(logHas("shop"));

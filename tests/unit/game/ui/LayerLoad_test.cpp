@@ -1,6 +1,6 @@
-// The waiting layer: it consumes the response flag once and releases its screen, or gives up
-// after 20 s; the search layer leaves the flag to its owner and stays; both block every touch
-// while they are up.
+// The waiting layer: it takes its own answer's raise of the response flag once and releases
+// its screen (an unrelated answer leaves it up), or gives up after 20 s; the search layer leaves
+// the flag to its owner and stays; both block every touch while they are up.
 #include "ui/LayerLoad.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,13 @@
 
 #include "AppScreenFixture.h"
 #include "LoopbackPeer.h"
+#include "ReceivedPacket.h"
 #include "eng/Event.h"
 #include "eng/Input.h"
 #include "eng/SceneQuery.h"
+#include "wire/messages/Account.h"
+#include "wire/messages/Reward.h"
+#include "wire/messages/Social.h"
 
 namespace {
 
@@ -58,6 +62,52 @@ class LayerLoadTest : public AppScreenFixture {
   eng::Scene* scene_ = nullptr;
   int touchesBelow_ = 0;
 };
+
+TEST_F(LayerLoadTest, OnlyTheAnswerOfItsRequestReleasesItAndOtherRaisesAreLeftToThePolls) {
+  client()->getEmail();  // 4001, answered by 4002
+  int answers = 0;
+  eng::RefPtr<LayerLoad> layer = waitingLayer(LayerLoad::kWaiting, &answers);
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->awaited(), (std::vector<std::int32_t>{4002}));
+
+  // A raise outside any handler, and an answer nobody here asked for.
+  client()->hasResponse = true;
+  received::dispatch(wire::msg::in::SendGroupSlate{{0}});
+  steps(3);
+  EXPECT_EQ(answers, 0);
+  EXPECT_NE(layer->getParent(), nullptr);
+
+  received::dispatch(wire::msg::in::GetMail{});
+  step();
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(layer->getParent(), nullptr);
+  // The other raises are still there for the screens that poll the flag.
+  EXPECT_TRUE(client()->hasResponse);
+  EXPECT_TRUE(client()->hasResponse.raisedBy({3002}));
+  EXPECT_FALSE(client()->hasResponse.raisedBy({4002}));
+}
+
+TEST_F(LayerLoadTest, ItFollowsTheRequestsTheHandlersOfItsAnswersSend) {
+  client()->getDayData();  // 9003: its answer asks for the achievements, whose answer raises
+  int answers = 0;
+  eng::RefPtr<LayerLoad> layer = waitingLayer(LayerLoad::kWaiting, &answers);
+  ASSERT_TRUE(layer);
+  received::dispatch(wire::msg::in::GetDailyAchieve{});
+  steps(2);
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(layer->awaited(), (std::vector<std::int32_t>{9004, 9002}));
+  received::dispatch(wire::msg::in::GetAchieve{});
+  step();
+  EXPECT_EQ(answers, 1);
+  EXPECT_FALSE(client()->hasResponse);
+}
+
+TEST_F(LayerLoadTest, AnswersItIsGivenAreTheOnesItWaitsFor) {
+  client()->getEmail();
+  eng::RefPtr<LayerLoad> layer = LayerLoad::createLoad(LayerLoad::kWaiting, {6002, 6006});
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->awaited(), (std::vector<std::int32_t>{6002, 6006}));
+}
 
 TEST_F(LayerLoadTest, AnAnswerThatCameFirstIsConsumedOnTheFirstFrame) {
   GameGlobal* g = global();
