@@ -14,7 +14,6 @@
 namespace {
 
 const eng::Color3B kTextColour{39, 23, 8};
-constexpr const char* kSpaceMarker = "#*#";
 constexpr int kWaitingZ = 30;
 constexpr int kOpenMailZ = 10;
 
@@ -37,14 +36,7 @@ ItemMail* ItemMail::createMail(DataMail* mail) {
   return row;
 }
 
-std::string ItemMail::checkSpace(const std::string& text) {
-  std::string shown = text;
-  const std::string marker = kSpaceMarker;
-  for (size_t at = shown.find(marker); at != std::string::npos; at = shown.find(marker, at + 1)) {
-    shown.replace(at, marker.size(), " ");
-  }
-  return shown;
-}
+std::string ItemMail::checkSpace(const std::string& text) { return SocialKit::checkSpace(text); }
 
 bool ItemMail::initMail(DataMail* mail) {
   if (!initWithSpriteFrame(

@@ -111,6 +111,15 @@ eng::ui::ScrollView* SocialKit::listView(const eng::Size& view, const eng::Vec2&
   return list;
 }
 
+std::string SocialKit::checkSpace(const std::string& text) {
+  std::string shown = text;
+  const std::string marker = "#*#";
+  for (size_t at = shown.find(marker); at != std::string::npos; at = shown.find(marker, at + 1)) {
+    shown.replace(at, marker.size(), " ");
+  }
+  return shown;
+}
+
 eng::Label* SocialKit::text(const std::string& words, const eng::Color3B& color, float size) {
   eng::Label* label = eng::Label::createWithTTF(words, game::kFontTTF, size);
   if (label) label->setColor(color);

@@ -107,7 +107,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MenuScreens::rechargeLayer() = [] { return LayerRecharge::create(); };
   }
   if (!ScreenFactories::rechargeVerified()) {
-    ScreenFactories::rechargeVerified() = [] { ShopPayment::afterVerify(); };
+    ScreenFactories::rechargeVerified() = [] { LayerRecharge::afterVerify(); };
   }
   if (!MenuScreens::honorLayer()) {
     MenuScreens::honorLayer() = [] {

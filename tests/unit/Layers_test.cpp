@@ -194,7 +194,8 @@ std::vector<std::string> gameFolderViolations(const fs::path& tree) {
   // Circles: a folder that reaches itself again, found from its smallest member so that each
   // circle is told once.
   std::set<std::vector<std::string>> circles;
-  for (const auto& [start, unused] : arrows) {
+  for (const auto& entry : arrows) {
+    const std::string& start = entry.first;
     std::vector<std::string> path{start};
     std::set<std::string> onPath{start};
     std::function<void(const std::string&)> walk = [&](const std::string& folder) {

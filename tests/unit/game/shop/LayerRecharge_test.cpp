@@ -40,7 +40,7 @@ class LayerRechargeTest : public MenuScreenFixture {
       ASSERT_TRUE(eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
           "Item/slateitem" + std::to_string(i) + ".plist"));
     }
-    ScreenFactories::rechargeVerified() = [] { ShopPayment::afterVerify(); };
+    ScreenFactories::rechargeVerified() = [] { LayerRecharge::afterVerify(); };
     global()->selfUser->setUserID(25);
     global()->sdkAccountId = "alice";
     global()->giftValues = openState();
