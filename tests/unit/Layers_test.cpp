@@ -225,12 +225,101 @@ std::vector<std::string> gameFolderViolations(const fs::path& tree) {
   return found;
 }
 
-std::vector<std::string> allViolations(const fs::path& tree) {
+// The game's files that still include one another round a circle (a file is its .h and .cpp):
+// each is to be untied, and none may join them. One that no longer stands is reported too, so
+// that the list stays true.
+using Circle = std::vector<std::string>;  // sorted, without the extension
+const std::vector<Circle> kStandingCircles = {
+    {"game/collection/ItemCell", "game/collection/LayerBook"},
+    {"game/net/CEncodeDecode", "game/net/SocketClient"},
+    {"game/social/ItemMunber", "game/social/ItemSociety", "game/social/LayerSCreate",
+     "game/social/LayerSNone", "game/social/LayerSSet", "game/social/LayerSociety",
+     "game/social/MunberJob", "game/social/SocietyKit"},
+};
+
+// Files of the game that include one another round a circle, each circle with one include
+// line of each of its files that ties it to another of them.
+std::vector<std::string> fileCircleViolations(const fs::path& tree,
+                                              const std::vector<Circle>& standing) {
+  auto fileOfPath = [](const fs::path& path) {
+    return (path.parent_path() / path.stem()).string();
+  };
+  std::map<std::string, std::map<std::string, std::string>> arrows;  // file -> file -> line
+  for (const Include& include : includesUnder(tree, "game")) {
+    if (include.to.empty() || gameFolderOf(include.to).empty()) continue;
+    const std::string from = fileOfPath(include.from);
+    const std::string to = fileOfPath(include.to);
+    if (from != to) arrows[from].emplace(to, include.where());
+  }
+  // Tarjan's strongly connected components.
+  std::map<std::string, int> index;
+  std::map<std::string, int> low;
+  std::vector<std::string> stack;
+  std::set<std::string> onStack;
+  std::vector<Circle> circles;
+  int next = 0;
+  std::function<void(const std::string&)> visit = [&](const std::string& file) {
+    index[file] = low[file] = next++;
+    stack.push_back(file);
+    onStack.insert(file);
+    for (const auto& arrow : arrows[file]) {
+      const std::string& to = arrow.first;
+      if (!index.count(to)) {
+        visit(to);
+        low[file] = std::min(low[file], low[to]);
+      } else if (onStack.count(to)) {
+        low[file] = std::min(low[file], index[to]);
+      }
+    }
+    if (low[file] != index[file]) return;
+    Circle circle;
+    std::string member;
+    do {
+      member = stack.back();
+      stack.pop_back();
+      onStack.erase(member);
+      circle.push_back(member);
+    } while (member != file);
+    if (circle.size() < 2) return;
+    std::sort(circle.begin(), circle.end());
+    circles.push_back(circle);
+  };
+  std::vector<std::string> files;
+  for (const auto& entry : arrows) files.push_back(entry.first);
+  for (const std::string& file : files) {
+    if (!index.count(file)) visit(file);
+  }
+  std::sort(circles.begin(), circles.end());
+  std::vector<std::string> found;
+  for (const Circle& circle : circles) {
+    if (std::find(standing.begin(), standing.end(), circle) != standing.end()) continue;
+    std::string text = "circle of files";
+    for (const std::string& file : circle) {
+      for (const auto& [to, line] : arrows[file]) {
+        if (!std::binary_search(circle.begin(), circle.end(), to)) continue;
+        text += " [" + line + "]";
+        break;
+      }
+    }
+    found.push_back(text);
+  }
+  for (const Circle& circle : standing) {
+    if (std::find(circles.begin(), circles.end(), circle) != circles.end()) continue;
+    std::string text = "no longer a circle, off the list:";
+    for (const std::string& file : circle) text += " " + file;
+    found.push_back(text);
+  }
+  return found;
+}
+
+std::vector<std::string> allViolations(const fs::path& tree,
+                                       const std::vector<Circle>& standing = kStandingCircles) {
   std::vector<std::string> found;
   for (const Rule& rule : kRules) {
     for (std::string& v : violations(tree, rule)) found.push_back(std::move(v));
   }
   for (std::string& v : gameFolderViolations(tree)) found.push_back(std::move(v));
+  for (std::string& v : fileCircleViolations(tree, standing)) found.push_back(std::move(v));
   return found;
 }
 
@@ -276,13 +365,14 @@ TEST_F(LayerCheck, NamesTheFileAndLineOfEveryForbiddenInclude) {
   write("server/probe/WireClient.cpp", "#include \"eng/Node.h\"\n");
   write("wire/src/Reader.cpp", "#include \"wire/Reader.h\"\n#include \"../../server/Log.h\"\n");
 
-  EXPECT_EQ(allViolations(tree_), (std::vector<std::string>{
-                                      "engine/src/Node.cpp:3: includes app/GameGlobal.h (game)",
-                                      "wire/src/Reader.cpp:2: includes ../../server/Log.h (server)",
-                                      "rules/src/Board.cpp:2: includes eng/Node.h (engine)",
-                                      "rules/src/Board.cpp:3: includes wire/Reader.h (wire)",
-                                      "server/Session.cpp:4: includes eng/Node.h (engine)",
-                                  }));
+  EXPECT_EQ(allViolations(tree_, {}),
+            (std::vector<std::string>{
+                "engine/src/Node.cpp:3: includes app/GameGlobal.h (game)",
+                "wire/src/Reader.cpp:2: includes ../../server/Log.h (server)",
+                "rules/src/Board.cpp:2: includes eng/Node.h (engine)",
+                "rules/src/Board.cpp:3: includes wire/Reader.h (wire)",
+                "server/Session.cpp:4: includes eng/Node.h (engine)",
+            }));
 }
 
 TEST_F(LayerCheck, NamesTheGameFoldersThatReachUpOrIncludeOneAnotherRoundACircle) {
@@ -301,7 +391,7 @@ TEST_F(LayerCheck, NamesTheGameFoldersThatReachUpOrIncludeOneAnotherRoundACircle
   write("game/net/Handlers.h", "#pragma once\n");
 
   EXPECT_EQ(
-      allViolations(tree_),
+      allViolations(tree_, {{"game/menus/MenuKit", "game/shop/ShopKit", "game/social/SocialKit"}}),
       (std::vector<std::string>{
           "game/model/BattleSession.h:2: includes eng/Node.h (engine)",
           "game/app/GameGlobal.cpp:2: includes battle/ItemSlate.h (game/battle, above game/app)",
@@ -311,7 +401,28 @@ TEST_F(LayerCheck, NamesTheGameFoldersThatReachUpOrIncludeOneAnotherRoundACircle
           "circle of game/menus [game/menus/MenuKit.h:2: includes social/SocialKit.h] -> "
           "game/social [game/social/SocialKit.h:2: includes shop/ShopKit.h] -> "
           "game/shop [game/shop/ShopKit.h:2: includes menus/MenuKit.h] -> game/menus",
+          // The files of the folders' circles that are no standing one.
+          "circle of files [game/app/GameGlobal.cpp:2: includes battle/ItemSlate.h] "
+          "[game/battle/ItemSlate.h:2: includes app/GameGlobal.h]",
       }));
+}
+
+TEST_F(LayerCheck, NamesTheFilesThatIncludeOneAnotherRoundACircleAndTheStandingOnesUntied) {
+  write("game/social/LayerFriend.h", "#pragma once\n#include \"social/ItemFriend.h\"\n");
+  write("game/social/LayerFriend.cpp", "#include \"social/LayerFriend.h\"\n");
+  write("game/social/ItemFriend.h", "#pragma once\n");
+  write("game/social/ItemFriend.cpp",
+        "#include \"social/ItemFriend.h\"\n"
+        "#include \"social/LayerFriend.h\"\n");
+  write("game/social/ItemMail.cpp", "#include \"social/ItemEmail.h\"\n");
+  write("game/social/ItemEmail.h", "#pragma once\n");
+
+  EXPECT_EQ(allViolations(tree_, {{"game/social/ItemEmail", "game/social/ItemMail"}}),
+            (std::vector<std::string>{
+                "circle of files [game/social/ItemFriend.cpp:2: includes social/LayerFriend.h] "
+                "[game/social/LayerFriend.h:2: includes social/ItemFriend.h]",
+                "no longer a circle, off the list: game/social/ItemEmail game/social/ItemMail",
+            }));
 }
 
 TEST(Layers, TheSourceTreeKeepsEveryLayerToWhatItMayInclude) {
