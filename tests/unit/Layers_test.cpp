@@ -230,7 +230,6 @@ std::vector<std::string> gameFolderViolations(const fs::path& tree) {
 // that the list stays true.
 using Circle = std::vector<std::string>;  // sorted, without the extension
 const std::vector<Circle> kStandingCircles = {
-    {"game/collection/ItemCell", "game/collection/LayerBook"},
     {"game/net/CEncodeDecode", "game/net/SocketClient"},
     {"game/social/ItemMunber", "game/social/ItemSociety", "game/social/LayerSCreate",
      "game/social/LayerSNone", "game/social/LayerSSet", "game/social/LayerSociety",
