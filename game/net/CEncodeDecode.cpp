@@ -4,7 +4,6 @@
 #include "eng/Log.h"
 #include "net/Handlers.h"
 #include "net/MessageTable.h"
-#include "net/SocketClient.h"
 #include "wire/TimeText.h"
 
 CEncodeDecode::CEncodeDecode() = default;
@@ -24,10 +23,9 @@ CEncodeDecode::CEncodeDecode(const char* body, std::size_t size) : reader_(body,
     return;
   }
   ENG_LOG_DEBUG("xiao xi hao is %d", number_);
-  ResponseFlag& flag = SocketClient::getInstance()->hasResponse;
-  flag.handling(number_);
+  answerInHand(number_);
   const bool handled = messages().run(number_, reader_);
-  flag.handling(0);
+  answerInHand(0);
   if (!handled) ENG_LOG_DEBUG("message %d is not ours to answer", number_);
 }
 
@@ -56,7 +54,7 @@ std::string CEncodeDecode::timeToString(int seconds) { return wire::timeToString
 
 const MessageTable& CEncodeDecode::messages() {
   static const MessageTable table = [] {
-    MessageTable t([](bool accepted) { SocketClient::getInstance()->isSuccess = accepted; });
+    MessageTable t(answerAccepted);
     addAccountHandlers(t);
     addBattleHandlers(t);
     addRewardHandlers(t);

@@ -2,7 +2,15 @@
 // struct of each number and the handler that turns it into GameGlobal state.
 #pragma once
 
+#include <cstdint>
+
 class MessageTable;
+
+// What the connection hears of every answer (net/AnswerFlags.cpp): the answer whose handler
+// runs now (0 between handlers), so that a raise of the response flag names it, and whether a
+// status answer was accepted (SocketClient::isSuccess).
+void answerInHand(std::int32_t number);
+void answerAccepted(bool accepted);
 
 void addAccountHandlers(MessageTable& table);
 void addBattleHandlers(MessageTable& table);

@@ -226,11 +226,11 @@ std::vector<std::string> gameFolderViolations(const fs::path& tree) {
 }
 
 // The game's files that still include one another round a circle (a file is its .h and .cpp):
-// each is to be untied, and none may join them. One that no longer stands is reported too, so
+// the guild pages open one another through the guild kit. It is to be untied, and no other
+// circle may join it. One that no longer stands is reported too, so
 // that the list stays true.
 using Circle = std::vector<std::string>;  // sorted, without the extension
 const std::vector<Circle> kStandingCircles = {
-    {"game/net/CEncodeDecode", "game/net/SocketClient"},
     {"game/social/ItemMunber", "game/social/ItemSociety", "game/social/LayerSCreate",
      "game/social/LayerSNone", "game/social/LayerSSet", "game/social/LayerSociety",
      "game/social/MunberJob", "game/social/SocietyKit"},
