@@ -24,6 +24,8 @@
 #include "social/LayerMail.h"
 #include "social/LayerRanking.h"
 #include "social/LayerReplay.h"
+#include "social/LayerSNone.h"
+#include "social/LayerSociety.h"
 #include "social/SocietyKit.h"
 #include "start/ScenePreLoading.h"
 #include "tutorial/LayerGuide.h"
@@ -86,6 +88,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MenuScreens::replayLayer() = [] { return LayerReplay::create(); };
   }
   if (!MenuScreens::societyLayer()) MenuScreens::societyLayer() = SocietyKit::playerScreen;
+  if (!SocietyKit::guildPage()) SocietyKit::guildPage() = [] { return LayerSociety::create(); };
+  if (!SocietyKit::guildList()) SocietyKit::guildList() = [] { return LayerSNone::create(); };
   if (!MenuScreens::deckViewer()) {
     MenuScreens::deckViewer() = [](DataUser* user) { return GroupFriend::createGroupFriend(user); };
   }

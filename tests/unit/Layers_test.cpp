@@ -1,6 +1,7 @@
 // Dependencies point down only: the include lines of each layer name nothing of the layers it
 // must not know, and inside the game the folders stand on floors: a folder includes nothing
-// of a floor above its own, and no folders include one another round a circle. An include is
+// of a floor above its own, and no folders, nor files, include one another round a circle (a
+// file is its .h and its .cpp). An include is
 // attributed to the layer whose folder holds the file it names (next to the including file
 // first for a quoted include, then each layer's include roots), so a server header included
 // as "Log.h" from server/ is the server's own.
@@ -225,21 +226,11 @@ std::vector<std::string> gameFolderViolations(const fs::path& tree) {
   return found;
 }
 
-// The game's files that still include one another round a circle (a file is its .h and .cpp):
-// the guild pages open one another through the guild kit. It is to be untied, and no other
-// circle may join it. One that no longer stands is reported too, so
-// that the list stays true.
-using Circle = std::vector<std::string>;  // sorted, without the extension
-const std::vector<Circle> kStandingCircles = {
-    {"game/social/ItemMunber", "game/social/ItemSociety", "game/social/LayerSCreate",
-     "game/social/LayerSNone", "game/social/LayerSSet", "game/social/LayerSociety",
-     "game/social/MunberJob", "game/social/SocietyKit"},
-};
+using Circle = std::vector<std::string>;  // files, sorted, without the extension
 
 // Files of the game that include one another round a circle, each circle with one include
 // line of each of its files that ties it to another of them.
-std::vector<std::string> fileCircleViolations(const fs::path& tree,
-                                              const std::vector<Circle>& standing) {
+std::vector<std::string> fileCircleViolations(const fs::path& tree) {
   auto fileOfPath = [](const fs::path& path) {
     return (path.parent_path() / path.stem()).string();
   };
@@ -291,7 +282,6 @@ std::vector<std::string> fileCircleViolations(const fs::path& tree,
   std::sort(circles.begin(), circles.end());
   std::vector<std::string> found;
   for (const Circle& circle : circles) {
-    if (std::find(standing.begin(), standing.end(), circle) != standing.end()) continue;
     std::string text = "circle of files";
     for (const std::string& file : circle) {
       for (const auto& [to, line] : arrows[file]) {
@@ -302,23 +292,16 @@ std::vector<std::string> fileCircleViolations(const fs::path& tree,
     }
     found.push_back(text);
   }
-  for (const Circle& circle : standing) {
-    if (std::find(circles.begin(), circles.end(), circle) != circles.end()) continue;
-    std::string text = "no longer a circle, off the list:";
-    for (const std::string& file : circle) text += " " + file;
-    found.push_back(text);
-  }
   return found;
 }
 
-std::vector<std::string> allViolations(const fs::path& tree,
-                                       const std::vector<Circle>& standing = kStandingCircles) {
+std::vector<std::string> allViolations(const fs::path& tree) {
   std::vector<std::string> found;
   for (const Rule& rule : kRules) {
     for (std::string& v : violations(tree, rule)) found.push_back(std::move(v));
   }
   for (std::string& v : gameFolderViolations(tree)) found.push_back(std::move(v));
-  for (std::string& v : fileCircleViolations(tree, standing)) found.push_back(std::move(v));
+  for (std::string& v : fileCircleViolations(tree)) found.push_back(std::move(v));
   return found;
 }
 
@@ -364,14 +347,13 @@ TEST_F(LayerCheck, NamesTheFileAndLineOfEveryForbiddenInclude) {
   write("server/probe/WireClient.cpp", "#include \"eng/Node.h\"\n");
   write("wire/src/Reader.cpp", "#include \"wire/Reader.h\"\n#include \"../../server/Log.h\"\n");
 
-  EXPECT_EQ(allViolations(tree_, {}),
-            (std::vector<std::string>{
-                "engine/src/Node.cpp:3: includes app/GameGlobal.h (game)",
-                "wire/src/Reader.cpp:2: includes ../../server/Log.h (server)",
-                "rules/src/Board.cpp:2: includes eng/Node.h (engine)",
-                "rules/src/Board.cpp:3: includes wire/Reader.h (wire)",
-                "server/Session.cpp:4: includes eng/Node.h (engine)",
-            }));
+  EXPECT_EQ(allViolations(tree_), (std::vector<std::string>{
+                                      "engine/src/Node.cpp:3: includes app/GameGlobal.h (game)",
+                                      "wire/src/Reader.cpp:2: includes ../../server/Log.h (server)",
+                                      "rules/src/Board.cpp:2: includes eng/Node.h (engine)",
+                                      "rules/src/Board.cpp:3: includes wire/Reader.h (wire)",
+                                      "server/Session.cpp:4: includes eng/Node.h (engine)",
+                                  }));
 }
 
 TEST_F(LayerCheck, NamesTheGameFoldersThatReachUpOrIncludeOneAnotherRoundACircle) {
@@ -390,7 +372,7 @@ TEST_F(LayerCheck, NamesTheGameFoldersThatReachUpOrIncludeOneAnotherRoundACircle
   write("game/net/Handlers.h", "#pragma once\n");
 
   EXPECT_EQ(
-      allViolations(tree_, {{"game/menus/MenuKit", "game/shop/ShopKit", "game/social/SocialKit"}}),
+      allViolations(tree_),
       (std::vector<std::string>{
           "game/model/BattleSession.h:2: includes eng/Node.h (engine)",
           "game/app/GameGlobal.cpp:2: includes battle/ItemSlate.h (game/battle, above game/app)",
@@ -400,13 +382,16 @@ TEST_F(LayerCheck, NamesTheGameFoldersThatReachUpOrIncludeOneAnotherRoundACircle
           "circle of game/menus [game/menus/MenuKit.h:2: includes social/SocialKit.h] -> "
           "game/social [game/social/SocialKit.h:2: includes shop/ShopKit.h] -> "
           "game/shop [game/shop/ShopKit.h:2: includes menus/MenuKit.h] -> game/menus",
-          // The files of the folders' circles that are no standing one.
+          // The files of the folders' circles.
           "circle of files [game/app/GameGlobal.cpp:2: includes battle/ItemSlate.h] "
           "[game/battle/ItemSlate.h:2: includes app/GameGlobal.h]",
+          "circle of files [game/menus/MenuKit.h:2: includes social/SocialKit.h] "
+          "[game/shop/ShopKit.h:2: includes menus/MenuKit.h] "
+          "[game/social/SocialKit.h:2: includes shop/ShopKit.h]",
       }));
 }
 
-TEST_F(LayerCheck, NamesTheFilesThatIncludeOneAnotherRoundACircleAndTheStandingOnesUntied) {
+TEST_F(LayerCheck, NamesTheFilesThatIncludeOneAnotherRoundACircle) {
   write("game/social/LayerFriend.h", "#pragma once\n#include \"social/ItemFriend.h\"\n");
   write("game/social/LayerFriend.cpp", "#include \"social/LayerFriend.h\"\n");
   write("game/social/ItemFriend.h", "#pragma once\n");
@@ -416,11 +401,10 @@ TEST_F(LayerCheck, NamesTheFilesThatIncludeOneAnotherRoundACircleAndTheStandingO
   write("game/social/ItemMail.cpp", "#include \"social/ItemEmail.h\"\n");
   write("game/social/ItemEmail.h", "#pragma once\n");
 
-  EXPECT_EQ(allViolations(tree_, {{"game/social/ItemEmail", "game/social/ItemMail"}}),
+  EXPECT_EQ(allViolations(tree_),
             (std::vector<std::string>{
                 "circle of files [game/social/ItemFriend.cpp:2: includes social/LayerFriend.h] "
                 "[game/social/LayerFriend.h:2: includes social/ItemFriend.h]",
-                "no longer a circle, off the list: game/social/ItemEmail game/social/ItemMail",
             }));
 }
 

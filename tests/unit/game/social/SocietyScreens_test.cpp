@@ -31,6 +31,8 @@ class SocietyScreensTest : public MenuScreenFixture {
     global()->selfUser->setUserID(25);
     connect();
     scene_ = runPlainScene();
+    SocietyKit::guildPage() = [] { return LayerSociety::create(); };
+    SocietyKit::guildList() = [] { return LayerSNone::create(); };
   }
 
   // The text of the next guild command.
