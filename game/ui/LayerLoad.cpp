@@ -12,6 +12,7 @@
 #include "eng/SceneQuery.h"
 #include "eng/Sprite.h"
 #include "net/SocketClient.h"
+#include "ui/FloatingText.h"
 #include "wire/MsgNumbers.h"
 
 namespace {
@@ -128,8 +129,8 @@ void LayerLoad::update(float dt) {
     if (waited_ < kGiveUpSeconds) return;
     eng::log("no answer after %.0f s; the waiting layer gave up", waited_);
     unscheduleUpdate();
-    GameGlobal::getInstance()->PopUpText(kSlowFontSize, eng::Vec2(game::kCentreX, game::kCentreY),
-                                         eng::Color3B::WHITE, kSlowNetworkText);
+    FloatingText::show(kSlowFontSize, eng::Vec2(game::kCentreX, game::kCentreY),
+                       eng::Color3B::WHITE, kSlowNetworkText);
     giveUp();
     return;
   }
