@@ -13,6 +13,7 @@
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
+#include "model/BattleSession.h"
 #include "rules/CardTable.h"
 #include "rules/Level.h"
 #include "rules/TaskTables.h"

@@ -24,9 +24,10 @@
 #include "app/GameEnums.h"
 #include "app/SDKinfo.h"
 #include "eng/Types.h"
-#include "model/BattleSession.h"
+#include "model/BattleChange.h"
 #include "wire/messages/Battle.h"
 
+class BattleSession;
 class ItemBlock;
 class ItemSlate;
 
@@ -107,18 +108,17 @@ class GameGlobal {
   // The local player drops hand slate slateId at a design point: the model's answer. A slate
   // laid pays its power ("PowerChange"), leaves its claims in claimPositions, empties
   // recycledIds and sets countsDirty.
-  BattleSession::Drop dropSlate(int slateId, eng::Vec2 point);
+  BattleDrop dropSlate(int slateId, eng::Vec2 point);
   // The opponent's move (6008) is applied: lastMove, claimPositions replaced by its claims,
   // the local slates it took off appended to recycledIds, battlePhase kMoveArrived,
   // countsDirty.
   // Nothing changes when no battle runs or the model refuses the move.
-  std::optional<BattleSession::Change> receiveBattle(const wire::msg::in::Battle& message);
+  std::optional<BattleChange> receiveBattle(const wire::msg::in::Battle& message);
   // camp (1 the local player, 2 the opponent) acts now; a new round when it moved first.
   void beginTurn(int camp);
   // The bot lays card at move's anchor with move's claims, as the opponent: the same mirrors
   // as a received move. Nothing changes when no battle runs or the model refuses it.
-  std::optional<BattleSession::Change> receiveBotMove(const DataSlate& card,
-                                                      const rules::Move& move);
+  std::optional<BattleChange> receiveBotMove(const DataSlate& card, const rules::Move& move);
   // The opponent's recycle (6012) on the running battle, its blocks redrawn; false when none
   // runs or the model refuses the positions.
   bool receiveRecycle(const std::vector<rules::Cell>& positions);
@@ -240,7 +240,7 @@ class GameGlobal {
   int groundPower = 0;
   DataBattle lastMove;
   // Moves on the model that the scene has not drawn yet, oldest first.
-  std::vector<BattleSession::Change> arrivedMoves;
+  std::vector<BattleChange> arrivedMoves;
   std::vector<DataSlate> botSlates;
   std::vector<DataSlate> battleDeck;
   // The sprites that draw the running battle's hand and both sides' laid slates, owned by the
@@ -265,7 +265,7 @@ class GameGlobal {
   void mirrorBattle();
   // The mirrors of an opponent's move the model took: lastMove, claimPositions, recycledIds,
   // battlePhase kMoveArrived, countsDirty, and the move queued for the scene to draw.
-  void takeOppoMove(int moverId, const BattleSession::Change& change);
+  void takeOppoMove(int moverId, const BattleChange& change);
 
   std::unique_ptr<BattleSession> battle_;
 };

@@ -11,6 +11,7 @@
 #include "app/RulesBridge.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
+#include "model/BattleSession.h"
 #include "rules/Geometry.h"
 #include "rules/Score.h"
 

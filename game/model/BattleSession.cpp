@@ -19,7 +19,7 @@ void refuse(const std::string& what) { rules::logLine(what); }
 
 }  // namespace
 
-int BattleSession::Drop::textIndex() const {
+int BattleDrop::textIndex() const {
   switch (result) {
     case rules::DropResult::kTooLittlePower:
       return kTextTooLittlePower;

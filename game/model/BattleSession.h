@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/BattleChange.h"
 #include "rules/BattleView.h"
 #include "rules/ClaimRoll.h"
 #include "rules/Placement.h"
@@ -33,26 +34,9 @@ class BattleSession {
     Outlet outlet;       // empty: the moves go nowhere (the bot needs none)
   };
 
-  // What one change did, for the sprites to draw.
-  struct Change {
-    rules::Move move;                         // as laid or applied
-    std::vector<rules::Cell> cells;           // blocks that changed, in board order
-    std::vector<rules::PlacedSlate> removed;  // slates the move took off the board
-    rules::ClaimRoll roll;                    // own placements: the claim roll, with its marks
-    int groundPower = 0;                      // the power afterwards
-  };
-
-  // The answer to a local drop.
-  struct Drop {
-    rules::DropResult result = rules::DropResult::kBackToHand;
-    rules::Cell anchor;  // snapped, for every result but kBackToHand and kBadSlate
-    Change change;       // when placed
-
-    bool placed() const { return result == rules::DropResult::kPlaceable; }
-    // The entry of the text table the screen shows for a refusal (45 too little power, 1 an
-    // occupied footprint); -1 when the slate goes back silently or was placed.
-    int textIndex() const;
-  };
+  // What one change did, and the answer to a local drop (model/BattleChange.h).
+  using Change = BattleChange;
+  using Drop = BattleDrop;
 
   explicit BattleSession(Setup setup);
 

@@ -6,6 +6,7 @@
 #include "app/RulesBridge.h"
 #include "battle/ItemBlock.h"
 #include "eng/Log.h"
+#include "model/BattleSession.h"
 
 void GameGlobal::setBlockState(rules::Cell cell, rules::BlockState state) {
   if (!battle_) {
