@@ -46,7 +46,10 @@ function(korvel_add_test name)
   if(TARGET korvel_assets)
     add_dependencies(${name} korvel_assets)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  # A parameterised case is named by its own name (a name generator), never by gtest's print of
+  # its parameter: a struct prints as its bytes, heap addresses that change every build.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
 # Every *_test.cpp in DIR becomes its own test program linked with LIBS.

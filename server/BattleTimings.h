@@ -1,5 +1,5 @@
 // How long the server waits for the people in a battle: a lone searcher before the bot takes
-// the other seat, a player to end the turn, and a dropped player to come back.
+// the other seat, a player to end the turn, a dropped player to come back, and the bot's pace.
 #pragma once
 
 #include <chrono>
@@ -17,11 +17,14 @@ struct BattleTimings {
                                       std::chrono::seconds(15)};
   // A player whose connection dropped mid-battle and has not resumed by then loses.
   std::chrono::milliseconds reconnectWindow{20'000};
+  // The bot thinks this long before each of its moves (as the client's bot does), so a
+  // player's turn of round r ends no sooner than r of them after the match: a turn end or a
+  // report that comes sooner did not come from a battle played.
+  std::chrono::milliseconds botPace{std::chrono::seconds(rules::kBotThinkSeconds)};
   // A battle against the bot that has not been reported over by then is lost: every round of
-  // the bot's thinking and the player's turn, with grace.
+  // the bot's move and the player's turn, with grace for the network.
   std::chrono::milliseconds botBattleLimit() const {
-    return rules::kLastRound *
-           (turnLimit + std::chrono::seconds(rules::kBotThinkSeconds) + std::chrono::seconds(2));
+    return rules::kLastRound * (turnLimit + botPace + std::chrono::milliseconds(2'000));
   }
 };
 

@@ -456,14 +456,9 @@ void SceneGame::overMyTurn(eng::Ref* /*sender*/, eng::ui::Widget::TouchEventType
   const int round = g->roundNumber;
   showTurnOf(false);
 
-  if (g->isBotBattle) {
-    g->beginTurn(CAMP_OPPO);
-    g->battlePhase = BattlePhase::kTurnStarts;
-    client->hasResponse = true;
-    botPutCard();
-  } else {
-    client->turnOver();
-  }
+  // Against the bot too the turn end tells the server the counts.
+  client->turnOver();
+  if (g->isBotBattle) botPutCard();
   // The side that moved second recycles in the late rounds and reports the end in the last.
   if (g->oppoUser.getFirst() != 0) return;
   switch (rules::afterSecondTurn(round)) {
@@ -531,7 +526,11 @@ void SceneGame::reportEnd(bool surrender) {
     return;
   }
   endReported_ = true;
-  SocketClient::getInstance()->battleLose(surrender);
+  GameGlobal* g = GameGlobal::getInstance();
+  SocketClient* client = SocketClient::getInstance();
+  // A bot battle won inside the local turn: its counts go first, as a turn end's.
+  if (g->isBotBattle && !surrender && g->currentCamp == CAMP_SELF) client->sendTurnEnd();
+  client->battleLose(surrender);
 }
 
 // --- The bot -----------------------------------------------------------------------------------

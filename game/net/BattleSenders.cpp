@@ -13,8 +13,6 @@
 #include "rules/Score.h"
 #include "wire/messages/Battle.h"
 
-namespace {}  // namespace
-
 void SocketClient::sendBattle(int /*userId*/, DataSlate slate) {
   GameGlobal* g = GameGlobal::getInstance();
   rules::Move move;
@@ -30,6 +28,14 @@ void SocketClient::sendBattle(const wire::msg::out::SendBattle& move) {
 }
 
 void SocketClient::turnOver() {
+  sendTurnEnd();
+  GameGlobal* g = GameGlobal::getInstance();
+  g->beginTurn(CAMP_OPPO);
+  g->battlePhase = BattlePhase::kTurnStarts;
+  hasResponse = true;
+}
+
+void SocketClient::sendTurnEnd() {
   GameGlobal* g = GameGlobal::getInstance();
   wire::msg::out::TurnOver message;
   message.opponentId = g->oppoUser.getUserID();
@@ -40,9 +46,6 @@ void SocketClient::turnOver() {
   message.digest = message.expectedDigest(g->selfUser->getUserID(),
                                           battlewire::toShort(g->roundNumber), settings().turnWord);
   sendMessageToServer(new CEncodeDecode(message));
-  g->beginTurn(CAMP_OPPO);
-  g->battlePhase = BattlePhase::kTurnStarts;
-  hasResponse = true;
 }
 
 void SocketClient::Recovery(int /*userId*/) {

@@ -1,6 +1,8 @@
 #include "social/SocialKit.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "app/GameConstants.h"
 #include "app/MySound.h"
@@ -112,12 +114,15 @@ eng::ui::ScrollView* SocialKit::listView(const eng::Size& view, const eng::Vec2&
 }
 
 std::string SocialKit::checkSpace(const std::string& text) {
-  std::string shown = text;
-  const std::string marker = "#*#";
-  for (size_t at = shown.find(marker); at != std::string::npos; at = shown.find(marker, at + 1)) {
-    shown.replace(at, marker.size(), " ");
+  const std::string_view marker = "#*#";
+  std::string shown;
+  shown.reserve(text.size());
+  size_t from = 0;
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, from)) {
+    shown.append(text, from, at - from).push_back(' ');
+    from = at + marker.size();
   }
-  return shown;
+  return shown.append(text, from);
 }
 
 eng::Label* SocialKit::text(const std::string& words, const eng::Color3B& color, float size) {
