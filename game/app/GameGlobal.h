@@ -29,6 +29,9 @@
 
 class BattleSession;
 class ItemBlock;
+namespace eng {
+class Scene;
+}
 class ItemSlate;
 
 class GameGlobal {
@@ -67,6 +70,10 @@ class GameGlobal {
   void ShowReconnectButton();
   // Back to the loading scene with the account values cleared.
   void ReturnToLoading();
+  // The server no longer has the battle the player is in (it ended while he was away, or the
+  // server restarted): from the battle scene, back to the menu with a floating text saying
+  // so; anywhere else nothing changes.
+  void LeaveEndedBattle();
   // The platform SDK's login values.
   void EnterGame(const char* sid, const char* accountId);
   // Asks the server to confirm the pending payment, under a waiting layer.

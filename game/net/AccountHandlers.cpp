@@ -20,6 +20,9 @@ namespace {
 
 namespace In = wire::msg::in;
 
+// 1012's code when the session is taken up but the battle the resume named is gone.
+constexpr std::int16_t kBattleGone = 3;
+
 SocketClient* client() { return SocketClient::getInstance(); }
 GameGlobal* global() { return GameGlobal::getInstance(); }
 
@@ -34,10 +37,16 @@ void TokenLogin(const std::optional<In::TokenLogin>& login) {
   client()->hasResponse = true;
 }
 
-// The server refused to resume the session (1012): the session the new connection tried to
+// The server's answer to a resume it refused (1012): the session the new connection tried to
 // take up is gone (the sid no longer holds, or the account is playing elsewhere), so nothing
-// the player does from here would be served. Back to the loading scene for a full login.
+// the player does from here would be served: back to the loading scene for a full login. Code
+// 3 is no refusal: the session is taken up, but the battle the resume named is no longer on
+// the server, so the player leaves its scene.
 void ResumeRefused(const In::ResumeRefused& refused) {
+  if (refused.code == kBattleGone) {
+    global()->LeaveEndedBattle();
+    return;
+  }
   eng::log("the server refused to resume the session (code %d); logging in again", refused.code);
   global()->ReturnToLoading();
 }

@@ -19,7 +19,12 @@ constexpr float kRiseSeconds = 1.0f;
 }  // namespace
 
 void FloatingText::show(int fontSize, eng::Vec2 position, eng::Color3B color, std::string text) {
-  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  showOn(eng::Director::getInstance()->getRunningScene(), fontSize, position, color,
+         std::move(text));
+}
+
+void FloatingText::showOn(eng::Scene* scene, int fontSize, eng::Vec2 position, eng::Color3B color,
+                          std::string text) {
   if (!scene) {
     eng::log("PopUpText: no scene to show \"%s\" on", text.c_str());
     return;
