@@ -43,8 +43,10 @@ bool ChildProcess::start(const std::string& binary, const std::vector<std::strin
     if (out >= 0) {
       dup2(out, STDOUT_FILENO);
       dup2(out, STDERR_FILENO);
-      if (out > STDERR_FILENO) ::close(out);
     }
+    // The test's own sockets stay with the test: a listening one kept open by the child would
+    // go on accepting (into a backlog nobody reads) after the test closed it.
+    close_range(STDERR_FILENO + 1, ~0U, 0);
     execv(binary.c_str(), argv.data());
     _exit(127);
   }

@@ -15,6 +15,7 @@ bool HaproxyProcess::writeConfig(const std::vector<std::uint16_t>& backends) con
          "defaults\n"
          "  mode tcp\n"
          "  log global\n"
+         "  option tcplog\n"
          "  timeout connect 2s\n"
          "  timeout client 120s\n"
          "  timeout server 120s\n"

@@ -122,6 +122,12 @@ class ClusterNode {
     destroyParts();
   }
 
+  // Runs f on the loop thread later.
+  template <typename F>
+  void post(F f) {
+    asio::post(io_, std::move(f));
+  }
+
   // Runs f on the loop thread and waits for it.
   template <typename F>
   void run(F f) {
