@@ -84,7 +84,7 @@ const std::vector<Option>& optionTable() {
          "chest unlocks take their economy time times FACTOR, above 0 and at most 1, at "
          "least a second (default 1; shorter for tests)"},
         {"--cluster", "redis://HOST:PORT",
-         "join the cluster of instances sharing this Redis (default: none, this instance "
+         "join the cluster of instances sharing this Redis (default none: this instance runs "
          "alone)"},
         {"--verbose", nullptr, "debug lines too: every message not served (default off)"},
         {"--help", nullptr, "this text"},
