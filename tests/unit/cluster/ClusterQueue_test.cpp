@@ -19,16 +19,12 @@ class ClusterQueueTest : public RedisTest {
   static Outcome leave(ClusterNode& node, std::int32_t player) {
     return node.ask<Outcome>([&node, player](auto done) { node.queue->leave(player, done); });
   }
-  static bool registered(ClusterNode& node) {
-    return node.ready() &&
-           ask(node.redis->address().port, {"EXISTS", "korvel:instance:" + node.id()}) == "1";
-  }
 };
 
 TEST_F(ClusterQueueTest, TwoHundredSearchersOverThreeInstancesAreEachMatchedOnce) {
   std::vector<std::unique_ptr<ClusterNode>> nodes;
   for (int i = 0; i < 3; ++i) nodes.push_back(std::make_unique<ClusterNode>(address()));
-  for (auto& node : nodes) ASSERT_TRUE(eventually([&] { return registered(*node); }));
+  for (auto& node : nodes) ASSERT_TRUE(eventually([&] { return node->registered(); }));
 
   constexpr int kSearchers = 200;
   std::mutex mutex;
@@ -93,7 +89,7 @@ TEST_F(ClusterQueueTest, TwoHundredSearchersOverThreeInstancesAreEachMatchedOnce
 
 TEST_F(ClusterQueueTest, NobodyMeetsHimselfAndLeavingSaysWhatBecameOfHim) {
   ClusterNode a(address()), b(address());
-  ASSERT_TRUE(eventually([&] { return registered(a) && registered(b); }));
+  ASSERT_TRUE(eventually([&] { return a.registered() && b.registered(); }));
   EXPECT_EQ(join(a, 7).type, Type::Queued);
   // Searching again, here or through another instance, is still one searcher.
   EXPECT_EQ(join(a, 7).type, Type::Queued);
@@ -118,7 +114,7 @@ TEST_F(ClusterQueueTest, NobodyMeetsHimselfAndLeavingSaysWhatBecameOfHim) {
 TEST_F(ClusterQueueTest, ASearcherOfADeadInstanceIsPassedOver) {
   ClusterNode a(address());
   auto dead = std::make_unique<ClusterNode>(address(), 600ms);
-  ASSERT_TRUE(eventually([&] { return registered(a) && registered(*dead); }));
+  ASSERT_TRUE(eventually([&] { return a.registered() && dead->registered(); }));
   EXPECT_EQ(join(*dead, 1).type, Type::Queued);
   dead->freeze();
   const std::string key = "korvel:instance:" + dead->id();
@@ -130,13 +126,13 @@ TEST_F(ClusterQueueTest, ASearcherOfADeadInstanceIsPassedOver) {
 
 TEST_F(ClusterQueueTest, UnavailableWhileRedisIsAwayAndMatchingAgainAfter) {
   ClusterNode a(address()), b(address());
-  ASSERT_TRUE(eventually([&] { return registered(a) && registered(b); }));
+  ASSERT_TRUE(eventually([&] { return a.registered() && b.registered(); }));
   redis_.stop();
   EXPECT_EQ(join(a, 1).type, Type::Unavailable);
   EXPECT_EQ(leave(a, 1).type, Type::Unavailable);
   ASSERT_TRUE(redis_.restart()) << redis_.log();
   // The restarted Redis knows neither the scripts nor the instances until their heartbeats.
-  ASSERT_TRUE(eventually([&] { return registered(a) && registered(b); }));
+  ASSERT_TRUE(eventually([&] { return a.registered() && b.registered(); }));
   EXPECT_EQ(join(a, 1).type, Type::Queued);
   const Outcome matched = join(b, 2);
   EXPECT_EQ(matched.type, Type::Matched);

@@ -159,6 +159,12 @@ class ClusterNode {
     return up;
   }
 
+  // Ready, and its entry is in Redis (asked on a connection of the test's own).
+  bool registered() {
+    return ready() &&
+           clustertest::ask(redis->address().port, {"EXISTS", "korvel:instance:" + id()}) == "1";
+  }
+
   // The loop stops dead, as in a killed instance: no heartbeat, nothing cleaned up.
   void freeze() {
     if (!thread_.joinable()) return;

@@ -18,14 +18,11 @@ class PresenceTest : public RedisTest {
   static bool release(ClusterNode& node, std::int32_t player) {
     return node.ask<bool>([&node, player](auto done) { node.presence->release(player, done); });
   }
-  bool registered(ClusterNode& node) {
-    return node.ready() && ask(redis_.port(), {"EXISTS", "korvel:instance:" + node.id()}) == "1";
-  }
 };
 
 TEST_F(PresenceTest, ALoginElsewhereMovesThePlayerAndClosesHisOlderConnection) {
   ClusterNode a(address()), b(address());
-  ASSERT_TRUE(eventually([&] { return registered(a) && registered(b); }));
+  ASSERT_TRUE(eventually([&] { return a.registered() && b.registered(); }));
   Where where = claim(a, 42);
   EXPECT_TRUE(where.known);
   EXPECT_EQ(where.instance, "");
@@ -55,7 +52,7 @@ TEST_F(PresenceTest, ALoginElsewhereMovesThePlayerAndClosesHisOlderConnection) {
 TEST_F(PresenceTest, ThePlayersOfADeadInstanceAreNowhereOnceItExpires) {
   ClusterNode a(address());
   ClusterNode dead(address(), 600ms);
-  ASSERT_TRUE(eventually([&] { return registered(a) && registered(dead); }));
+  ASSERT_TRUE(eventually([&] { return a.registered() && dead.registered(); }));
   claim(dead, 5);
   EXPECT_EQ(lookup(a, 5).instance, dead.id());
   dead.freeze();
@@ -67,13 +64,13 @@ TEST_F(PresenceTest, ThePlayersOfADeadInstanceAreNowhereOnceItExpires) {
 
 TEST_F(PresenceTest, UnknownWhileRedisIsAway) {
   ClusterNode a(address());
-  ASSERT_TRUE(eventually([&] { return registered(a); }));
+  ASSERT_TRUE(eventually([&] { return a.registered(); }));
   claim(a, 9);
   redis_.stop();
   EXPECT_FALSE(lookup(a, 9).known);
   EXPECT_FALSE(claim(a, 9).known);
   ASSERT_TRUE(redis_.restart()) << redis_.log();
-  ASSERT_TRUE(eventually([&] { return registered(a); }));
+  ASSERT_TRUE(eventually([&] { return a.registered(); }));
   EXPECT_TRUE(claim(a, 9).known);
   EXPECT_EQ(lookup(a, 9).instance, a.id());
 }
