@@ -62,12 +62,14 @@ RedisConnection::RedisConnection(asio::io_context& io, RedisAddress address, std
       name_(std::move(name)),
       commandTimeout_(commandTimeout),
       retryDelay_(kFirstRetry),
+      resolver_(io),
       retryTimer_(io),
       deadlineTimer_(io),
       alive_(std::make_shared<bool>(true)) {}
 
 RedisConnection::~RedisConnection() {
   closing_ = true;
+  resolver_.cancel();
   retryTimer_.cancel();
   deadlineTimer_.cancel();
   if (redisAsyncContext* context = context_) {
@@ -87,7 +89,29 @@ void RedisConnection::start() {
 
 void RedisConnection::connect() {
   state_ = State::Connecting;
-  redisAsyncContext* context = redisAsyncConnect(address_.host.c_str(), address_.port);
+  // hiredis would look a host name up on this thread; asio looks it up on one of its own.
+  const std::weak_ptr<bool> alive = alive_;
+  resolver_.async_resolve(
+      address_.host, std::to_string(address_.port),
+      [this, alive](const asio::error_code& error,
+                    const asio::ip::tcp::resolver::results_type& found) {
+        if (alive.expired() || closing_ || error == asio::error::operation_aborted) return;
+        if (error || found.empty()) return lost(error ? error.message().c_str() : "no address");
+        // An IPv4 address first, as Redis binds 127.0.0.1 by default where "localhost" may
+        // name ::1 first.
+        asio::ip::address chosen = found.begin()->endpoint().address();
+        for (const auto& entry : found) {
+          if (entry.endpoint().address().is_v4()) {
+            chosen = entry.endpoint().address();
+            break;
+          }
+        }
+        connectTo(chosen.to_string());
+      });
+}
+
+void RedisConnection::connectTo(const std::string& ip) {
+  redisAsyncContext* context = redisAsyncConnect(ip.c_str(), address_.port);
   if (!context || context->err) {
     const std::string reason = context ? context->errstr : "out of memory";
     if (context) redisAsyncFree(context);

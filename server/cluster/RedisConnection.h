@@ -12,6 +12,7 @@
 #pragma once
 
 #include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 #include <chrono>
 #include <cstdint>
@@ -63,6 +64,7 @@ class RedisConnection {
   enum class State { Idle, Connecting, Up, Waiting };
 
   void connect();
+  void connectTo(const std::string& ip);
   void connectDone();
   void lost(const char* reason);
   void drop(const char* reason);
@@ -94,6 +96,7 @@ class RedisConnection {
   bool closing_ = false;
   std::chrono::milliseconds retryDelay_;
   std::chrono::steady_clock::time_point connectDeadline_;
+  asio::ip::tcp::resolver resolver_;
   asio::steady_timer retryTimer_;
   asio::steady_timer deadlineTimer_;
   std::uint64_t nextId_ = 1;

@@ -88,6 +88,12 @@ TEST_F(RedisConnectionTest, ARedisThatStopsAnsweringIsDroppedAndMadeAgain) {
   EXPECT_EQ(send(node, {"PING"}).text, "PONG");
 }
 
+TEST_F(RedisConnectionTest, AHostNameIsLookedUpOffTheLoop) {
+  ClusterNode byName(RedisAddress{"localhost", redis_.port()});
+  ASSERT_TRUE(eventually([&] { return byName.ready(); }));
+  EXPECT_EQ(send(byName, {"PING"}).text, "PONG");
+}
+
 TEST_F(RedisConnectionTest, ConnectingToNothingIsUnavailableUntilRedisComes) {
   const RedisAddress where = address();
   redis_.stop();
