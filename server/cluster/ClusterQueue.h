@@ -34,6 +34,7 @@ class ClusterQueue {
   };
   using Done = std::function<void(const Outcome&)>;
 
+  // Lives as long as redis, as the channel does (answers still owed are dropped with it).
   ClusterQueue(RedisConnection& redis, InstanceChannel& channel);
 
   // On Matched, the opponent's instance is sent Matched for him (opponent: player).

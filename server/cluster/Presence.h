@@ -21,7 +21,8 @@ class Presence {
   };
   using Done = std::function<void(const Where&)>;
 
-  // channel is this instance's own; its id is the one written for our players.
+  // channel is this instance's own; its id is the one written for our players. Both, and
+  // this object, live as long as redis (answers still owed are dropped with it).
   Presence(RedisConnection& redis, InstanceChannel& channel);
 
   // player logged in here. If another live instance held him, it is sent CloseOlder for
