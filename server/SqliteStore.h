@@ -128,6 +128,7 @@ class SqliteStore final : public Store {
   GuildResult setGuildJob(std::int32_t guildId, std::int32_t playerId, int job) override;
   GuildResult renameGuild(std::int32_t guildId, std::string_view name) override;
   GuildResult setGuildNotice(std::int32_t guildId, std::string_view notice) override;
+  GuildResult setGuildAutoJoin(std::int32_t guildId, bool autoJoin) override;
   GuildResult deleteGuild(std::int32_t guildId) override;
 
   // Gift bags and the monthly card (SqliteStoreGiftBags.cpp).
@@ -222,7 +223,7 @@ class SqliteStore final : public Store {
   SqliteStatement profileByNickname_, namedPlayer_, friendshipOf_, requestOf_, friendCountOf_,
       insertRequest_, deleteRequests_, insertFriendship_, deleteFriendship_, friendsOf_,
       requestsTo_, insertGift_, giftOf_, collectGift_;
-  SqliteStatement countersOf_, addCounter_, raiseCounter_, setCounter_, standingOf_,
+  SqliteStatement countersOf_, addCounter_, raiseCounter_, setCounter_, standingOf_, inGuild_,
       stagesClaimedOf_, dailyClaimedOf_, insertStageClaim_, insertDailyClaim_;
   SqliteStatement insertMail_, insertAttachment_, hasWelcome_, mailsOf_, mailOf_, attachmentsOf_,
       markRead_, markClaimed_, mailsAfter_, lastMail_, playerIds_;

@@ -230,6 +230,15 @@ GuildResult SqliteStore::setGuildNotice(std::int32_t guildId, std::string_view n
   return changedOneRow() ? GuildResult::kDone : GuildResult::kNoSuchGuild;
 }
 
+GuildResult SqliteStore::setGuildAutoJoin(std::int32_t guildId, bool autoJoin) {
+  SqliteStatement update;
+  if (!prepareOn(update, "UPDATE guilds SET auto_join = ? WHERE guild_id = ?") ||
+      !update.run().bind(1, autoJoin ? 1 : 0).bind(2, guildId).exec()) {
+    return GuildResult::kFailed;
+  }
+  return changedOneRow() ? GuildResult::kDone : GuildResult::kNoSuchGuild;
+}
+
 GuildResult SqliteStore::deleteGuild(std::int32_t guildId) {
   SqliteTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return GuildResult::kFailed;
