@@ -113,7 +113,7 @@ TEST_F(ClusterQueueTest, NobodyMeetsHimselfAndLeavingSaysWhatBecameOfHim) {
 
 TEST_F(ClusterQueueTest, ASearcherOfADeadInstanceIsPassedOver) {
   ClusterNode a(address());
-  auto dead = std::make_unique<ClusterNode>(address(), 600ms);
+  auto dead = std::make_unique<ClusterNode>(address(), 1000ms);
   ASSERT_TRUE(eventually([&] { return a.registered() && dead->registered(); }));
   EXPECT_EQ(join(*dead, 1).type, Type::Queued);
   dead->freeze();

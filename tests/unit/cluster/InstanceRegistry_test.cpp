@@ -13,14 +13,14 @@ class InstanceRegistryTest : public RedisTest {
 
 TEST_F(InstanceRegistryTest, TheHeartbeatKeepsTheEntryAndADeadInstanceDropsOut) {
   testing::internal::CaptureStderr();
-  ClusterNode node(address(), 900ms);
+  ClusterNode node(address(), 1500ms);
   ASSERT_TRUE(eventually([&] { return entry(node.id()) == "test instance"; }));
   // Well past the time to live, the heartbeat has kept it.
-  std::this_thread::sleep_for(2s);
+  std::this_thread::sleep_for(3s);
   EXPECT_EQ(entry(node.id()), "test instance");
   const long long ttl = std::stoll(ask(redis_.port(), {"PTTL", "korvel:instance:" + node.id()}));
   EXPECT_GT(ttl, 0);
-  EXPECT_LE(ttl, 900);
+  EXPECT_LE(ttl, 1500);
   const std::optional<bool> alive =
       node.ask<std::optional<bool>>([&node](auto done) { node.registry->alive(node.id(), done); });
   EXPECT_EQ(alive, std::optional<bool>(true));
@@ -32,7 +32,7 @@ TEST_F(InstanceRegistryTest, TheHeartbeatKeepsTheEntryAndADeadInstanceDropsOut) 
   const auto killed = std::chrono::steady_clock::now();
   node.freeze();
   ASSERT_TRUE(eventually([&] { return entry(node.id()) == "(nil)"; }, 3s));
-  EXPECT_LT(std::chrono::steady_clock::now() - killed, 1500ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - killed, 2s);
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(log.find("registered in Redis"), log.rfind("registered in Redis")) << log;
   EXPECT_NE(

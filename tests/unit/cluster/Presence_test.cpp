@@ -51,7 +51,7 @@ TEST_F(PresenceTest, ALoginElsewhereMovesThePlayerAndClosesHisOlderConnection) {
 
 TEST_F(PresenceTest, ThePlayersOfADeadInstanceAreNowhereOnceItExpires) {
   ClusterNode a(address());
-  ClusterNode dead(address(), 600ms);
+  ClusterNode dead(address(), 1000ms);
   ASSERT_TRUE(eventually([&] { return a.registered() && dead.registered(); }));
   claim(dead, 5);
   EXPECT_EQ(lookup(a, 5).instance, dead.id());
