@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <limits>
+#include <thread>
 
 #include "Log.h"
 #include "SqliteCheckpointer.h"
@@ -15,7 +16,6 @@
 namespace server {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 // How often the log is copied back into the file, off the writing thread.
 constexpr std::chrono::milliseconds kCheckpointInterval{250};
 constexpr std::int64_t kMaxBalance = std::numeric_limits<std::int32_t>::max();
@@ -67,8 +67,10 @@ void SqliteStore::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); 
 
 SqliteStore::~SqliteStore() = default;
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Checkpoints checkpoints) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Checkpoints checkpoints,
+                                               Patience patience) {
   std::unique_ptr<SqliteStore> store(new SqliteStore());
+  store->patience_ = patience;
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   store->db_.reset(raw);
@@ -79,7 +81,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Checkpoi
   }
   sqlite3* db = store->db_.get();
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (patience.told != nullptr) {
+    sqlite3_busy_handler(db, &SqliteStore::waitWhileBusy, store.get());
+  } else {
+    sqlite3_busy_timeout(db, static_cast<int>(patience.limit.count()));
+  }
   std::optional<std::string> mode = pragma(db, "PRAGMA journal_mode = WAL");
   if (!mode || (*mode != "wal" && path != ":memory:")) {
     logLine("database %s cannot use write-ahead logging", path.c_str());
@@ -101,6 +107,32 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Checkpoi
     }
   }
   return store;
+}
+
+int SqliteStore::waitWhileBusy(void* data, int attempt) {
+  auto* store = static_cast<SqliteStore*>(data);
+  const Patience& patience = store->patience_;
+  const auto now = std::chrono::steady_clock::now();
+  const auto seconds = [](std::chrono::milliseconds span) {
+    return static_cast<long long>(std::chrono::ceil<std::chrono::seconds>(span).count());
+  };
+  if (attempt == 0) {
+    store->busySince_ = now;
+    std::fprintf(patience.told,
+                 "the database is busy (a running server is writing): trying again for up to "
+                 "%lld s\n",
+                 seconds(patience.limit));
+    std::fflush(patience.told);
+  } else if (now - store->busySince_ >= patience.limit) {
+    std::fprintf(patience.told, "the database stayed busy for %lld s: giving up\n",
+                 seconds(patience.limit));
+    return 0;
+  }
+  // 1, 2, 4 … ms, then every 50 ms: the writer's gaps between commits are short.
+  const std::chrono::milliseconds pause =
+      std::min(std::chrono::milliseconds(1 << std::min(attempt, 6)), std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(pause);
+  return 1;
 }
 
 bool SqliteStore::prepareAll() {

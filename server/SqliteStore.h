@@ -7,6 +7,8 @@
 // barrier set, every read of what results change waits for that player's queued results.
 #pragma once
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,16 +21,27 @@
 
 namespace server {
 
+// How long a store waits for the write lock another connection holds before its change fails.
+// The server's stores wait a few seconds; an admin command beside a busy server waits its turn
+// for up to a minute, trying again with growing pauses and saying so on `told`.
+struct SqlitePatience {
+  std::chrono::milliseconds limit{5000};
+  std::FILE* told = nullptr;
+};
+
 class SqliteStore final : public Store {
  public:
   enum class Checkpoints {
     kOwnThread,  // this store starts the file's SqliteCheckpointer
     kElsewhere,  // another store on the same file has one
   };
+  using Patience = SqlitePatience;
+  static constexpr std::chrono::milliseconds kAdminPatience{60'000};
   // Opens (creating if needed) and migrates the database; null with a log line on failure,
   // including a database newer than this server.
   static std::unique_ptr<SqliteStore> open(const std::string& path,
-                                           Checkpoints checkpoints = Checkpoints::kOwnThread);
+                                           Checkpoints checkpoints = Checkpoints::kOwnThread,
+                                           Patience patience = {});
   ~SqliteStore() override;
 
   std::optional<OpenedAccount> openAccount(std::string_view accountName,
@@ -102,7 +115,8 @@ class SqliteStore final : public Store {
   AddCodeResult addGiftCode(const GiftCode& code) override;
   Redemption redeemGiftCode(std::int32_t playerId, std::string_view code, std::int64_t now,
                             const NewMail& mail) override;
-  std::optional<std::int64_t> sendMail(std::int32_t playerId, const NewMail& mail) override;
+  std::optional<std::vector<std::int64_t>> sendMail(std::span<const std::int32_t> playerIds,
+                                                    const NewMail& mail) override;
   std::optional<std::int64_t> sendWelcomeMail(std::int32_t playerId, const NewMail& mail) override;
   std::optional<std::vector<MailRecord>> mailsOf(std::int32_t playerId, int limit) override;
   std::optional<MailRecord> openMail(std::int32_t playerId, std::int64_t mailId) override;
@@ -186,9 +200,6 @@ class SqliteStore final : public Store {
   bool prepareMail();
   bool prepareReplays();
   bool prepareRanking();
-  // A mail to an existing player in one transaction; a welcome mail only when he has none yet
-  // (0 then).
-  std::optional<std::int64_t> deliverMail(std::int32_t playerId, const NewMail& mail, bool welcome);
   // Stores a mail inside the caller's write transaction; its id, or 0 on failure.
   std::int64_t insertMail(std::int32_t playerId, const NewMail& mail, bool welcome);
   bool readAttachments(MailRecord& mail);
@@ -205,6 +216,12 @@ class SqliteStore final : public Store {
   // One guild with its members (guildId 0 when there is none), inside the caller's transaction.
   std::optional<GuildRecord> readGuild(std::int64_t guildId);
 
+  // SQLite's busy handler of a patient store: sleeps and says to try again while the limit
+  // lasts.
+  static int waitWhileBusy(void* store, int attempt);
+
+  Patience patience_;
+  std::chrono::steady_clock::time_point busySince_{};
   // Declared first, so it is closed after every statement below is finalized.
   std::unique_ptr<sqlite3, Closer> db_;
   SqliteStatement begin_, beginRead_, commit_, rollback_;

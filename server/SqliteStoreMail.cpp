@@ -1,6 +1,7 @@
 // The mail box of SqliteStore.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 
@@ -12,10 +13,13 @@ namespace {
 
 constexpr std::int64_t kMaxBalance = std::numeric_limits<std::int32_t>::max();
 
-bool validAttachment(const Attachment& attachment) {
-  const int currency = static_cast<int>(attachment.currency);
-  return currency >= 0 && currency < kCurrencyCount && attachment.amount > 0 &&
-         attachment.amount <= kMaxBalance;
+bool validAttachments(const NewMail& mail) {
+  return std::all_of(mail.attachments.begin(), mail.attachments.end(),
+                     [](const Attachment& attachment) {
+                       const int currency = static_cast<int>(attachment.currency);
+                       return currency >= 0 && currency < kCurrencyCount && attachment.amount > 0 &&
+                              attachment.amount <= kMaxBalance;
+                     });
 }
 
 MailRecord mailRow(SqliteStatement::Run& row, bool withText) {
@@ -90,34 +94,35 @@ std::int64_t SqliteStore::insertMail(std::int32_t playerId, const NewMail& mail,
   return mailId;
 }
 
-std::optional<std::int64_t> SqliteStore::sendMail(std::int32_t playerId, const NewMail& mail) {
-  return deliverMail(playerId, mail, false);
+std::optional<std::vector<std::int64_t>> SqliteStore::sendMail(
+    std::span<const std::int32_t> playerIds, const NewMail& mail) {
+  if (!validAttachments(mail)) return std::nullopt;
+  SqliteTransaction write(begin_, commit_, rollback_);
+  if (!write.active()) return std::nullopt;
+  std::vector<std::int64_t> mailIds;
+  mailIds.reserve(playerIds.size());
+  for (std::int32_t playerId : playerIds) {
+    const std::int64_t mailId = accountExists(playerId) ? insertMail(playerId, mail, false) : 0;
+    if (mailId == 0) return std::nullopt;
+    mailIds.push_back(mailId);
+  }
+  if (!write.commit()) return std::nullopt;
+  return mailIds;
 }
 
 std::optional<std::int64_t> SqliteStore::sendWelcomeMail(std::int32_t playerId,
                                                          const NewMail& mail) {
-  return deliverMail(playerId, mail, true);
-}
-
-std::optional<std::int64_t> SqliteStore::deliverMail(std::int32_t playerId, const NewMail& mail,
-                                                     bool welcome) {
-  for (const Attachment& attachment : mail.attachments) {
-    if (!validAttachment(attachment)) return std::nullopt;
-  }
+  if (!validAttachments(mail)) return std::nullopt;
   SqliteTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return std::nullopt;
+  if (!accountExists(playerId)) return std::nullopt;
   {
-    SqliteStatement::Run row = accountById_.run();
-    row.bind(1, playerId);
-    if (!row.next()) return std::nullopt;
-  }
-  if (welcome) {
     SqliteStatement::Run row = hasWelcome_.run();
     row.bind(1, playerId);
     if (row.next()) return 0;
     if (row.failed()) return std::nullopt;
   }
-  const std::int64_t mailId = insertMail(playerId, mail, welcome);
+  const std::int64_t mailId = insertMail(playerId, mail, true);
   if (mailId == 0 || !write.commit()) return std::nullopt;
   return mailId;
 }
