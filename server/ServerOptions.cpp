@@ -99,6 +99,9 @@ const std::vector<Option>& optionTable() {
         {"--chest-seconds-scale", "FACTOR",
          "chest unlocks take their economy time times FACTOR, above 0 and at most 1, at "
          "least a second (default 1; shorter for tests)"},
+        {"--cluster", "redis://HOST:PORT",
+         "join the cluster of instances sharing this Redis (default none: this instance runs "
+         "alone)"},
         {"--verbose", nullptr, "debug lines too: every message not served (default off)"},
         {"--help", nullptr, "this text"},
     };
@@ -207,6 +210,9 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
       payPortGiven = payPortGiven || arg == "--pay-port";
     } else if (arg == "--pay-bind") {
       options.payBind = value;
+    } else if (arg == "--cluster") {
+      options.cluster = cluster::parseRedisAddress(value, error);
+      if (!options.cluster) return std::nullopt;
     } else if (arg == "--db") {
       options.db = value;
     } else if (arg == "--platform-secret") {

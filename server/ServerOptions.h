@@ -9,6 +9,7 @@
 
 #include "BattleTimings.h"
 #include "ServerLimits.h"
+#include "cluster/RedisAddress.h"
 
 namespace server {
 
@@ -33,6 +34,8 @@ struct ServerOptions {
   bool developmentPaymentKey = false;
   // Chest unlocks take their economy time times this, 0 < scale <= 1 (tests shorten them).
   double chestSecondsScale = 1;
+  // The cluster's Redis (--cluster redis://HOST:PORT); none runs this instance alone.
+  std::optional<cluster::RedisAddress> cluster;
   // Debug lines too (every message not served).
   bool verbose = false;
   bool help = false;

@@ -1,14 +1,8 @@
 #include "ServerProcess.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace testsupport {
@@ -38,8 +32,6 @@ std::uint16_t findPort(const std::string& text, std::size_t offset, const char* 
 
 }  // namespace
 
-ServerProcess::~ServerProcess() { kill(); }
-
 bool ServerProcess::start(const std::string& binary, const std::vector<std::string>& args,
                           const std::string& logPath, std::chrono::milliseconds timeout) {
   kill();
@@ -54,24 +46,7 @@ bool ServerProcess::start(const std::string& binary, const std::vector<std::stri
     all.push_back("--pay-port");
     all.push_back("0");
   }
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(binary.c_str()));
-  for (std::string& arg : all) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    const int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (out >= 0) {
-      dup2(out, STDOUT_FILENO);
-      dup2(out, STDERR_FILENO);
-      if (out > STDERR_FILENO) ::close(out);
-    }
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  pid_ = child;
+  if (!process_.start(binary, all, logPath)) return false;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string text = log();
@@ -80,46 +55,13 @@ bool ServerProcess::start(const std::string& binary, const std::vector<std::stri
       payPort_ = findPort(text, offset, kPayments);
       return true;
     }
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return false;
-    }
+    if (!process_.alive()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   kill();
   return false;
 }
 
-void ServerProcess::kill() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGKILL);
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  pid_ = -1;
-}
-
-int ServerProcess::terminate(std::chrono::milliseconds timeout) {
-  if (pid_ <= 0) return -1;
-  ::kill(pid_, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  kill();
-  return -1;
-}
-
-std::string ServerProcess::log() const {
-  std::ifstream in(logPath_, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ServerProcess::log() const { return readFile(logPath_); }
 
 }  // namespace testsupport

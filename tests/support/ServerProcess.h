@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace testsupport {
 
 class ServerProcess {
  public:
   ServerProcess() = default;
-  ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
@@ -25,13 +26,15 @@ class ServerProcess {
              const std::string& logPath,
              std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // SIGKILL, then reaps it: nothing gets a chance to flush.
-  void kill();
+  void kill() { process_.kill(); }
   // SIGTERM and waits for the exit; the exit status, or -1 when it did not exit normally in
   // time (it is killed then).
-  int terminate(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  int terminate(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    return process_.terminate(timeout);
+  }
 
-  bool running() const { return pid_ > 0; }
-  pid_t pid() const { return pid_; }
+  bool running() const { return process_.running(); }
+  pid_t pid() const { return process_.pid(); }
   std::uint16_t port() const { return port_; }
   // The payment endpoint's port, 0 when the server named none.
   std::uint16_t payPort() const { return payPort_; }
@@ -39,7 +42,7 @@ class ServerProcess {
   std::string log() const;
 
  private:
-  pid_t pid_ = -1;
+  ChildProcess process_;
   std::uint16_t port_ = 0;
   std::uint16_t payPort_ = 0;
   std::string logPath_;

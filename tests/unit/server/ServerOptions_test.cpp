@@ -37,6 +37,51 @@ TEST(ServerOptions, DefaultsAreTheSharedOnes) {
   EXPECT_EQ(options->dataDir, KORVEL_RES_DATA);
   EXPECT_TRUE(options->developmentSecret);
   EXPECT_FALSE(options->verbose);
+  EXPECT_FALSE(options->cluster);
+}
+
+TEST(ServerOptions, TheClusterIsNamedByItsRedis) {
+  struct Case {
+    const char* url;
+    const char* host;  // null: refused
+    std::uint16_t port;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"redis://127.0.0.1:6380", "127.0.0.1", 6380, nullptr},
+      {"redis://cache.internal", "cache.internal", 6379, nullptr},
+      {"redis://[::1]:7000", "::1", 7000, nullptr},
+      {"redis://[::1]", "::1", 6379, nullptr},
+      {"redis://127.0.0.1:", nullptr, 0, "the port is empty"},
+      {"redis://127.0.0.1:0", nullptr, 0, "from 1 to 65535"},
+      {"redis://127.0.0.1:65536", nullptr, 0, "from 1 to 65535"},
+      {"redis://127.0.0.1:63x9", nullptr, 0, "from 1 to 65535"},
+      {"redis://:6379", nullptr, 0, "host is missing"},
+      {"redis://bad_host:6379", nullptr, 0, "not a host name"},
+      {"redis://[::1:6379", nullptr, 0, "not closed"},
+      {"redis://[::1]6379", nullptr, 0, "after a colon"},
+      {"redis://user:secret@127.0.0.1:6379", nullptr, 0, "password does not belong"},
+      {"redis://127.0.0.1:6379/2", nullptr, 0, "nothing may follow the port"},
+      {"127.0.0.1:6379", nullptr, 0, "must start with redis://"},
+      {"", nullptr, 0, "must start with redis://"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto options = server::parseServerOptions({"--cluster", c.url}, nullptr, error);
+    if (!c.host) {
+      EXPECT_FALSE(options) << c.url;
+      EXPECT_NE(error.find(c.reason), std::string::npos) << c.url << ": " << error;
+      continue;
+    }
+    ASSERT_TRUE(options && options->cluster) << c.url << ": " << error;
+    EXPECT_EQ(options->cluster->host, c.host);
+    EXPECT_EQ(options->cluster->port, c.port);
+  }
+  // Log lines name an IPv6 Redis as an address with its port.
+  std::string error;
+  EXPECT_EQ(server::parseServerOptions({"--cluster", "redis://[::1]:7000"}, nullptr, error)
+                ->cluster->text(),
+            "[::1]:7000");
 }
 
 TEST(ServerOptions, TheCommandLineWinsOverTheEnvironment) {
@@ -231,6 +276,7 @@ TEST(ServerOptions, HelpShowsEveryOptionWithItsDefault) {
       {"--turn-limit SECONDS", "45"},
       {"--reconnect-window SECONDS", "20"},
       {"--chest-seconds-scale FACTOR", "1"},
+      {"--cluster redis://HOST:PORT", "none"},
       {"--verbose", "off"},
   };
   const std::string usage = server::serverUsage();
