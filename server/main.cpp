@@ -1,8 +1,8 @@
 // korvel-server: the development game server. One thread runs the event loop, the sessions
-// and the store; the battles' results are committed on a thread of their own (ResultWriter),
-// the store's write-ahead log is copied back into its file on another (SqliteCheckpointer),
-// and the payment platform's notifications arrive on a third, with a connection of its own
-// (PayEndpoint).
+// and the store (a SQLite file, or a PostgreSQL database); the battles' results are committed
+// on a thread of their own (ResultWriter), a SQLite store's write-ahead log is copied back into
+// its file on another (SqliteCheckpointer), and the payment platform's notifications arrive on
+// a third; each with a connection of its own to the database.
 #include <sys/resource.h>
 
 #include <asio/io_context.hpp>
@@ -23,7 +23,7 @@
 #include "Server.h"
 #include "ServerContext.h"
 #include "ServerOptions.h"
-#include "SqliteStore.h"
+#include "StoreLocation.h"
 #include "WordFilter.h"
 #include "rules/Log.h"
 
@@ -69,7 +69,7 @@ int runAdmin(const char* name, const std::vector<std::string>& args,
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
-  std::unique_ptr<server::SqliteStore> store = server::SqliteStore::open(command->db);
+  std::unique_ptr<server::SqlStore> store = server::openStore(command->store);
   if (!store) return 1;
   return run(*command, *store, stdout);
 }
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
 
   // The ports first: a server that cannot listen leaves the database as it was (or absent).
   // The store and the context are made after it but outlive it.
-  std::unique_ptr<server::SqliteStore> store;
+  std::unique_ptr<server::SqlStore> store;
   std::unique_ptr<server::ServerContext> context;
   asio::io_context io(1);
   server::Server listener(io, options->limits);
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   const server::Payments payments(options->paymentKey);
   server::PayEndpoint payEndpoint(payments);
   if (!payEndpoint.listen(options->payBind, options->payPort)) return 1;
-  store = server::SqliteStore::open(options->db);
+  store = server::openStore(options->store);
   if (!store) return 1;
   context = std::make_unique<server::ServerContext>(
       server::ServerContext{*store, cards, filter, options->platformSecret, std::move(kit)});
@@ -141,14 +141,13 @@ int main(int argc, char** argv) {
   context->timings = options->battle;
   context->payments = payments;
   // The payment endpoint has a connection of its own to the same database.
-  std::unique_ptr<server::SqliteStore> payStore =
-      server::SqliteStore::open(options->db, server::SqliteStore::Checkpoints::kElsewhere);
+  std::unique_ptr<server::SqlStore> payStore = server::openStore(options->store, false);
   if (!payStore) return 1;
   payEndpoint.serve(*payStore);
   server::logLine("payments on %s:%u", options->payBind.c_str(), unsigned(payEndpoint.port()));
   // Made after the event loop, so it is stopped (its queue committed) while the loop is alive.
   std::unique_ptr<server::ResultWriter> results =
-      server::ResultWriter::start(options->db, [&io, &context] {
+      server::ResultWriter::start(options->store, [&io, &context] {
         asio::post(io, [&context] {
           context->battles.collectResults(*context, std::chrono::steady_clock::now());
         });
@@ -171,8 +170,8 @@ int main(int argc, char** argv) {
   mailWatch.start();
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",
-                  options->bind.c_str(), unsigned(listener.port()), options->db.c_str(),
-                  cards.size(), filter.size());
+                  options->bind.c_str(), unsigned(listener.port()),
+                  options->store.describe().c_str(), cards.size(), filter.size());
 
   asio::signal_set signals(io, SIGINT, SIGTERM);
   signals.async_wait([&](const asio::error_code& waitError, int signal) {

@@ -337,7 +337,7 @@ TEST(CodeCommand, ArgumentsAreParsedStrictly) {
                                 "--last-day", "2027-03-31", "--gold", "300", "--ran", "2"},
                                error);
   ASSERT_TRUE(good) << error;
-  EXPECT_EQ(good->db, "x.db");
+  EXPECT_EQ(good->store.target, "x.db");
   EXPECT_EQ(good->code.code, "Spring_2027-A");
   EXPECT_EQ(good->code.maxUses, 500);
   EXPECT_EQ(good->code.rewards,

@@ -219,7 +219,7 @@ TEST(MailCommand, ArgumentsMakeOneMailOrAreRefused) {
                                 "Hi", "--text", "Gift", "--gold", "10", "--ran", "2"},
                                error);
   ASSERT_TRUE(command) << error;
-  EXPECT_EQ(command->db, "x.db");
+  EXPECT_EQ(command->store.target, "x.db");
   EXPECT_EQ(command->players, std::vector<std::int32_t>{3});
   EXPECT_EQ(command->accounts, std::vector<std::string>{"bob"});
   EXPECT_EQ(command->mail.attachments,

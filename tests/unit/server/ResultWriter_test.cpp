@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "SqliteStore.h"
+#include "StoreLocation.h"
 #include "TempDir.h"
 
 namespace {
@@ -79,7 +80,8 @@ class ResultWriterTest : public testing::Test {
       ASSERT_TRUE(opened);
       players.push_back(opened->account.playerId);
     }
-    writer = server::ResultWriter::start(path(), [this] { ++wakes; });
+    writer =
+        server::ResultWriter::start(server::StoreLocation::sqlite(path()), [this] { ++wakes; });
     ASSERT_TRUE(writer);
     store->setResultBarrier(writer.get());
   }
@@ -228,7 +230,7 @@ TEST_F(ResultWriterTest, ABattleTheStoreRefusesIsLoggedAndTheOthersAreKept) {
 }
 
 TEST(ResultWriter, AnInMemoryDatabaseHasNoWriterThread) {
-  EXPECT_FALSE(server::ResultWriter::start(":memory:", {}));
+  EXPECT_FALSE(server::ResultWriter::start(server::StoreLocation::sqlite(":memory:"), {}));
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-// The mail box of SqliteStore.
-#include <sqlite3.h>
+// The mail box of the SQL store.
 
 #include <ctime>
 #include <limits>
 
-#include "SqliteStore.h"
-#include "SqliteTransaction.h"
+#include "SqlStore.h"
+#include "SqlTransaction.h"
 
 namespace server {
 namespace {
@@ -18,7 +17,7 @@ bool validAttachment(const Attachment& attachment) {
          attachment.amount <= kMaxBalance;
 }
 
-MailRecord mailRow(SqliteStatement::Run& row, bool withText) {
+MailRecord mailRow(SqlStatement::Run& row, bool withText) {
   MailRecord mail;
   int column = 0;
   mail.mailId = row.integer(column++);
@@ -33,8 +32,8 @@ MailRecord mailRow(SqliteStatement::Run& row, bool withText) {
 
 }  // namespace
 
-bool SqliteStore::prepareMail() {
-  sqlite3* db = db_.get();
+bool SqlStore::prepareMail() {
+  SqlConnection* db = db_.get();
   return insertMail_.prepare(db,
                              "INSERT INTO mails (player_id, title, body, sent_at, welcome) "
                              "VALUES (?, ?, ?, ?, ?)") &&
@@ -62,7 +61,7 @@ bool SqliteStore::prepareMail() {
          playerIds_.prepare(db, "SELECT player_id FROM accounts ORDER BY player_id");
 }
 
-std::int64_t SqliteStore::insertMail(std::int32_t playerId, const NewMail& mail, bool welcome) {
+std::int64_t SqlStore::insertMail(std::int32_t playerId, const NewMail& mail, bool welcome) {
   if (!insertMail_.run()
            .bind(1, playerId)
            .bind(2, mail.title)
@@ -72,7 +71,7 @@ std::int64_t SqliteStore::insertMail(std::int32_t playerId, const NewMail& mail,
            .exec()) {
     return 0;
   }
-  const std::int64_t mailId = sqlite3_last_insert_rowid(db_.get());
+  const std::int64_t mailId = db_->lastInsertId();
   for (size_t position = 0; position < mail.attachments.size(); ++position) {
     const Attachment& attachment = mail.attachments[position];
     if (!insertAttachment_.run()
@@ -87,29 +86,28 @@ std::int64_t SqliteStore::insertMail(std::int32_t playerId, const NewMail& mail,
   return mailId;
 }
 
-std::optional<std::int64_t> SqliteStore::sendMail(std::int32_t playerId, const NewMail& mail) {
+std::optional<std::int64_t> SqlStore::sendMail(std::int32_t playerId, const NewMail& mail) {
   return deliverMail(playerId, mail, false);
 }
 
-std::optional<std::int64_t> SqliteStore::sendWelcomeMail(std::int32_t playerId,
-                                                         const NewMail& mail) {
+std::optional<std::int64_t> SqlStore::sendWelcomeMail(std::int32_t playerId, const NewMail& mail) {
   return deliverMail(playerId, mail, true);
 }
 
-std::optional<std::int64_t> SqliteStore::deliverMail(std::int32_t playerId, const NewMail& mail,
-                                                     bool welcome) {
+std::optional<std::int64_t> SqlStore::deliverMail(std::int32_t playerId, const NewMail& mail,
+                                                  bool welcome) {
   for (const Attachment& attachment : mail.attachments) {
     if (!validAttachment(attachment)) return std::nullopt;
   }
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return std::nullopt;
   {
-    SqliteStatement::Run row = accountById_.run();
+    SqlStatement::Run row = accountById_.run();
     row.bind(1, playerId);
     if (!row.next()) return std::nullopt;
   }
   if (welcome) {
-    SqliteStatement::Run row = hasWelcome_.run();
+    SqlStatement::Run row = hasWelcome_.run();
     row.bind(1, playerId);
     if (row.next()) return 0;
     if (row.failed()) return std::nullopt;
@@ -119,17 +117,17 @@ std::optional<std::int64_t> SqliteStore::deliverMail(std::int32_t playerId, cons
   return mailId;
 }
 
-std::optional<std::vector<MailRecord>> SqliteStore::mailsOf(std::int32_t playerId, int limit) {
+std::optional<std::vector<MailRecord>> SqlStore::mailsOf(std::int32_t playerId, int limit) {
   std::vector<MailRecord> mails;
-  SqliteStatement::Run run = mailsOf_.run();
+  SqlStatement::Run run = mailsOf_.run();
   run.bind(1, playerId).bind(2, limit);
   while (run.next()) mails.push_back(mailRow(run, false));
   if (run.failed()) return std::nullopt;
   return mails;
 }
 
-bool SqliteStore::readAttachments(MailRecord& mail) {
-  SqliteStatement::Run run = attachmentsOf_.run();
+bool SqlStore::readAttachments(MailRecord& mail) {
+  SqlStatement::Run run = attachmentsOf_.run();
   run.bind(1, mail.mailId);
   while (run.next()) {
     const std::int64_t currency = run.integer(0);
@@ -139,12 +137,12 @@ bool SqliteStore::readAttachments(MailRecord& mail) {
   return !run.failed();
 }
 
-std::optional<MailRecord> SqliteStore::openMail(std::int32_t playerId, std::int64_t mailId) {
-  SqliteTransaction write(begin_, commit_, rollback_);
+std::optional<MailRecord> SqlStore::openMail(std::int32_t playerId, std::int64_t mailId) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return std::nullopt;
   MailRecord mail;
   {
-    SqliteStatement::Run row = mailOf_.run();
+    SqlStatement::Run row = mailOf_.run();
     row.bind(1, mailId).bind(2, playerId);
     if (!row.next()) return std::nullopt;
     mail = mailRow(row, true);
@@ -156,14 +154,14 @@ std::optional<MailRecord> SqliteStore::openMail(std::int32_t playerId, std::int6
   return mail;
 }
 
-MailClaimResult SqliteStore::claimMail(std::int32_t playerId, std::int64_t mailId) {
+MailClaimResult SqlStore::claimMail(std::int32_t playerId, std::int64_t mailId) {
   // The write lock comes first: a second claim of the same mail waits here and then finds it
   // claimed.
-  SqliteTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return MailClaimResult::kFailed;
   MailRecord mail;
   {
-    SqliteStatement::Run row = mailOf_.run();
+    SqlStatement::Run row = mailOf_.run();
     row.bind(1, mailId).bind(2, playerId);
     if (!row.next()) return row.failed() ? MailClaimResult::kFailed : MailClaimResult::kNoSuchMail;
     mail = mailRow(row, true);
@@ -175,7 +173,7 @@ MailClaimResult SqliteStore::claimMail(std::int32_t playerId, std::int64_t mailI
   for (const Attachment& attachment : mail.attachments) {
     std::int64_t balance = 0;
     {
-      SqliteStatement::Run row = balanceOf_.run();
+      SqlStatement::Run row = balanceOf_.run();
       row.bind(1, playerId).bind(2, static_cast<int>(attachment.currency));
       if (!row.next()) return MailClaimResult::kFailed;
       balance = row.integer(0);
@@ -197,9 +195,9 @@ MailClaimResult SqliteStore::claimMail(std::int32_t playerId, std::int64_t mailI
   return write.commit() ? MailClaimResult::kClaimed : MailClaimResult::kFailed;
 }
 
-std::optional<std::vector<MailArrival>> SqliteStore::mailsAfter(std::int64_t after) {
+std::optional<std::vector<MailArrival>> SqlStore::mailsAfter(std::int64_t after) {
   std::vector<MailArrival> arrivals;
-  SqliteStatement::Run run = mailsAfter_.run();
+  SqlStatement::Run run = mailsAfter_.run();
   run.bind(1, after);
   while (run.next()) {
     arrivals.push_back(MailArrival{run.integer(0), static_cast<std::int32_t>(run.integer(1)),
@@ -209,15 +207,15 @@ std::optional<std::vector<MailArrival>> SqliteStore::mailsAfter(std::int64_t aft
   return arrivals;
 }
 
-std::optional<std::int64_t> SqliteStore::lastMailId() {
-  SqliteStatement::Run run = lastMail_.run();
+std::optional<std::int64_t> SqlStore::lastMailId() {
+  SqlStatement::Run run = lastMail_.run();
   if (!run.next()) return std::nullopt;
   return run.integer(0);
 }
 
-std::optional<std::vector<std::int32_t>> SqliteStore::playerIds() {
+std::optional<std::vector<std::int32_t>> SqlStore::playerIds() {
   std::vector<std::int32_t> ids;
-  SqliteStatement::Run run = playerIds_.run();
+  SqlStatement::Run run = playerIds_.run();
   while (run.next()) ids.push_back(static_cast<std::int32_t>(run.integer(0)));
   if (run.failed()) return std::nullopt;
   return ids;
