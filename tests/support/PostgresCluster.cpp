@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -38,8 +39,42 @@ std::uint16_t freeLoopbackPort() {
 }  // namespace
 
 PostgresCluster& PostgresCluster::shared() {
-  static PostgresCluster cluster;
+  static const std::unique_ptr<PostgresCluster> cluster = [] {
+    const char* file = std::getenv("KORVEL_TEST_POSTGRES");
+    std::unique_ptr<PostgresCluster> attached = file ? attach(file) : nullptr;
+    return attached ? std::move(attached) : std::make_unique<PostgresCluster>();
+  }();
+  return *cluster;
+}
+
+bool PostgresCluster::keepRunning(const std::string& file) {
+  if (!unavailable_.empty()) return false;
+  std::ofstream out(file, std::ios::trunc);
+  out << port_ << ' ' << folder_ << ' ' << (asPostgresUser_ ? 1 : 0) << '\n';
+  if (!out.flush()) return false;
+  owned_ = false;
+  return true;
+}
+
+std::unique_ptr<PostgresCluster> PostgresCluster::attach(const std::string& file) {
+  std::ifstream in(file);
+  std::unique_ptr<PostgresCluster> cluster(new PostgresCluster(Attached{}));
+  int asPostgres = 0;
+  if (!(in >> cluster->port_ >> cluster->folder_ >> asPostgres) || cluster->port_ == 0 ||
+      !std::filesystem::exists(cluster->folder_)) {
+    return nullptr;
+  }
+  cluster->asPostgresUser_ = asPostgres != 0;
+  cluster->owned_ = false;
   return cluster;
+}
+
+void PostgresCluster::stop(const std::string& file) {
+  std::unique_ptr<PostgresCluster> cluster = attach(file);
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+  if (!cluster) return;
+  cluster->owned_ = true;
 }
 
 PostgresCluster::PostgresCluster() {
@@ -57,7 +92,7 @@ PostgresCluster::PostgresCluster() {
 }
 
 PostgresCluster::~PostgresCluster() {
-  if (folder_.empty()) return;
+  if (folder_.empty() || !owned_) return;
   if (port_ != 0) run("pg_ctl", {"-D", folder_ + "/data", "-m", "immediate", "-w", "stop"});
   if (!unavailable_.empty()) return;  // its log stays for whoever reads the skip line
   std::error_code ignored;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "SqlStore.h"
@@ -17,6 +18,10 @@ enum class Backend { kSqlite, kPostgres };
 template <typename Info>
 std::string backendName(const Info& info) {
   return info.param == Backend::kSqlite ? "Sqlite" : "Postgres";
+}
+// How gtest prints a parameter of this type.
+inline void PrintTo(Backend backend, std::ostream* out) {
+  *out << (backend == Backend::kSqlite ? "Sqlite" : "Postgres");
 }
 
 // A plain connection to a database named as location() names it (for looking under a store);
