@@ -2,9 +2,7 @@
 
 #include "PostgresCluster.h"
 #include "PostgresConnection.h"
-#include "PostgresStore.h"
 #include "SqliteConnection.h"
-#include "SqliteStore.h"
 
 namespace testsupport {
 
@@ -28,8 +26,7 @@ StoreTarget::StoreTarget(Backend backend) : backend_(backend) {
 }
 
 std::unique_ptr<server::SqlStore> StoreTarget::open() const {
-  if (backend_ == Backend::kSqlite) return server::SqliteStore::open(location_);
-  return server::PostgresStore::open(location_);
+  return server::openStore(storeLocation());
 }
 
 }  // namespace testsupport

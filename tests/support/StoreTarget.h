@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SqlStore.h"
+#include "StoreLocation.h"
 #include "TempDir.h"
 
 namespace testsupport {
@@ -39,6 +40,10 @@ class StoreTarget {
   const std::string& location() const { return location_; }
   // The command-line option that names this database to korvel-server: --db or --store.
   std::string option() const { return backend_ == Backend::kSqlite ? "--db" : "--store"; }
+  server::StoreLocation storeLocation() const {
+    return backend_ == Backend::kSqlite ? server::StoreLocation::sqlite(location_)
+                                        : server::StoreLocation::postgres(location_);
+  }
   // A store on the database (another one on each call, as another worker or process has).
   std::unique_ptr<server::SqlStore> open() const;
   std::unique_ptr<server::SqlConnection> connect() const { return connectTo(location_); }
@@ -52,3 +57,10 @@ class StoreTarget {
 };
 
 }  // namespace testsupport
+
+// Runs a store fixture's parameterised tests (TEST_P) once on each back end.
+#define KORVEL_ON_EVERY_BACKEND(Fixture)                                               \
+  INSTANTIATE_TEST_SUITE_P(                                                            \
+      Backends, Fixture,                                                               \
+      testing::Values(testsupport::Backend::kSqlite, testsupport::Backend::kPostgres), \
+      testsupport::backendName<testing::TestParamInfo<testsupport::Backend>>)

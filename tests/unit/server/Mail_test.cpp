@@ -40,7 +40,7 @@ class MailTest : public SessionFixture {
   }
 };
 
-TEST_F(MailTest, ANewPlayerFindsTheWelcomeMailOnceAndReadsIt) {
+TEST_P(MailTest, ANewPlayerFindsTheWelcomeMailOnceAndReadsIt) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   std::optional<in::GetMail> list = ask<in::GetMail>(*client, out::GetEmail{}, id);
@@ -73,7 +73,7 @@ TEST_F(MailTest, ANewPlayerFindsTheWelcomeMailOnceAndReadsIt) {
   EXPECT_EQ(ask<in::GetMail>(*again, out::GetEmail{}, id)->mails.size(), 1u);
 }
 
-TEST_F(MailTest, AClaimPaysOnceWithLedgerRowsAndPushesTheBalances) {
+TEST_P(MailTest, AClaimPaysOnceWithLedgerRowsAndPushesTheBalances) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   const std::int32_t mailId = ask<in::GetMail>(*client, out::GetEmail{}, id)->mails[0].mailId;
@@ -105,7 +105,7 @@ TEST_F(MailTest, AClaimPaysOnceWithLedgerRowsAndPushesTheBalances) {
   EXPECT_EQ(mailRows, 3);  // gold, diamonds, tickets
 }
 
-TEST_F(MailTest, MailOfAnotherPlayerOrNoneIsRefusedAndChangesNothing) {
+TEST_P(MailTest, MailOfAnotherPlayerOrNoneIsRefusedAndChangesNothing) {
   auto alice = connect();
   auto bob = connect();
   const std::int32_t aliceId = player(*alice, "alice");
@@ -140,7 +140,7 @@ TEST_F(MailTest, MailOfAnotherPlayerOrNoneIsRefusedAndChangesNothing) {
   EXPECT_FALSE(bob->feed(std::move(bare)));
 }
 
-TEST_F(MailTest, AClaimThatWouldPassTheLargestBalancePaysNothing) {
+TEST_P(MailTest, AClaimThatWouldPassTheLargestBalancePaysNothing) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   const std::int64_t room = std::numeric_limits<std::int32_t>::max() - balance(id, Currency::kGold);
@@ -155,10 +155,10 @@ TEST_F(MailTest, AClaimThatWouldPassTheLargestBalancePaysNothing) {
   EXPECT_EQ(balance(id, Currency::kDiamond), diamonds);  // the diamond before it is rolled back
 }
 
-TEST_F(MailTest, OfTwoStoresClaimingOneMailAtOnceOnlyOnePays) {
+TEST_P(MailTest, OfTwoStoresClaimingOneMailAtOnceOnlyOnePays) {
   const std::int32_t id = store->openAccount("alice", server::starterKit())->account.playerId;
   // A second store on the same file, as a second server process has.
-  std::unique_ptr<server::SqliteStore> other = server::SqliteStore::open(dir.file("korvel.db"));
+  std::unique_ptr<server::SqlStore> other = target.open();
   ASSERT_TRUE(other);
   constexpr int kRounds = 20;
   const std::int64_t gold = balance(id, Currency::kGold);
@@ -167,7 +167,7 @@ TEST_F(MailTest, OfTwoStoresClaimingOneMailAtOnceOnlyOnePays) {
         *store->sendMail(id, server::NewMail{"gift", "", {{Currency::kGold, 10}}});
     std::barrier start(2);
     server::MailClaimResult results[2];
-    auto claim = [&](server::SqliteStore* s, server::MailClaimResult* result) {
+    auto claim = [&](server::SqlStore* s, server::MailClaimResult* result) {
       start.arrive_and_wait();
       *result = s->claimMail(id, mailId);
     };
@@ -185,7 +185,7 @@ TEST_F(MailTest, OfTwoStoresClaimingOneMailAtOnceOnlyOnePays) {
   EXPECT_EQ(balance(id, Currency::kGold), gold + 10 * kRounds);
 }
 
-TEST_F(MailTest, TheWatchTellsOnlineOwnersOfNewMailOnly) {
+TEST_P(MailTest, TheWatchTellsOnlineOwnersOfNewMailOnly) {
   auto alice = connect();
   auto bob = connect();
   const std::int32_t aliceId = player(*alice, "alice");
@@ -244,7 +244,7 @@ TEST(MailCommand, ArgumentsMakeOneMailOrAreRefused) {
   }
 }
 
-TEST_F(MailTest, TheCommandMailsEveryoneNamedOrNobody) {
+TEST_P(MailTest, TheCommandMailsEveryoneNamedOrNobody) {
   const std::int32_t a = store->openAccount("alice", server::starterKit())->account.playerId;
   const std::int32_t b = store->openAccount("bob", server::starterKit())->account.playerId;
   std::FILE* out = std::tmpfile();
@@ -268,3 +268,5 @@ TEST_F(MailTest, TheCommandMailsEveryoneNamedOrNobody) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(MailTest);

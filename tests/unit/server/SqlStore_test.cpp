@@ -432,9 +432,5 @@ TEST(SqliteStore, TheLogIsCopiedIntoTheFileOffTheWritingThread) {
   EXPECT_GT(store->checkpoints(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SqlStoreTest,
-                         testing::Values(Backend::kSqlite, Backend::kPostgres),
-                         testsupport::backendName<testing::TestParamInfo<Backend>>);
-INSTANTIATE_TEST_SUITE_P(Backends, SchemaMigratorTest,
-                         testing::Values(Backend::kSqlite, Backend::kPostgres),
-                         testsupport::backendName<testing::TestParamInfo<Backend>>);
+KORVEL_ON_EVERY_BACKEND(SqlStoreTest);
+KORVEL_ON_EVERY_BACKEND(SchemaMigratorTest);
