@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ServerProcess.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "wire/Sid.h"
@@ -24,15 +25,16 @@ constexpr const char* kSecret = "e2e-secret";
 constexpr auto kWait = 10s;
 constexpr int kRounds = 5;
 
-class MailServerTest : public testing::Test {
+class MailServerTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
     ASSERT_FALSE(dir.path().empty());
     for (size_t i = 0; i < servers.size(); ++i) {
-      ASSERT_TRUE(servers[i].start(
-          KORVEL_SERVER_BIN,
-          {"--db", dir.file("korvel.db"), "--platform-secret", kSecret, "--data", KORVEL_RES_DATA},
-          dir.file("server" + std::to_string(i) + ".log")))
+      ASSERT_TRUE(servers[i].start(KORVEL_SERVER_BIN,
+                                   {target.option(), target.location(), "--platform-secret",
+                                    kSecret, "--data", KORVEL_RES_DATA},
+                                   dir.file("server" + std::to_string(i) + ".log")))
           << servers[i].log();
     }
   }
@@ -57,10 +59,12 @@ class MailServerTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget target{GetParam()};
   std::array<testsupport::ServerProcess, 2> servers;
 };
 
-TEST_F(MailServerTest, AMailClaimedFromTwoServersAtOnceIsPaidOnce) {
+TEST_P(MailServerTest, AMailClaimedFromTwoServersAtOnceIsPaidOnce) {
   std::array<testsupport::WireClient, 2> clients;
   const std::int32_t id = logIn(clients[0], servers[0], "racer");
   ASSERT_GE(id, 1);
@@ -68,8 +72,8 @@ TEST_F(MailServerTest, AMailClaimedFromTwoServersAtOnceIsPaidOnce) {
 
   // The welcome mail and more, sent by the admin command.
   for (int i = 1; i < kRounds; ++i) {
-    const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail --db " +
-                                dir.file("korvel.db") + " --player " + std::to_string(id) +
+    const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail " + target.option() +
+                                " " + target.location() + " --player " + std::to_string(id) +
                                 " --title Gift --gold 7 >> " + dir.file("send-mail.log");
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
@@ -103,3 +107,5 @@ TEST_F(MailServerTest, AMailClaimedFromTwoServersAtOnceIsPaidOnce) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(MailServerTest);

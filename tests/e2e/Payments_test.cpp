@@ -13,6 +13,7 @@
 #include "DevPayPlatform.h"
 #include "LedgerCheck.h"
 #include "ServerProcess.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "eng/Director.h"
@@ -30,25 +31,28 @@ constexpr const char* kSecret = "payments-e2e-secret";
 constexpr const char* kPaymentKey = "payments-e2e-key";
 constexpr auto kWait = 10s;
 
-class PaymentsTest : public testing::Test {
+class PaymentsTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
     ASSERT_FALSE(dir.path().empty());
     ::setenv("KORVEL_PAYMENT_KEY", kPaymentKey, 1);
     startServer();
   }
   void TearDown() override {
     // Every balance the test changed agrees with its ledger.
-    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
+    if (!IsSkipped()) {
+      EXPECT_EQ(testsupport::ledgerMismatches(target.location()), std::vector<std::string>{});
+    }
     ::unsetenv("KORVEL_PAYMENT_KEY");
     eng::Director::destroyInstance();
     if (HasFailure()) std::cerr << "--- server log ---\n" << server.log();
   }
   void startServer() {
-    ASSERT_TRUE(server.start(
-        KORVEL_SERVER_BIN,
-        {"--db", dir.file("korvel.db"), "--platform-secret", kSecret, "--data", KORVEL_RES_DATA},
-        dir.file("server.log")))
+    ASSERT_TRUE(server.start(KORVEL_SERVER_BIN,
+                             {target.option(), target.location(), "--platform-secret", kSecret,
+                              "--data", KORVEL_RES_DATA},
+                             dir.file("server.log")))
         << server.log();
     ASSERT_NE(server.payPort(), 0);
   }
@@ -93,10 +97,12 @@ class PaymentsTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget target{GetParam()};
   testsupport::ServerProcess server;
 };
 
-TEST_F(PaymentsTest, APaidOrderIsCreditedOnceAndKeptAcrossARestart) {
+TEST_P(PaymentsTest, APaidOrderIsCreditedOnceAndKeptAcrossARestart) {
   testsupport::WireClient game;
   const std::int32_t id = logIn(game);
   ASSERT_NE(id, 0);
@@ -135,7 +141,7 @@ TEST_F(PaymentsTest, APaidOrderIsCreditedOnceAndKeptAcrossARestart) {
   EXPECT_EQ(answer->diamonds, before + 600);
 }
 
-TEST_F(PaymentsTest, ACancelledOrForgedPaymentCreditsNothing) {
+TEST_P(PaymentsTest, ACancelledOrForgedPaymentCreditsNothing) {
   testsupport::WireClient game;
   const std::int32_t id = logIn(game);
   ASSERT_NE(id, 0);
@@ -166,3 +172,5 @@ TEST_F(PaymentsTest, ACancelledOrForgedPaymentCreditsNothing) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(PaymentsTest);
