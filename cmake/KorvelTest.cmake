@@ -55,10 +55,12 @@ function(korvel_add_test name)
     list(APPEND properties FIXTURES_REQUIRED korvel_postgres ENVIRONMENT
          "KORVEL_TEST_POSTGRES=${KORVEL_TEST_POSTGRES_FILE}")
   endif()
+  # A parameterised case is named by its own name (a name generator), never by gtest's print of
+  # its parameter: a struct prints as its bytes, heap addresses that change every build.
   if(properties)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   endif()
 endfunction()
 

@@ -40,9 +40,9 @@ std::string hostUsage() {
          "  --pay accept|cancel  headless: pay or cancel on the dev pay screen (default "
          "accept)\n"
          "  --pay-server HOST:PORT the game server's payment endpoint (default: the game "
-         "server's host, port " +
+         "server's host and the port above its own, " +
          std::to_string(wire::kPayPort) +
-         ")\n"
+         " for the default)\n"
          "  --seed N             seed the battle's rolls with N (0 or more) instead of the "
          "clock\n"
          "  --demo               the engine demo screen instead of the game\n"

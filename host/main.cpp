@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
   // The payment platform's key is a setting it shares with the game server, never logged.
   const char* paymentKey = std::getenv("KORVEL_PAYMENT_KEY");
   sdkOptions.paymentKey = paymentKey && *paymentKey ? paymentKey : wire::kDefaultPaymentKey;
-  sdkOptions.payEndpoint =
-      options->payServer.value_or(ServerAddress{settings().serverAddress, wire::kPayPort});
+  // The server's payment endpoint listens one port above its game port unless told otherwise.
+  sdkOptions.payEndpoint = options->payServer.value_or(
+      ServerAddress{settings().serverAddress, wire::payPortAbove(settings().serverPort)});
   sdkOptions.payBox = run.window;
   sdkOptions.payAccepts = options->payAccepts;
   host::DevSdk sdk(sdkOptions);

@@ -128,13 +128,13 @@ void ResultWriter::stop() {
   std::string sizes;
   for (std::size_t b = 0; b < kBatchBuckets; ++b) {
     const std::size_t low = std::size_t{1} << b;
-    sizes += " " + std::to_string(low);
+    sizes.append(" ").append(std::to_string(low));
     if (b + 1 == kBatchBuckets) {
-      sizes += "+";
+      sizes.append("+");
     } else if (low > 1) {
-      sizes += "-" + std::to_string(2 * low - 1);
+      sizes.append("-").append(std::to_string(2 * low - 1));
     }
-    sizes += ":" + std::to_string(written.batches[b]);
+    sizes.append(":").append(std::to_string(written.batches[b]));
   }
   logLine(
       "results: %llu battles in %llu commits (%.1f a commit, largest %zu; battles a commit%s), "

@@ -80,8 +80,9 @@ const std::vector<Option>& optionTable() {
              "; the payment key is $KORVEL_PAYMENT_KEY, else the development key, which serves "
              "loopback only)"},
         {"--pay-port", "N",
-         "port of the payment endpoint, 0 picks a free one (default " +
-             std::to_string(wire::kPayPort) + ")"},
+         "port of the payment endpoint, 0 picks a free one (default: the one above --port, " +
+             std::to_string(wire::kPayPort) + " for " + std::to_string(wire::kServerPort) +
+             "; a free one for --port 0)"},
         {"--chest-seconds-scale", "FACTOR",
          "chest unlocks take their economy time times FACTOR, above 0 and at most 1, at "
          "least a second (default 1; shorter for tests)"},
@@ -158,7 +159,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
   const char* secret = env ? env("KORVEL_PLATFORM_SECRET") : nullptr;
   options.platformSecret = secret && *secret ? secret : wire::kDefaultPlatformSecret;
   options.payBind = wire::kDefaultServerAddress;
-  options.payPort = wire::kPayPort;
+  bool payPortGiven = false;
   const char* payKey = env ? env("KORVEL_PAYMENT_KEY") : nullptr;
   options.paymentKey = payKey && *payKey ? payKey : wire::kDefaultPaymentKey;
   const char* word = env ? env("KORVEL_TURN_WORD") : nullptr;
@@ -190,6 +191,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       (arg == "--port" ? options.port : options.payPort) = static_cast<std::uint16_t>(number);
+      payPortGiven = payPortGiven || arg == "--pay-port";
     } else if (arg == "--pay-bind") {
       options.payBind = value;
     } else if (arg == "--db" || arg == "--store") {
@@ -253,6 +255,18 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         "with the development platform secret anyone can log in as any account, so it "
         "serves loopback only: set KORVEL_PLATFORM_SECRET to listen on " +
         options.bind;
+    return std::nullopt;
+  }
+  if (!payPortGiven) {
+    options.payPort = wire::payPortAbove(options.port);
+    if (options.port != 0 && options.payPort == 0) {
+      error = "--port " + std::to_string(options.port) +
+              " has no port above it for the payment endpoint: give --pay-port";
+      return std::nullopt;
+    }
+  }
+  if (options.payPort != 0 && options.payPort == options.port) {
+    error = "--pay-port must differ from --port";
     return std::nullopt;
   }
   options.developmentPaymentKey = options.paymentKey == wire::kDefaultPaymentKey;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "app/GameGlobal.h"
 #include "eng/Director.h"
@@ -38,12 +39,15 @@ ItemMail* ItemMail::createMail(DataMail* mail) {
 }
 
 std::string ItemMail::checkSpace(const std::string& text) {
-  std::string shown = text;
-  const std::string marker = kSpaceMarker;
-  for (size_t at = shown.find(marker); at != std::string::npos; at = shown.find(marker, at + 1)) {
-    shown.replace(at, marker.size(), " ");
+  const std::string_view marker = kSpaceMarker;
+  std::string shown;
+  shown.reserve(text.size());
+  size_t from = 0;
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, from)) {
+    shown.append(text, from, at - from).push_back(' ');
+    from = at + marker.size();
   }
-  return shown;
+  return shown.append(text, from);
 }
 
 bool ItemMail::initMail(DataMail* mail) {

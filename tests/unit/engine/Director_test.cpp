@@ -315,7 +315,12 @@ INSTANTIATE_TEST_SUITE_P(
         VisibleCase{ResolutionPolicy::SHOW_ALL, {1920, 1080}, {1080, 1920}, {0, 0}},
         // No border: the frame is covered, so a taller frame cuts the sides.
         VisibleCase{ResolutionPolicy::NO_BORDER, {1080, 2400}, {864, 1920}, {108, 0}},
-        VisibleCase{ResolutionPolicy::NO_BORDER, {1200, 1920}, {1080, 1728}, {0, 96}}));
+        VisibleCase{ResolutionPolicy::NO_BORDER, {1200, 1920}, {1080, 1728}, {0, 96}}),
+    [](const testing::TestParamInfo<VisibleCase>& p) {
+      const VisibleCase& c = p.param;
+      return (c.policy == ResolutionPolicy::SHOW_ALL ? "ShowAll" : "NoBorder") +
+             std::to_string(int(c.frame.width)) + "x" + std::to_string(int(c.frame.height));
+    });
 
 TEST_F(DirectorTest, AutoreleasePoolIsDrainedEveryFrame) {
   director()->runWithScene(scene("A"));

@@ -90,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         MailCase{0, 0, 0, 0, 0, {}}, MailCase{10, 0, 0, 0, 2, {{"gold", 10}, {"suiji", 2}}},
         MailCase{
             1, 2, 3, 4, 5, {{"gold", 1}, {"dianmond", 2}, {"jin", 3}, {"yin", 4}, {"suiji", 5}}},
-        MailCase{-5, 0, 7, 0, 0, {{"jin", 7}}}));
+        MailCase{-5, 0, 7, 0, 0, {{"jin", 7}}}),
+    [](const testing::TestParamInfo<MailCase>& p) {
+      std::string name;
+      for (const auto& [reward, amount] : p.param.rewards) {
+        name += (name.empty() ? "" : "_") + reward + std::to_string(amount);
+      }
+      return name.empty() ? std::string("Nothing") : name;
+    });
 
 }  // namespace

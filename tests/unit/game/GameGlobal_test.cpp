@@ -92,7 +92,12 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, ExpTable,
                                          ExpCase{650, 3, 150}, ExpCase{899, 3, 399},
                                          ExpCase{900, 4, 0}, ExpCase{1399, 4, 499},
                                          ExpCase{1400, 5, 0}, ExpCase{504899, 99, 9999},
-                                         ExpCase{504900, 100, 0}, ExpCase{INT_MAX, 6553, 65647}));
+                                         ExpCase{504900, 100, 0}, ExpCase{INT_MAX, 6553, 65647}),
+                         [](const testing::TestParamInfo<ExpCase>& p) {
+                           const int exp = p.param.exp;
+                           return exp < 0 ? "ExpMinus" + std::to_string(-std::int64_t{exp})
+                                          : "Exp" + std::to_string(exp);
+                         });
 
 TEST(GameGlobalText, IntToStringIsDecimal) {
   EXPECT_EQ(GameGlobal::int_To_string(0), "0");
@@ -133,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Types, ChangeMoney,
                                          MoneyCase{3, "JinChange", &DataUser::getJinCount},
                                          MoneyCase{4, "YinChange", &DataUser::getYinCount},
                                          MoneyCase{5, "RanChange", &DataUser::getRanCount},
-                                         MoneyCase{6, nullptr, &DataUser::getMofen}));
+                                         MoneyCase{6, nullptr, &DataUser::getMofen}),
+                         [](const testing::TestParamInfo<MoneyCase>& p) {
+                           return std::string(p.param.event ? p.param.event : "MofenPostsNothing");
+                         });
 
 TEST_F(GameGlobalTest, ChangeMoneyTouchesOnlyItsOwnCounter) {
   listenToMoneyEvents();

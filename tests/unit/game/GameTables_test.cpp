@@ -95,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CodeCase{13, 3, 3, 3, ATTR_SPECIAL_13, SLATE_SPELL, MOVE_KIND_3, 30},
                     CodeCase{6, 4, 0, 4, ATTR_SPECIAL_6, SLATE_TERRAIN_SPELL, MOVE_NONE, 100},
                     CodeCase{14, 2, 4, 5, ATTR_NONE, SLATE_CREATURE, MOVE_NONE, 200},
-                    CodeCase{-1, 3, -1, 6, ATTR_NONE, SLATE_SPELL, MOVE_NONE, 0}));
+                    CodeCase{-1, 3, -1, 6, ATTR_NONE, SLATE_SPELL, MOVE_NONE, 0}),
+    [](const testing::TestParamInfo<CodeCase>& p) {
+      const int attribute = p.param.attribute;
+      return "Attribute" +
+             (attribute < 0 ? "Minus" + std::to_string(-attribute) : std::to_string(attribute)) +
+             "Type" + std::to_string(p.param.type);
+    });
 
 // The columns the battle plays by must be whole numbers (tests/unit/rules/CardTable_test.cpp);
 // the shown ones read as atoi reads them.
@@ -321,6 +327,7 @@ TEST_F(ReadDay, HeaderOnlyOrMissingGivesNoTasks) {
 }
 
 struct SplitCase {
+  const char* name;
   const char* text;
   const char* separator;
   std::vector<std::string> segments;
@@ -332,16 +339,18 @@ TEST_P(Split, Segments) {
   EXPECT_EQ(GameGlobal::split(GetParam().text, GetParam().separator), GetParam().segments);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Split,
-                         testing::Values(SplitCase{"a,,b,", ",", {"a", "", "b"}},
-                                         SplitCase{"", ",", {}}, SplitCase{",", ",", {""}},
-                                         SplitCase{",a", ",", {"", "a"}},
-                                         SplitCase{"abc", ",", {"abc"}},
-                                         SplitCase{"gold|100", "|", {"gold", "100"}},
-                                         SplitCase{"a<>b<><>c", "<>", {"a", "b", "", "c"}},
-                                         SplitCase{"a<b>c", "<>", {"a<b>c"}},
-                                         SplitCase{"水，火，草", "，", {"水", "火", "草"}},
-                                         SplitCase{"abc", "", {"abc"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Split,
+    testing::Values(SplitCase{"EmptyInsideKeptLastDropped", "a,,b,", ",", {"a", "", "b"}},
+                    SplitCase{"EmptyText", "", ",", {}}, SplitCase{"SeparatorOnly", ",", ",", {""}},
+                    SplitCase{"LeadingSeparator", ",a", ",", {"", "a"}},
+                    SplitCase{"NoSeparator", "abc", ",", {"abc"}},
+                    SplitCase{"Bar", "gold|100", "|", {"gold", "100"}},
+                    SplitCase{"TwoCharacterSeparator", "a<>b<><>c", "<>", {"a", "b", "", "c"}},
+                    SplitCase{"HalfASeparatorIsText", "a<b>c", "<>", {"a<b>c"}},
+                    SplitCase{"ChineseComma", "水，火，草", "，", {"水", "火", "草"}},
+                    SplitCase{"EmptySeparator", "abc", "", {"abc"}}),
+    [](const testing::TestParamInfo<SplitCase>& p) { return std::string(p.param.name); });
 
 TEST(SplitNull, NullTextGivesNoSegments) { EXPECT_TRUE(GameGlobal::split(nullptr, ",").empty()); }
 

@@ -117,6 +117,10 @@ TEST_P(LayerLoginAnswerTest, ANewPlayerChoosesANameAndARefusedOneMayTryAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LayerLoginAnswerTest,
-                         testing::Values(RefusedOrNew{3, true}, RefusedOrNew{1, false}));
+                         testing::Values(RefusedOrNew{3, true}, RefusedOrNew{1, false}),
+                         [](const testing::TestParamInfo<RefusedOrNew>& p) {
+                           return "Code" + std::to_string(p.param.code) +
+                                  (p.param.nickname ? "NewPlayer" : "Refused");
+                         });
 
 }  // namespace

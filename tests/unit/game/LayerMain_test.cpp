@@ -101,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CupsCase{1000, 2, 0.754f, false}, CupsCase{1001, 2, 0.63f, false},
                     CupsCase{1500, 3, 0.63f, false}, CupsCase{2000, 4, 0.513f, false},
                     CupsCase{2001, 4, 0.398f, true}, CupsCase{2499, 4, 0.398f, true},
-                    CupsCase{2500, 5, 0.398f, true}, CupsCase{2501, 5, 0.27f, true}));
+                    CupsCase{2500, 5, 0.398f, true}, CupsCase{2501, 5, 0.27f, true}),
+    [](const testing::TestParamInfo<CupsCase>& p) {
+      const int cups = p.param.cups;
+      return cups < 0 ? "CupsMinus" + std::to_string(-cups) : "Cups" + std::to_string(cups);
+    });
 
 TEST_F(LayerMainTest, TheTrophyViewClosesWhole) {
   global()->selfUser->setMatchTime(11);
@@ -308,7 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HomeButtonCase{"anniu_huifang.png", 8001, &MenuScreens::replayLayer},
                     HomeButtonCase{"anniu_haoyou.png", 5005, &MenuScreens::friendLayer},
                     HomeButtonCase{"paihangbang1.png", 11001, &MenuScreens::rankingLayer},
-                    HomeButtonCase{"huodong.png", 0, &MenuScreens::activityLayer}));
+                    HomeButtonCase{"huodong.png", 0, &MenuScreens::activityLayer}),
+    [](const testing::TestParamInfo<HomeButtonCase>& p) {
+      const std::string frame = p.param.frame;
+      return frame.substr(0, frame.find('.'));
+    });
 
 TEST_F(LayerMainTest, TheRefreshNoticeFloatsOnce) {
   global()->refreshNotice = 1;

@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TabCase{14, 9003, 1, &MenuScreens::honorLayer, -1, "", "audio/1.mp3"},
                     TabCase{15, 0, 2, &MenuScreens::bookLayer, -1, "mBookLayer", "audio/1.mp3"},
                     TabCase{17, 0, 4, &MenuScreens::drawLayer, -1, "", "audio/1.mp3"},
-                    TabCase{18, 15001, 5, &MenuScreens::rechargeLayer, 99, "", "audio/shop.mp3"}));
+                    TabCase{18, 15001, 5, &MenuScreens::rechargeLayer, 99, "", "audio/shop.mp3"}),
+    [](const testing::TestParamInfo<TabCase>& p) { return "Tab" + std::to_string(p.param.tag); });
 
 TEST_F(LayerMenuUITest, TheCurrentTabCannotBePressedAgain) {
   openMenu();

@@ -58,6 +58,7 @@ TEST_F(LayerNicknameTest, TheNameBoxIsSetUpForANickname) {
 enum class Refusal { kNone, kFiltered, kTooLong };
 
 struct NameCase {
+  const char* name;
   const char* typed;
   const char* sent;  // null: nothing goes to the server
   Refusal refusal;
@@ -89,17 +90,18 @@ TEST_P(NicknameRulesTest, OnlyAShortCleanNameIsSent) {
   EXPECT_EQ(waiting()->getLocalZOrder(), 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NicknameRulesTest,
-                         testing::Values(NameCase{"", nullptr, Refusal::kNone},
-                                         // A filtered word anywhere inside the name.
-                                         NameCase{"小GM王", nullptr, Refusal::kFiltered},
-                                         NameCase{"myadmin1", nullptr, Refusal::kFiltered},
-                                         // 18 bytes (six Chinese characters) go, 19 do not.
-                                         NameCase{"春夏秋冬山水", "春夏秋冬山水", Refusal::kNone},
-                                         NameCase{"春夏秋冬山水a", nullptr, Refusal::kTooLong},
-                                         // The box takes twelve characters at most.
-                                         NameCase{"abcdefghijklmnop", "abcdefghijkl",
-                                                  Refusal::kNone}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, NicknameRulesTest,
+    testing::Values(NameCase{"Empty", "", nullptr, Refusal::kNone},
+                    // A filtered word anywhere inside the name.
+                    NameCase{"FilteredInside", "小GM王", nullptr, Refusal::kFiltered},
+                    NameCase{"FilteredInLatin", "myadmin1", nullptr, Refusal::kFiltered},
+                    // 18 bytes (six Chinese characters) go, 19 do not.
+                    NameCase{"EighteenBytes", "春夏秋冬山水", "春夏秋冬山水", Refusal::kNone},
+                    NameCase{"NineteenBytes", "春夏秋冬山水a", nullptr, Refusal::kTooLong},
+                    // The box takes twelve characters at most.
+                    NameCase{"BoxTakesTwelve", "abcdefghijklmnop", "abcdefghijkl", Refusal::kNone}),
+    [](const testing::TestParamInfo<NameCase>& p) { return std::string(p.param.name); });
 
 TEST_F(LayerNicknameTest, ATakenNameIsToldInRedForTwoSecondsAndTheLayerStays) {
   typeAndConfirm("Gwen");

@@ -98,7 +98,11 @@ TEST_P(SoundSwitchesTest, TheShownItemsFollowMySound) {
 
 INSTANTIATE_TEST_SUITE_P(Switches, SoundSwitchesTest,
                          testing::Values(std::pair{true, true}, std::pair{false, true},
-                                         std::pair{true, false}, std::pair{false, false}));
+                                         std::pair{true, false}, std::pair{false, false}),
+                         [](const testing::TestParamInfo<std::pair<bool, bool>>& p) {
+                           return std::string(p.param.first ? "MusicOn" : "MusicOff") +
+                                  (p.param.second ? "EffectsOn" : "EffectsOff");
+                         });
 
 TEST_F(LayerSetTest, TheMusicSwitchStopsAndRestartsTheMenuMusic) {
   MySound* sound = MySound::getInstance();
@@ -184,7 +188,10 @@ TEST_P(GiftCodeTest, ACodeIsSentAndItsAnswerToldInTexts) {
 // The second text comes when the first has floated away (1 s).
 INSTANTIATE_TEST_SUITE_P(Answers, GiftCodeTest,
                          testing::Values(CodeCase{true, {{59, 0}, {61, 60}}},
-                                         CodeCase{false, {{60, 0}}}));
+                                         CodeCase{false, {{60, 0}}}),
+                         [](const testing::TestParamInfo<CodeCase>& p) {
+                           return std::string(p.param.accepted ? "Accepted" : "Refused");
+                         });
 
 TEST_F(LayerSetTest, ClosingDropsTheBackingAtOnceAndTheScreenAfterItsShrink) {
   open();

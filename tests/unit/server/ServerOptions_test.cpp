@@ -96,6 +96,33 @@ TEST(ServerOptions, TheCommandLineWinsOverTheEnvironment) {
   EXPECT_FALSE(options->developmentSecret);
 }
 
+TEST(ServerOptions, ThePaymentPortFollowsTheGamePortUnlessGiven) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::uint16_t> payPort;  // none: refused
+  };
+  const Case cases[] = {
+      {{}, wire::kPayPort},
+      {{"--port", "32003"}, 32004},
+      {{"--port", "0"}, 0},
+      {{"--port", "32003", "--pay-port", "40000"}, 40000},
+      {{"--pay-port", "40000", "--port", "32003"}, 40000},
+      {{"--port", "65535"}, std::nullopt},
+      {{"--port", "65535", "--pay-port", "1"}, 1},
+      {{"--port", "5000", "--pay-port", "5000"}, std::nullopt},
+      {{"--port", "0", "--pay-port", "0"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<server::ServerOptions> options = parse(c.args);
+    std::string line;
+    for (const std::string& arg : c.args) line += arg + " ";
+    ASSERT_EQ(options.has_value(), c.payPort.has_value()) << line;
+    if (options) {
+      EXPECT_EQ(options->payPort, *c.payPort) << line;
+    }
+  }
+}
+
 TEST(ServerOptions, BadArgumentsAreRefused) {
   const std::vector<std::vector<std::string>> bad = {
       {"--port"},
