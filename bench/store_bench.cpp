@@ -32,8 +32,10 @@ struct Figure {
   double claimsPerSecond = 0;
 };
 
-// Runs `work(store, worker, i)` on `workers` stores at once for `seconds`; the calls that
-// returned true per second.
+enum class Step { kDone, kFailed, kNoMore };
+
+// Runs `work(store, worker, i)` on `workers` stores at once for `seconds`, or until one of them
+// has no more work; the calls done per second.
 template <typename Work>
 double perSecond(const std::vector<std::unique_ptr<server::SqlStore>>& stores, double seconds,
                  Work work) {
@@ -44,12 +46,18 @@ double perSecond(const std::vector<std::unique_ptr<server::SqlStore>>& stores, d
   for (size_t w = 0; w < stores.size(); ++w) {
     threads.emplace_back([&, w] {
       start.arrive_and_wait();
-      for (long long i = 0; !stop; ++i) done += work(*stores[w], w, i) ? 1 : 0;
+      for (long long i = 0; !stop; ++i) {
+        const Step step = work(*stores[w], w, i);
+        if (step == Step::kNoMore) stop = true;
+        done += step == Step::kDone ? 1 : 0;
+      }
     });
   }
   start.arrive_and_wait();
   const Clock::time_point begun = Clock::now();
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const auto end =
+      begun + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  while (!stop && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   stop = true;
   for (std::thread& thread : threads) thread.join();
   const double elapsed = std::chrono::duration<double>(Clock::now() - begun).count();
@@ -66,15 +74,19 @@ Figure measure(const server::StoreLocation& location, int workers, double second
   }
   const server::StarterKit kit = server::starterKit();
   Figure figure;
-  const std::string prefix = "r" + std::to_string(run) + "w";
+  // Appended piece by piece: GCC's Release build warns falsely of "r" + a number.
+  std::string prefix = "r";
+  prefix += std::to_string(run);
+  prefix += 'w';
   figure.loginsPerSecond =
       perSecond(stores, seconds, [&](server::SqlStore& store, size_t w, long long i) {
         const std::string name = prefix + std::to_string(w) + "n" + std::to_string(i);
         std::optional<server::OpenedAccount> opened = store.openAccount(name, kit);
-        return opened && store.loadPlayer(opened->account.playerId).has_value();
+        return opened && store.loadPlayer(opened->account.playerId) ? Step::kDone : Step::kFailed;
       });
-  // Each worker claims the mails of a player of its own, sent before the clock starts.
-  constexpr int kMailsEach = 4000;
+  // Each worker claims the mails of a player of its own, sent before the clock starts (the
+  // measurement ends early when one has claimed them all).
+  constexpr int kMailsEach = 6000;
   const server::NewMail mail{"Gift", "", {{server::Currency::kGold, 1}}};
   std::vector<std::int32_t> players;
   std::vector<std::vector<std::int64_t>> mails(stores.size());
@@ -91,9 +103,11 @@ Figure measure(const server::StoreLocation& location, int workers, double second
   }
   figure.claimsPerSecond =
       perSecond(stores, seconds, [&](server::SqlStore& store, size_t w, long long i) {
-        if (i >= static_cast<long long>(mails[w].size())) return false;
+        if (i >= static_cast<long long>(mails[w].size())) return Step::kNoMore;
         return store.claimMail(players[w], mails[w][static_cast<size_t>(i)]) ==
-               server::MailClaimResult::kClaimed;
+                       server::MailClaimResult::kClaimed
+                   ? Step::kDone
+                   : Step::kFailed;
       });
   return figure;
 }

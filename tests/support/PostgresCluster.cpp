@@ -1,5 +1,6 @@
 #include "PostgresCluster.h"
 
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,13 +107,19 @@ int PostgresCluster::run(const std::string& program, const std::vector<std::stri
   argv.push_back(std::string(kBinDir) + "/" + program);
   argv.insert(argv.end(), args.begin(), args.end());
   const std::string log = folder_ + "/commands.log";
+  // What this process has buffered is written once, by this process.
+  std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
     std::vector<char*> raw;
     for (const std::string& arg : argv) raw.push_back(const_cast<char*>(arg.c_str()));
     raw.push_back(nullptr);
-    if (FILE* out = std::freopen(log.c_str(), "a", stdout)) dup2(fileno(out), STDERR_FILENO);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (out >= 0) {
+      dup2(out, STDOUT_FILENO);
+      dup2(out, STDERR_FILENO);
+    }
     execvp(raw[0], raw.data());
     _exit(127);
   }
