@@ -130,10 +130,10 @@ class SqlStore : public Store {
   ClaimResult claimMonthlyDiamonds(std::int32_t playerId, std::int32_t day, std::int64_t now,
                                    std::int64_t diamonds, std::string_view reason) override;
 
-  SqlConnection& connection() { return *db_; }
-
  protected:
   explicit SqlStore(std::unique_ptr<SqlConnection> db);
+  // For the back end's own settings.
+  SqlConnection& connection() { return *db_; }
   // Migrates the schema and prepares the statements; false with a log line.
   bool start();
 
