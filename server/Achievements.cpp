@@ -5,9 +5,11 @@
 #include <limits>
 #include <sstream>
 
+#include "CardTable.h"
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
+#include "rules/Level.h"
 
 namespace server {
 namespace {
@@ -172,8 +174,26 @@ bool Achievements::countDraws(Store& store, std::int32_t playerId, int slates) c
   return store.countTasks(playerId, today(), steps) && store.countStanding(playerId);
 }
 
-bool Achievements::countLogin(Store& store, std::int32_t playerId) const {
-  return store.countStanding(playerId);
+bool Achievements::countOne(Store& store, std::int32_t playerId, TaskCounter counter) const {
+  const TaskStep steps[] = {{counter, 1}};
+  return store.countTasks(playerId, today(), steps);
+}
+
+bool Achievements::countStanding(Store& store, const CardTable& cards,
+                                 std::int32_t playerId) const {
+  std::optional<PlayerData> player = store.loadPlayer(playerId);
+  std::optional<std::vector<FriendRow>> friends = store.friendsOf(playerId, today());
+  if (!player || !friends) return false;
+  const auto fiveStars =
+      std::count_if(player->owned.begin(), player->owned.end(), [&cards](std::int16_t slateId) {
+        const rules::CardRow* row = cards.row(slateId);
+        return row != nullptr && row->level == economy::kTopSlateLevel;
+      });
+  const TaskStep steps[] = {
+      {TaskCounter::kFiveStars, fiveStars},
+      {TaskCounter::kBestLevel, rules::levelOfExp(player->account.exp)},
+      {TaskCounter::kBestFriends, static_cast<std::int64_t>(friends->size())}};
+  return store.countTasks(playerId, 0, steps) && store.countStanding(playerId);
 }
 
 }  // namespace server

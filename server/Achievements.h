@@ -1,8 +1,8 @@
 // Achievements and daily tasks on the server: the tables of the data folder (honor.csv,
 // reward.csv, day.csv, read by rules/TaskTables as the game reads them), the answers 9002 and
-// 9004 in table order, the claims 9005 and 9007, and the progress hooks of draws and logins
-// (battles are counted inside Store::finishBattle). Daily tasks count from local midnight of
-// the clock, which tests may move.
+// 9004 in table order, the claims 9005 and 9007, and the progress hooks of draws, chests,
+// friends' gifts and the account's standing (battles are counted inside Store::finishBattle).
+// Daily tasks count from local midnight of the clock, which tests may move.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include "wire/messages/Reward.h"
 
 namespace server {
+
+class CardTable;
 
 // The local calendar day of a time, as YYYYMMDD.
 std::int32_t localDay(std::int64_t unixSeconds);
@@ -51,8 +53,13 @@ class Achievements {
 
   // For the draw code, once a paid draw has given `slates` slates (already owned).
   bool countDraws(Store& store, std::int32_t playerId, int slates) const;
-  // For the login: the account's cups and collection as they stand.
-  bool countLogin(Store& store, std::int32_t playerId) const;
+  // Adds one to a counter, today's and the lifetime one (a chest opened, a gift sent or
+  // collected).
+  bool countOne(Store& store, std::int32_t playerId, TaskCounter counter) const;
+  // The account as it stands now: cups, collection, five-star slates (levels from the card
+  // table), level and friends; at login and before the achievements are shown or claimed, so
+  // that counters begun after the account count from where it stands.
+  bool countStanding(Store& store, const CardTable& cards, std::int32_t playerId) const;
 
  private:
   const rules::AchievementDef* achievement(int id) const;

@@ -1,6 +1,7 @@
 #include "BattleRoom.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CardTable.h"
 #include "Economy.h"
@@ -116,6 +117,8 @@ const char* verdictText(Verdict verdict) {
       return "win or draw reported while the battle goes on";
     case Verdict::kBadOutcome:
       return "no such outcome";
+    case Verdict::kForfeit:
+      return "not believed: the battle ends lost without rewards";
   }
   return "?";
 }
@@ -222,9 +225,14 @@ Verdict BattleRoom::move(std::int32_t sender, const out::SendBattle& message) {
   }
   // Checked against the mover's board, which changes only when the move is accepted; the
   // other board then takes the same move as the opponent's.
-  if (!rules::replayOwnMove(mover.view, *card, move)) return no(Verdict::kBadClaims);
+  std::optional<rules::MoveResult> laid = rules::replayOwnMove(mover.view, *card, move);
+  if (!laid) return no(Verdict::kBadClaims);
   rules::applyOppoMove(other.view, *card, move);
   mover.played.insert(message.slateId);
+  mover.luck.add(laid->odds, static_cast<int>(move.claims.size()));
+  if (card->kind == rules::SlateKind::kSpell || card->kind == rules::SlateKind::kTerrainSpell) {
+    ++mover.spellsLaid;
+  }
   record(sender, message);
   emit(1 - seat, in::Battle{.moverId = sender, .move = message});
   return Verdict::kAccepted;
@@ -235,6 +243,10 @@ Verdict BattleRoom::turnOver(std::int32_t sender, const out::TurnOver& message,
   const int seat = seatOf(sender);
   auto no = [&](Verdict verdict) { return refuse(sender, out::TurnOver::kNumber, verdict); };
   if (phase_ == Phase::kFinished) return no(Verdict::kBattleOver);
+  if (seat == 0 && botBattle()) {
+    if (!addressed(seat, message.opponentId, message.room)) return no(Verdict::kWrongRoom);
+    return botTurnOver(message, now);
+  }
   if (seat < 0 || botBattle() || phase_ != Phase::kTurn || turnSeat_ != seat) {
     return no(Verdict::kOutOfTurn);
   }
@@ -295,19 +307,16 @@ Verdict BattleRoom::recycle(std::int32_t sender, const out::Recovery& message,
   return Verdict::kAccepted;
 }
 
-Verdict BattleRoom::report(std::int32_t sender, const out::BattleLose& message) {
+Verdict BattleRoom::report(std::int32_t sender, const out::BattleLose& message,
+                           Clock::time_point now) {
   const int seat = seatOf(sender);
   auto no = [&](Verdict verdict) { return refuse(sender, out::BattleLose::kNumber, verdict); };
   if (phase_ == Phase::kFinished) return no(Verdict::kBattleOver);
   if (seat < 0) return no(Verdict::kOutOfTurn);
   if (!addressed(seat, message.opponentId, message.room)) return no(Verdict::kWrongRoom);
+  if (botBattle()) return botReport(message, now);
   const std::int16_t claimed = message.outcome;
   if (claimed != kWin && claimed != kLoss && claimed != kDraw) return no(Verdict::kBadOutcome);
-  if (botBattle()) {
-    record(sender, message);
-    finish(claimed, opposite(claimed), "reported by the player");
-    return Verdict::kAccepted;
-  }
   if (claimed == kLoss) {
     // Surrender, leaving, or an honest loss: the sender loses whatever the board says.
     record(sender, message);
@@ -327,6 +336,92 @@ Verdict BattleRoom::report(std::int32_t sender, const out::BattleLose& message) 
   finish(seat == 0 ? outcome : opposite(outcome), seat == 0 ? opposite(outcome) : outcome,
          "reported at the end");
   return Verdict::kAccepted;
+}
+
+bool BattleRoom::botPaceAllows(int rounds, Clock::time_point now) const {
+  return now - started_ >= rounds * rules_.timings.botPace;
+}
+
+void BattleRoom::forfeit(const std::string& why) {
+  logLine("room %d: the bot battle of player %d ends as a loss without rewards: %s", room_,
+          seats_[0].player.playerId, why.c_str());
+  seats_[0].refusal = why;
+  finishWithLoser(0, "the player's word refused");
+}
+
+Verdict BattleRoom::botTurnOver(const out::TurnOver& message, Clock::time_point now) {
+  const std::int32_t sender = seats_[0].player.playerId;
+  const int round = botTurnEnds_ + 1;
+  if (phase_ != Phase::kTurn || round > kLastRound) {
+    forfeit("a turn end after the last round");
+  } else if (message.digest !=
+             message.expectedDigest(sender, static_cast<std::int16_t>(round), rules_.turnWord)) {
+    forfeit("turn-end digest mismatch in round " + std::to_string(round));
+  } else if (message.selfBlocks < 0 || message.oppoBlocks < 0 ||
+             message.selfBlocks + message.oppoBlocks > rules::Board::kBlocks) {
+    forfeit("counts " + std::to_string(message.selfBlocks) + " and " +
+            std::to_string(message.oppoBlocks) + " do not fit the board");
+  } else if (!botPaceAllows(round, now)) {
+    forfeit("the turn of round " + std::to_string(round) +
+            " ended sooner than the bot's pace allows");
+  } else {
+    record(sender, message);
+    botCounts_ = rules::Counts{message.selfBlocks, message.oppoBlocks};
+    botTurnEnds_ = round;
+    round_ = std::min(round + 1, kLastRound);
+    if (round == kLastRound) phase_ = Phase::kAwaitReport;
+    return Verdict::kAccepted;
+  }
+  return Verdict::kForfeit;
+}
+
+Verdict BattleRoom::botReport(const out::BattleLose& message, Clock::time_point now) {
+  const std::int32_t sender = seats_[0].player.playerId;
+  const std::int16_t claimed = message.outcome;
+  // The bot moves first: even a loss comes after its first move.
+  const int rounds = std::max(botTurnEnds_, 1);
+  if (claimed != kWin && claimed != kLoss && claimed != kDraw) {
+    forfeit("no such outcome: " + std::to_string(claimed));
+  } else if (!botPaceAllows(rounds, now)) {
+    forfeit("outcome " + std::to_string(claimed) + " reported sooner than the bot's pace allows " +
+            "for " + std::to_string(rounds) + " rounds");
+  } else if (claimed == kLoss) {
+    record(sender, message);
+    finishWithLoser(0, "reported lost");
+    return Verdict::kAccepted;
+  } else if (!botCounts_) {
+    forfeit("outcome " + std::to_string(claimed) + " reported without a turn end's counts");
+  } else if (botCounts_->self < rules::kEndingBlocks && botCounts_->oppo < rules::kEndingBlocks &&
+             botTurnEnds_ < kLastRound) {
+    forfeit("outcome " + std::to_string(claimed) + " reported in round " +
+            std::to_string(botTurnEnds_) + " with " + std::to_string(botCounts_->self) + " to " +
+            std::to_string(botCounts_->oppo) + " blocks");
+  } else if (const auto outcome =
+                 static_cast<std::int16_t>(rules::battleOutcome(*botCounts_, false));
+             outcome != claimed) {
+    forfeit("outcome " + std::to_string(claimed) + " reported, the counts " +
+            std::to_string(botCounts_->self) + " to " + std::to_string(botCounts_->oppo) +
+            " give " + std::to_string(outcome));
+  } else {
+    record(sender, message);
+    finish(claimed, opposite(claimed), "reported at the end");
+    return Verdict::kAccepted;
+  }
+  return Verdict::kForfeit;
+}
+
+void BattleRoom::weighLuck() {
+  for (Seat& seat : seats_) {
+    if (seat.player.playerId <= 0 || !seat.luck.improbable()) continue;
+    char why[160];
+    std::snprintf(why, sizeof why,
+                  "claims improbable: %d of %d rolls left to chance, an honest roll makes as "
+                  "many with probability %.3g",
+                  seat.luck.claims(), seat.luck.trials(), seat.luck.tail());
+    seat.refusal = why;
+    logLine("room %d: player %d earns nothing from the battle: %s", room_, seat.player.playerId,
+            why);
+  }
 }
 
 void BattleRoom::dropped(std::int32_t playerId, Clock::time_point now) {
@@ -373,6 +468,7 @@ void BattleRoom::finishWithLoser(int loser, const char* why) {
 
 void BattleRoom::finish(std::int16_t firstOutcome, std::int16_t secondOutcome, const char* why) {
   phase_ = Phase::kFinished;
+  if (!botBattle()) weighLuck();
   seats_[0].outcome = firstOutcome;
   seats_[1].outcome = secondOutcome;
   logLine("room %d over (%s): player %d outcome %d, player %d outcome %d", room_, why,
@@ -394,9 +490,17 @@ std::optional<BattleRecord> BattleRoom::pendingResult() const {
     side.name = seat.player.name;
     side.cups = seat.player.cups;
     side.outcome = seat.outcome;
-    side.blocks = botBattle() ? 0 : (s == 0 ? counts.self : counts.oppo);
+    if (botBattle()) {
+      // The player's last turn end; the counts were bounded by the board when it came.
+      const rules::Counts last = botCounts_.value_or(rules::Counts{});
+      side.blocks = s == 0 ? last.self : last.oppo;
+    } else {
+      side.blocks = s == 0 ? counts.self : counts.oppo;
+    }
     side.deck = seat.player.deck;
-    if (side.playerId > 0) {
+    side.spellsLaid = seat.spellsLaid;
+    side.refusal = seat.refusal;
+    if (side.playerId > 0 && seat.refusal.empty()) {
       const economy::BattleReward reward = economy::battleReward(seat.outcome, botBattle());
       side.cupsDelta = reward.cups;
       side.expDelta = reward.exp;

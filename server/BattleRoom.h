@@ -2,8 +2,12 @@
 // board of it (through rules/, one view per side, each the mirror of the other), whose turn
 // it is, the power the server granted each side, the turn clock and the packets each side is
 // owed. Every message a side sends is checked against the board before the other side sees
-// it; a refused one changes nothing and goes nowhere. Against the bot the server sees no
-// moves: only the recycles and the report, which it takes as they come.
+// it; a refused one changes nothing and goes nowhere. At the end each side's claims are
+// weighed against honest rolls (ClaimLuck): a side whose luck no roll explains earns nothing.
+// Against the bot the server sees no moves, only the player's turn ends with their counts, the
+// recycles and the report: a turn end or report sooner than the bot's pace allows, counts that
+// do not fit the board, or an outcome the counts do not give end the battle as a loss that
+// earns nothing.
 #pragma once
 
 #include <array>
@@ -16,8 +20,10 @@
 #include <vector>
 
 #include "BattleTimings.h"
+#include "ClaimLuck.h"
 #include "Store.h"
 #include "rules/BattleView.h"
+#include "rules/Score.h"
 #include "wire/messages/Battle.h"
 
 namespace server {
@@ -52,6 +58,7 @@ enum class Verdict {
   kBadRecycle,
   kEarlyReport,  // a win or draw reported while the battle goes on
   kBadOutcome,
+  kForfeit,  // against the bot: a word the server cannot believe ends the battle, lost
 };
 const char* verdictText(Verdict verdict);
 
@@ -87,7 +94,8 @@ class BattleRoom {
                    Clock::time_point now);
   Verdict recycle(std::int32_t sender, const wire::msg::out::Recovery& message,
                   Clock::time_point now);
-  Verdict report(std::int32_t sender, const wire::msg::out::BattleLose& message);
+  Verdict report(std::int32_t sender, const wire::msg::out::BattleLose& message,
+                 Clock::time_point now);
 
   // The player's connection dropped; packets for him wait until he resumes.
   void dropped(std::int32_t playerId, Clock::time_point now);
@@ -131,9 +139,20 @@ class BattleRoom {
     Clock::time_point droppedAt{};
     std::vector<std::vector<std::uint8_t>> missed;
     std::int16_t outcome = 0;
+    ClaimLuck luck;
+    int spellsLaid = 0;
+    std::string refusal;  // why the side earns nothing (BattleSide::refusal)
   };
 
   Verdict refuse(std::int32_t sender, int number, Verdict verdict) const;
+  Verdict botTurnOver(const wire::msg::out::TurnOver& message, Clock::time_point now);
+  Verdict botReport(const wire::msg::out::BattleLose& message, Clock::time_point now);
+  // Whether `rounds` of the bot's moves fit in the time since the match.
+  bool botPaceAllows(int rounds, Clock::time_point now) const;
+  // Ends a bot battle as the player's loss that earns nothing, for the reason given.
+  void forfeit(const std::string& why);
+  // Each side whose claims honest rolls would not make earns nothing.
+  void weighLuck();
   bool addressed(int seat, std::int32_t opponentId, std::int32_t room) const;
   // Hands the turn to the other seat with the power it is granted.
   void passTurn(Clock::time_point now);
@@ -153,6 +172,9 @@ class BattleRoom {
   int round_ = 1;
   Clock::time_point started_;
   Clock::time_point turnStart_;
+  // Against the bot: the counts of the player's last turn end, and how many turns ended.
+  std::optional<rules::Counts> botCounts_;
+  int botTurnEnds_ = 0;
   bool resultTaken_ = false;
   bool resultsSent_ = false;
   std::vector<RecordedMessage> moves_;

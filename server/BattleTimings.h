@@ -1,5 +1,5 @@
 // How long the server waits for the people in a battle: a lone searcher before the bot takes
-// the other seat, a player to end the turn, and a dropped player to come back.
+// the other seat, a player to end the turn, a dropped player to come back, and the bot's pace.
 #pragma once
 
 #include <chrono>
@@ -14,10 +14,14 @@ struct BattleTimings {
   std::chrono::milliseconds turnLimit{45'000};
   // A player whose connection dropped mid-battle and has not resumed by then loses.
   std::chrono::milliseconds reconnectWindow{20'000};
+  // The bot thinks this long before each of its moves (the client's eight seconds), so a
+  // player's turn of round r ends no sooner than r of them after the match: a turn end or a
+  // report that comes sooner did not come from a battle played.
+  std::chrono::milliseconds botPace{8'000};
   // A battle against the bot that has not been reported over by then is lost: eleven rounds
-  // of the bot's eight seconds and the player's turn.
+  // of the bot's move and the player's turn, with grace for the network.
   std::chrono::milliseconds botBattleLimit() const {
-    return 11 * (turnLimit + std::chrono::milliseconds(10'000));
+    return 11 * (turnLimit + botPace + std::chrono::milliseconds(2'000));
   }
 };
 

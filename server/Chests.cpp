@@ -9,6 +9,7 @@
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
+#include "ServerContext.h"
 #include "rules/CardTable.h"
 #include "rules/Random.h"
 #include "wire/MsgNumbers.h"
@@ -128,6 +129,16 @@ void answerChange(SessionLink& link, std::int32_t playerId, const char* what,
                                    .mofen = asInt(b[static_cast<size_t>(Currency::kMofen)])});
   }
   link.send(bytes);
+}
+
+// An opened chest counts for the achievements.
+const ChestOutcome& countOpening(ServerContext& context, std::int32_t playerId,
+                                 const ChestOutcome& outcome) {
+  if (outcome.result == ChestResult::kDone &&
+      !context.achievements.countOne(context.store, playerId, TaskCounter::kChestsOpened)) {
+    logLine("player %d: the chest opened was not counted", playerId);
+  }
+  return outcome;
 }
 
 }  // namespace
@@ -264,21 +275,22 @@ bool serveChests(ServerContext& context, SessionLink& link, std::int32_t playerI
       std::optional<out::TimeUp> request = wire::msg::decode<out::TimeUp>(packet);
       if (!request) return false;
       answerChange<in::TreasureTimeUp>(
-          link, playerId, "chest opening", store.changeChests(playerId, [&](const ChestState& s) {
+          link, playerId, "chest opening",
+          countOpening(context, playerId, store.changeChests(playerId, [&](const ChestState& s) {
             return openUnlocked(s, request->slot, unixNow(),
                                 drawChestGrant(cards, kindIn(s, request->slot)));
-          }));
+          })));
       return true;
     }
     case out::kFinishBox: {
       std::optional<out::FinishBox> request = wire::msg::decode<out::FinishBox>(packet);
       if (!request) return false;
-      answerChange<in::TreasureFinishBox>(link, playerId, "chest opening for diamonds",
-                                          store.changeChests(playerId, [&](const ChestState& s) {
-                                            return openAtOnce(
-                                                s, request->slot, request->diamondCost, unixNow(),
-                                                drawChestGrant(cards, kindIn(s, request->slot)));
-                                          }));
+      answerChange<in::TreasureFinishBox>(
+          link, playerId, "chest opening for diamonds",
+          countOpening(context, playerId, store.changeChests(playerId, [&](const ChestState& s) {
+            return openAtOnce(s, request->slot, request->diamondCost, unixNow(),
+                              drawChestGrant(cards, kindIn(s, request->slot)));
+          })));
       return true;
     }
     default:

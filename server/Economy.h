@@ -71,8 +71,8 @@ struct BattleReward {
 inline constexpr BattleReward kPlayerWin{30, 20, 100};
 inline constexpr BattleReward kPlayerLoss{-20, 10, 20};
 inline constexpr BattleReward kPlayerDraw{0, 15, 50};
-// Against the bot: the server sees none of its moves and takes the client's word for the
-// outcome, so it pays little.
+// Against the bot: the server sees none of its moves, only the player's counts at his turn
+// ends and the pace they come at (BattleRoom), so it pays little.
 inline constexpr BattleReward kBotWin{5, 10, 20};
 inline constexpr BattleReward kBotLoss{0, 5, 5};
 inline constexpr BattleReward kBotDraw{0, 5, 10};
@@ -183,26 +183,38 @@ struct TaskRule {
   int taskId = 0;
   TaskCounter counter = TaskCounter::kBattles;
 };
-inline constexpr std::array<TaskRule, 11> kAchievementRules = {{
+// The README's task table says the same in words.
+inline constexpr std::array<TaskRule, 19> kAchievementRules = {{
     {1, TaskCounter::kWins},
     {2, TaskCounter::kBattles},
     {3, TaskCounter::kBestWinStreak},
     {4, TaskCounter::kCollection},
+    {5, TaskCounter::kFiveStars},
     {6, TaskCounter::kBestBattleBlocks},
     {7, TaskCounter::kBlocks},
     {8, TaskCounter::kSlatesPlaced},
+    {9, TaskCounter::kSpellsLaid},
     {10, TaskCounter::kBestCups},
+    {11, TaskCounter::kBestLevel},
+    {12, TaskCounter::kBestFriends},
+    {13, TaskCounter::kGiftsSent},
+    {14, TaskCounter::kChestsOpened},
     {15, TaskCounter::kDraws},
     {16, TaskCounter::kDailyTasksDone},
     {17, TaskCounter::kGoldEarned},
+    {18, TaskCounter::kGuildBattles},
+    {19, TaskCounter::kGiftsCollected},
 }};
 // Daily tasks count what happened since local midnight.
-inline constexpr std::array<TaskRule, 4> kDailyTaskRules = {{
+inline constexpr std::array<TaskRule, 5> kDailyTaskRules = {{
     {1, TaskCounter::kBattles},
     {2, TaskCounter::kWins},
+    {3, TaskCounter::kGiftsSent},
     {4, TaskCounter::kDraws},
     {5, TaskCounter::kSlatesPlaced},
 }};
+// The level of the slates achievement 5 counts.
+inline constexpr int kTopSlateLevel = 5;
 // --- Activities (13001 … 13004) --------------------------------------------------------------
 // The kinds the game asks for: 1 first recharge, 2 daily sign-in, 3 level-up rewards,
 // 4 recharge rebate, 5 victory rewards.

@@ -186,6 +186,7 @@ void Friends::accept(ServerContext& context, std::int32_t playerId, std::int32_t
 
 void Friends::gold(ServerContext& context, std::int32_t playerId, const out::SendGold& m) {
   std::int16_t answer = code::kGiftBadAction;
+  TaskCounter counted = TaskCounter::kGiftsSent;
   if (m.action == out::SendGold::kSend) {
     answer = giftCode(context.store.sendGift(playerId, m.userId, today()));
   } else if (m.action == out::SendGold::kCollect) {
@@ -193,6 +194,11 @@ void Friends::gold(ServerContext& context, std::int32_t playerId, const out::Sen
     answer = giftCode(
         context.store.collectGift(playerId, m.userId, today(), economy::kFriendGiftGold, reason));
     if (answer == code::kGiftOk) pushMoney(context, playerId);
+    counted = TaskCounter::kGiftsCollected;
+  }
+  // A gift sent or collected counts for the achievements and the daily tasks.
+  if (answer == code::kGiftOk && !context.achievements.countOne(context.store, playerId, counted)) {
+    logLine("player %d: the gold gift was not counted", playerId);
   }
   if (answer != code::kGiftOk) {
     logLine("player %d: gold action %d with player %d refused (code %d)", playerId, m.action,

@@ -30,6 +30,7 @@ constexpr Keyword kKeywords[] = {
     {"SetClanJob", Kind::kSetJob},   {"ExitClan", Kind::kExit},
     {"DeleteClan", Kind::kDelete},   {"MemberCard", Kind::kMemberCard},
     {"SetClanName", Kind::kSetName}, {"SetClanPost", Kind::kSetPost},
+    {"SetClanAuto", Kind::kSetAuto},
 };
 
 const char* keywordOf(Kind kind) {
@@ -106,6 +107,15 @@ bool readArguments(std::string_view args, bool hasArgs, GuildCommand& c) {
     case Kind::kSetJob:
       return splitFirst(args, first, rest) && readNumber(first, c.id) &&
              readNumberIn(rest, 1, 4, c.job);
+    case Kind::kSetAuto: {
+      std::int32_t on = 0;
+      if (!splitFirst(args, first, rest) || !readNumber(first, c.id) ||
+          !readNumberIn(rest, 0, 1, on)) {
+        return false;
+      }
+      c.fields.autoJoin = on == 1;
+      return true;
+    }
     case Kind::kSetName:
     case Kind::kSetPost:
       if (!splitFirst(args, first, rest) || !readNumber(first, c.id)) return false;
@@ -217,6 +227,28 @@ std::int16_t join(Store& store, std::int32_t playerId, std::int32_t guildId) {
                                      economy::kGuildMaxMembers));
 }
 
+// A leader has left `guild` (as it stood before): unless another member of job 1 stays, the
+// member of the highest job left, the longest in the guild among equals, leads it now, so
+// that someone can always manage it.
+std::int16_t handOver(Store& store, const GuildRecord& guild, std::int32_t leaver) {
+  const GuildMemberRecord* heir = nullptr;
+  // The members come highest job first, then in the order they joined.
+  for (const GuildMemberRecord& m : guild.members) {
+    if (m.playerId != leaver) {
+      heir = &m;
+      break;
+    }
+  }
+  if (heir == nullptr || heir->job == economy::kGuildFounderJob) return Code::kDone;
+  const std::int16_t code =
+      codeOf(store.setGuildJob(guild.guildId, heir->playerId, economy::kGuildFounderJob));
+  if (code == Code::kDone) {
+    logLine("guild %d: player %d left its lead; player %d leads it now", guild.guildId, leaver,
+            heir->playerId);
+  }
+  return code;
+}
+
 // A command that changes the player's guild (or only asks for it), against the guild the
 // player is in now.
 std::int16_t change(Store& store, const WordFilter& filter, std::int32_t playerId,
@@ -248,13 +280,21 @@ std::int16_t change(Store& store, const WordFilter& filter, std::int32_t playerI
         return codeOf(store.setGuildJob(guildId, c.id, c.job));
       }
       if (!own && !mayManage(myJob, member->job)) return Code::kNotAllowed;
-      return codeOf(store.removeGuildMember(guildId, c.id));
+      const std::int16_t left = codeOf(store.removeGuildMember(guildId, c.id));
+      if (left == Code::kDone && member->job == economy::kGuildFounderJob) {
+        return handOver(store, *guild, c.id);
+      }
+      return left;
     }
     case Kind::kDelete:
       if (c.id != guildId) return Code::kNoSuchGuild;
       // Only the last member takes the guild away; the others leave it.
       if (guild->members.size() != 1) return Code::kNotAllowed;
       return codeOf(store.deleteGuild(guildId));
+    case Kind::kSetAuto:
+      if (c.id != guildId) return Code::kNoSuchGuild;
+      if (myJob >= economy::kGuildNewcomerJob) return Code::kNotAllowed;
+      return codeOf(store.setGuildAutoJoin(guildId, c.fields.autoJoin));
     case Kind::kSetName:
     case Kind::kSetPost:
       if (c.id != guildId) return Code::kNoSuchGuild;

@@ -29,6 +29,7 @@ struct GuildCommand {
     kMemberCard,  // "MemberCard USER"
     kSetName,     // "SetClanName GUILD NAME"
     kSetPost,     // "SetClanPost GUILD NOTICE"
+    kSetAuto,     // "SetClanAuto GUILD 0|1" (ours: whether a join is admitted at once)
   };
   Kind kind = Kind::kUnknown;
   // The keyword was known but its arguments did not read.

@@ -64,7 +64,7 @@ bool RoomDirectory::onMessage(ServerContext& context, std::int32_t playerId, std
     case out::kBattleLose: {
       out::BattleLose message;
       if (!message.readBody(body)) return false;
-      if (inRoom()) room->report(playerId, message);
+      if (inRoom()) room->report(playerId, message, now);
       break;
     }
     case out::kBotCardPacket:

@@ -69,6 +69,10 @@ const std::vector<Option>& optionTable() {
         {"--bot-wait", "SECONDS",
          "a lone searcher plays the bot after this wait (default " + secondsText(battle.botWait) +
              ")"},
+        {"--bot-pace", "SECONDS",
+         "the bot's think before each move; a bot battle's turn ends and report come no sooner "
+         "(default " +
+             secondsText(battle.botPace) + ")"},
         {"--turn-limit", "SECONDS",
          "a side that has not ended its turn this long after it began loses (default " +
              secondsText(battle.turnLimit) + ")"},
@@ -203,11 +207,13 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
     } else if (arg == "--data") {
       options.dataDir = value;
     } else if (arg == "--ping-interval" || arg == "--login-timeout" || arg == "--idle-timeout" ||
-               arg == "--bot-wait" || arg == "--turn-limit" || arg == "--reconnect-window") {
+               arg == "--bot-wait" || arg == "--bot-pace" || arg == "--turn-limit" ||
+               arg == "--reconnect-window") {
       std::chrono::milliseconds& target = arg == "--ping-interval"   ? options.limits.pingInterval
                                           : arg == "--login-timeout" ? options.limits.loginTimeout
                                           : arg == "--idle-timeout"  ? options.limits.idleTimeout
                                           : arg == "--bot-wait"      ? options.battle.botWait
+                                          : arg == "--bot-pace"      ? options.battle.botPace
                                           : arg == "--turn-limit"    ? options.battle.turnLimit
                                                                   : options.battle.reconnectWindow;
       if (!parseSeconds(value, target)) {

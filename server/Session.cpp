@@ -173,6 +173,7 @@ bool Session::onPacket(std::span<const std::uint8_t> packet) {
       monthlyDiamonds();
       return true;
     case out::kGetHonorData:
+      countStanding();
       answer(context_.achievements.achievementsOf(context_.store, playerId_));
       return true;
     case out::kGetDayData:
@@ -230,10 +231,7 @@ void Session::tokenLogin(const out::SendToken& request) {
   const AccountRecord& account = opened->account;
   bindTo(account.playerId);
   accountName_ = account.accountName;
-  if (!context_.achievements.countLogin(context_.store, account.playerId)) {
-    logLine("connection %llu: achievements of player %d not counted", ull(link_.linkId()),
-            account.playerId);
-  }
+  countStanding();
   activities::signIn(context_, account.playerId);
   logLine("connection %llu: player %d logged in (account %s%s)", ull(link_.linkId()),
           account.playerId, account.accountName.c_str(), opened->created ? ", new" : "");
@@ -382,7 +380,15 @@ void Session::monthlyDiamonds() {
   answer(in::MonthlyVIP{{code}});
 }
 
+void Session::countStanding() {
+  if (!context_.achievements.countStanding(context_.store, context_.cards, playerId_)) {
+    logLine("connection %llu: achievements of player %d not counted", ull(link_.linkId()),
+            playerId_);
+  }
+}
+
 void Session::finishHonor(const out::FinishHonor& request) {
+  countStanding();
   const std::int16_t code = context_.achievements.claimStage(context_.store, playerId_, request);
   if (code != code::kClaimOk) {
     logLine("connection %llu: achievement %d stage %d of player %d refused (code %d)",

@@ -58,6 +58,8 @@ class Session {
   void buyGiftBag(const wire::msg::out::BuyGiftBag& request);
   void monthlyDiamonds();
   void redeemCode(const wire::msg::out::CDKEY& request);
+  // The achievements' counters that follow the account's standing, brought up to it.
+  void countStanding();
   void finishHonor(const wire::msg::out::FinishHonor& request);
   void finishDay(const wire::msg::out::FinishDay& request);
 

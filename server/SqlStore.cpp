@@ -111,8 +111,8 @@ bool SqlStore::prepareAll() {
                                "VALUES (?, ?, ?, ?)") &&
          insertSide_.prepare(db,
                              "INSERT INTO battle_sides (record_id, seat, player_id, name, cups, "
-                             "outcome, blocks, cups_delta, exp_delta, gold_delta) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") &&
+                             "outcome, blocks, cups_delta, exp_delta, gold_delta, refusal) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") &&
          insertDeckSlate_.prepare(db,
                                   "INSERT INTO battle_decks (record_id, seat, position, slate_id, "
                                   "row, col) VALUES (?, ?, ?, ?, ?, ?)") &&
@@ -132,7 +132,7 @@ bool SqlStore::prepareAll() {
                             "r.record_id WHERE s.player_id = ? ORDER BY r.record_id DESC") &&
          sidesOf_.prepare(db,
                           "SELECT seat, player_id, name, cups, outcome, blocks, cups_delta, "
-                          "exp_delta, gold_delta FROM battle_sides WHERE record_id = ?") &&
+                          "exp_delta, gold_delta, refusal FROM battle_sides WHERE record_id = ?") &&
          decksOf_.prepare(db,
                           "SELECT seat, slate_id, row, col FROM battle_decks WHERE record_id = ? "
                           "ORDER BY seat, position") &&
@@ -458,9 +458,12 @@ bool SqlStore::finishBattle(BattleRecord& record) {
   if (!write.active()) return false;
   BattleRecord paid = record;
   for (BattleSide& side : paid.sides) {
-    if (side.playerId > 0 &&
-        (!payBattleSide(paid, side) || !addChestProgress(db_.get(), side.playerId, side.outcome) ||
-         !countBattleTasks(paid, side))) {
+    if (side.playerId <= 0) continue;
+    // A side refused its earnings still played: its MatchTime counts, nothing else does.
+    if (!side.refusal.empty()) side.cupsDelta = side.expDelta = side.goldDelta = 0;
+    if (!payBattleSide(paid, side) ||
+        (side.refusal.empty() && (!addChestProgress(db_.get(), side.playerId, side.outcome) ||
+                                  !countBattleTasks(paid, side)))) {
       return false;
     }
   }
@@ -487,6 +490,7 @@ bool SqlStore::finishBattle(BattleRecord& record) {
              .bind(8, side.cupsDelta)
              .bind(9, side.expDelta)
              .bind(10, side.goldDelta)
+             .bind(11, side.refusal)
              .exec() ||
         !insertPlaces(insertDeckSlate_, paid.recordId, seat, side.deck)) {
       return false;
@@ -579,6 +583,7 @@ bool SqlStore::readBattleDetails(BattleRecord& record) {
       side.cupsDelta = static_cast<std::int32_t>(run.integer(6));
       side.expDelta = static_cast<std::int32_t>(run.integer(7));
       side.goldDelta = static_cast<std::int32_t>(run.integer(8));
+      side.refusal = run.text(9);
     }
     if (run.failed()) return false;
   }

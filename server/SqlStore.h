@@ -120,6 +120,7 @@ class SqlStore : public Store {
   GuildResult setGuildJob(std::int32_t guildId, std::int32_t playerId, int job) override;
   GuildResult renameGuild(std::int32_t guildId, std::string_view name) override;
   GuildResult setGuildNotice(std::int32_t guildId, std::string_view notice) override;
+  GuildResult setGuildAutoJoin(std::int32_t guildId, bool autoJoin) override;
   GuildResult deleteGuild(std::int32_t guildId) override;
 
   // Gift bags and the monthly card (SqlStoreGiftBags.cpp).
@@ -213,7 +214,7 @@ class SqlStore : public Store {
   SqlStatement profileByNickname_, namedPlayer_, friendshipOf_, requestOf_, friendCountOf_,
       insertRequest_, deleteRequests_, insertFriendship_, deleteFriendship_, friendsOf_,
       requestsTo_, insertGift_, giftOf_, collectGift_;
-  SqlStatement countersOf_, addCounter_, raiseCounter_, setCounter_, standingOf_, stagesClaimedOf_,
+  SqlStatement countersOf_, addCounter_, raiseCounter_, setCounter_, standingOf_, inGuild_, stagesClaimedOf_,
       dailyClaimedOf_, insertStageClaim_, insertDailyClaim_;
   SqlStatement insertMail_, insertAttachment_, hasWelcome_, mailsOf_, mailOf_, attachmentsOf_,
       markRead_, markClaimed_, mailsAfter_, lastMail_, playerIds_;

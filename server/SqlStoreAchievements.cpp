@@ -19,6 +19,9 @@ bool keepsBest(TaskCounter counter) {
     case TaskCounter::kBestBattleBlocks:
     case TaskCounter::kBestCups:
     case TaskCounter::kCollection:
+    case TaskCounter::kFiveStars:
+    case TaskCounter::kBestLevel:
+    case TaskCounter::kBestFriends:
       return true;
     default:
       return false;
@@ -56,6 +59,7 @@ bool SqlStore::prepareTaskStatements() {
                              "SELECT cups, (SELECT COUNT(*) FROM owned_slates o "
                              "WHERE o.player_id = a.player_id) FROM accounts a "
                              "WHERE player_id = ?") &&
+         inGuild_.prepare(db, "SELECT 1 FROM guild_members WHERE player_id = ?") &&
          stagesClaimedOf_.prepare(db,
                                   "SELECT achievement_id, MAX(stage) FROM achievement_claims "
                                   "WHERE player_id = ? GROUP BY achievement_id") &&
@@ -163,9 +167,18 @@ bool SqlStore::countBattleTasks(const BattleRecord& record, const BattleSide& si
   const auto placed = std::count_if(record.moves.begin(), record.moves.end(), [&](const auto& m) {
     return m.playerId == side.playerId && m.number == wire::msg::out::kSendBattle;
   });
+  bool inGuild = false;
+  {
+    SqlStatement::Run row = inGuild_.run();
+    row.bind(1, side.playerId);
+    inGuild = row.next();
+    if (row.failed()) return false;
+  }
   const TaskStep counted[] = {{TaskCounter::kBattles, 1},
                               {TaskCounter::kWins, won ? 1 : 0},
-                              {TaskCounter::kSlatesPlaced, placed}};
+                              {TaskCounter::kSlatesPlaced, placed},
+                              {TaskCounter::kSpellsLaid, side.spellsLaid},
+                              {TaskCounter::kGuildBattles, inGuild ? 1 : 0}};
   const TaskStep lifetime[] = {{TaskCounter::kBlocks, side.blocks},
                                {TaskCounter::kBestBattleBlocks, side.blocks},
                                {TaskCounter::kGoldEarned, std::max(side.goldDelta, 0)}};

@@ -229,6 +229,15 @@ GuildResult SqlStore::setGuildNotice(std::int32_t guildId, std::string_view noti
   return changedOneRow() ? GuildResult::kDone : GuildResult::kNoSuchGuild;
 }
 
+GuildResult SqlStore::setGuildAutoJoin(std::int32_t guildId, bool autoJoin) {
+  SqlStatement update;
+  if (!prepareOn(update, "UPDATE guilds SET auto_join = ? WHERE guild_id = ?") ||
+      !update.run().bind(1, autoJoin ? 1 : 0).bind(2, guildId).exec()) {
+    return GuildResult::kFailed;
+  }
+  return changedOneRow() ? GuildResult::kDone : GuildResult::kNoSuchGuild;
+}
+
 GuildResult SqlStore::deleteGuild(std::int32_t guildId) {
   SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return GuildResult::kFailed;

@@ -41,9 +41,12 @@ bool SqlStore::prepareMail() {
                                    "INSERT INTO mail_attachments (mail_id, position, currency, "
                                    "amount) VALUES (?, ?, ?, ?)") &&
          hasWelcome_.prepare(db, "SELECT 1 FROM mails WHERE player_id = ? AND welcome = 1") &&
-         mailsOf_.prepare(db,
-                          "SELECT mail_id, player_id, title, sent_at, was_read, claimed FROM mails "
-                          "WHERE player_id = ? ORDER BY mail_id DESC LIMIT ?") &&
+         mailsOf_.prepare(
+             db,
+             "SELECT mail_id, player_id, title, sent_at, was_read, claimed FROM mails m "
+             "WHERE player_id = ? ORDER BY (was_read = 1 AND (claimed = 1 OR NOT "
+             "EXISTS (SELECT 1 FROM mail_attachments a WHERE a.mail_id = "
+             "m.mail_id))), mail_id DESC LIMIT ?") &&
          mailOf_.prepare(db,
                          "SELECT mail_id, player_id, title, body, sent_at, was_read, claimed "
                          "FROM mails WHERE mail_id = ? AND player_id = ?") &&

@@ -97,6 +97,12 @@ struct BattleSide {
   std::int32_t cupsDelta = 0;
   std::int32_t expDelta = 0;
   std::int32_t goldDelta = 0;
+  // Spells the side laid (the room knows the cards), for the task counters.
+  std::int32_t spellsLaid = 0;
+  // Why the side earns nothing from the battle (an outcome the server could not accept,
+  // claims no honest roll explains); empty when it earned as usual. Such a side's earnings
+  // are zero and the battle moves neither its task counters nor its chests.
+  std::string refusal;
 };
 
 // One message of the battle as the server accepted it: who sent it, its number and body
@@ -281,6 +287,14 @@ enum class TaskCounter : int {
   kGoldEarned = 10,       // gold won in battles and from tasks
   kBestCups = 11,         // the most cups the account has held
   kCollection = 12,       // the most different slates the account has owned
+  kFiveStars = 13,        // the most different five-star slates the account has owned
+  kSpellsLaid = 14,       // spells laid in battles the server saw the moves of
+  kBestLevel = 15,        // the highest level the account has reached
+  kBestFriends = 16,      // the most friends the account has held at once
+  kGiftsSent = 17,        // daily gold gifts sent to friends
+  kChestsOpened = 18,     // chests opened
+  kGuildBattles = 19,     // battles finished while in a guild
+  kGiftsCollected = 20,   // gold gifts collected from friends
 };
 
 // One change to a counter: `amount` is added, or for a best-of counter the larger one kept.
@@ -575,7 +589,10 @@ class Store {
   // it, nothing for an unknown player or a storage failure.
   virtual std::optional<std::int64_t> sendWelcomeMail(std::int32_t playerId,
                                                       const NewMail& mail) = 0;
-  // The player's mails, newest first, at most `limit`, without their texts and attachments.
+  // The player's mails, at most `limit`, without their texts and attachments: every mail
+  // still unread or with an attachment not claimed first, newest first, then the read ones
+  // with nothing left to claim, newest first (those beyond the limit are not listed), so a
+  // gift is never out of reach.
   virtual std::optional<std::vector<MailRecord>> mailsOf(std::int32_t playerId, int limit) = 0;
   // One of the player's mails, whole, marked read; nothing when it is not his (or none).
   virtual std::optional<MailRecord> openMail(std::int32_t playerId, std::int64_t mailId) = 0;
@@ -619,6 +636,8 @@ class Store {
   virtual GuildResult setGuildJob(std::int32_t guildId, std::int32_t playerId, int job) = 0;
   virtual GuildResult renameGuild(std::int32_t guildId, std::string_view name) = 0;
   virtual GuildResult setGuildNotice(std::int32_t guildId, std::string_view notice) = 0;
+  // Whether a join request is admitted at once.
+  virtual GuildResult setGuildAutoJoin(std::int32_t guildId, bool autoJoin) = 0;
   // The guild and every membership in it.
   virtual GuildResult deleteGuild(std::int32_t guildId) = 0;
 };

@@ -297,7 +297,12 @@ CREATE TABLE gift_code_uses (
 ) WITHOUT ROWID;
 )sql";
 
-constexpr std::array<Migration, 10> kMigrations = {{
+// Why a side of a battle earned nothing from it (empty: it earned as usual).
+constexpr const char* kBattleRefusals = R"sql(
+ALTER TABLE battle_sides ADD COLUMN refusal TEXT NOT NULL DEFAULT '';
+)sql";
+
+constexpr std::array<Migration, 11> kMigrations = {{
     {1, kAccountsAndLedger},
     {2, kBattleRecords},
     {3, kRechargeOrders},
@@ -308,6 +313,7 @@ constexpr std::array<Migration, 10> kMigrations = {{
     {8, kGuilds},
     {9, kGiftBags},
     {10, kActivitiesAndGiftCodes},
+    {11, kBattleRefusals},
 }};
 
 }  // namespace

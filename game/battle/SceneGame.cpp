@@ -467,14 +467,9 @@ void SceneGame::overMyTurn(eng::Ref* /*sender*/, eng::ui::Widget::TouchEventType
   const int round = g->roundNumber;
   showTurnOf(false);
 
-  if (g->isBotBattle) {
-    g->beginTurn(CAMP_OPPO);
-    g->battlePhase = kPhaseTurnStarts;
-    client->hasResponse = true;
-    botPutCard();
-  } else {
-    client->turnOver();
-  }
+  // Against the bot too the turn end tells the server the counts.
+  client->turnOver();
+  if (g->isBotBattle) botPutCard();
   // The side that moved second recycles in rounds 9 and 10 and reports the end in round 11.
   if (g->oppoUser.getFirst() != 0) return;
   if (round == 9 || round == 10) {
@@ -537,7 +532,11 @@ void SceneGame::reportEnd(bool surrender) {
     return;
   }
   endReported_ = true;
-  SocketClient::getInstance()->battleLose(surrender);
+  GameGlobal* g = GameGlobal::getInstance();
+  SocketClient* client = SocketClient::getInstance();
+  // A bot battle won inside the local turn: its counts go first, as a turn end's.
+  if (g->isBotBattle && !surrender && g->currentCamp == CAMP_SELF) client->sendTurnEnd();
+  client->battleLose(surrender);
 }
 
 // --- The bot -----------------------------------------------------------------------------------

@@ -35,6 +35,14 @@ void SocketClient::sendBattle(const wire::msg::out::SendBattle& move) {
 }
 
 void SocketClient::turnOver() {
+  sendTurnEnd();
+  GameGlobal* g = GameGlobal::getInstance();
+  g->beginTurn(CAMP_OPPO);
+  g->battlePhase = kPhaseTurnStarts;
+  hasResponse = true;
+}
+
+void SocketClient::sendTurnEnd() {
   GameGlobal* g = GameGlobal::getInstance();
   wire::msg::out::TurnOver message;
   message.opponentId = g->oppoUser.getUserID();
@@ -45,9 +53,6 @@ void SocketClient::turnOver() {
   message.digest = message.expectedDigest(g->selfUser->getUserID(), battle::toShort(g->roundNumber),
                                           settings().turnWord);
   sendMessageToServer(new CEncodeDecode(message));
-  g->beginTurn(CAMP_OPPO);
-  g->battlePhase = kPhaseTurnStarts;
-  hasResponse = true;
 }
 
 void SocketClient::Recovery(int /*userId*/) {

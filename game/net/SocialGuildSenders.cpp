@@ -51,3 +51,7 @@ void SocketClient::changeSocietyName(int societyId, const std::string& name) {
 void SocketClient::changeSocietyBroad(int societyId, const std::string& notice) {
   sendCommand(*this, "SetClanPost", societyId, notice);
 }
+
+void SocketClient::changeSocietyAuto(int societyId, bool autoJoin) {
+  sendCommand(*this, "SetClanAuto", societyId, autoJoin ? 1 : 0);
+}

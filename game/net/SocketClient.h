@@ -96,6 +96,10 @@ class SocketClient : public SocketBase {
   void battleLose(bool surrender);
   // The end of the local turn (6009) with its digest; the opposing turn starts at once.
   void turnOver();
+  // The 6009 alone, with the counts as they stand: against the bot the server believes the
+  // end of a battle only from them, so a battle that ends inside the local turn sends them
+  // before its report.
+  void sendTurnEnd();
   // The local side's recycle (6011): half of the free blocks out of play. The int is not sent.
   void Recovery(int);
   // After a bot battle, the deck the bot played (6015).
@@ -157,6 +161,8 @@ class SocketClient : public SocketBase {
   void societyJob(int userId, int job);
   void changeSocietyName(int societyId, const std::string& name);
   void changeSocietyBroad(int societyId, const std::string& notice);
+  // "SetClanAuto " (ours): whether the guild admits a join at once.
+  void changeSocietyAuto(int societyId, bool autoJoin);
 
   // --- Reports to the app (installed at start-up; each runs on the engine thread) ----------
   // The connection ended without being closed from here: the server closed it, a read

@@ -3,7 +3,9 @@
 #include "app/GameConstants.h"
 #include "eng/Label.h"
 #include "eng/SpriteFrame.h"
+#include "menus/MenuKit.h"
 #include "social/SocietyKit.h"
+#include "wire/messages/Social.h"
 
 namespace {
 
@@ -59,9 +61,24 @@ bool ItemSociety::initItemS(DataSociety society) {
   }
 
   const int societyId = society_.getSocietyID();
-  joinButton_ = SocietyKit::addButton(
-      this, "ghadd.png", "", eng::Vec2(0.87f * row.width, 0.5f * row.height), [this, societyId] {
-        if (onJoin) onJoin(societyId);
-      });
-  return joinButton_ != nullptr;
+  const bool admits = society_.getSAuto();
+  const eng::Vec2 joinAt(0.87f * row.width, 0.5f * row.height);
+  // A guild that admits nobody at once says so on its join button, which sends nothing.
+  joinButton_ = SocietyKit::addButton(this, "ghadd.png", "", joinAt, [this, societyId, admits] {
+    if (!admits) {
+      MenuKit::popUp(SocietyKit::refusalText(wire::msg::in::ClanState::kClosed));
+    } else if (onJoin) {
+      onJoin(societyId);
+    }
+  });
+  if (!joinButton_) return false;
+  if (!admits) {
+    eng::Label* closed = label(SocietyKit::kClosedCaption, kDetailSize);
+    if (!closed) return false;
+    closed->setName("society_closed");
+    closed->setScale(kDetailScale);
+    closed->setPosition(joinAt.x, 0.15f * row.height);
+    addChild(closed);
+  }
+  return true;
 }

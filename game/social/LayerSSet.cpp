@@ -45,8 +45,10 @@ bool LayerSSet::initSSet() {
   if (!autoBox_) return false;
   autoBox_->setPosition(eng::Vec2(0.35f * w, 0.69f * h));
   autoBox_->setSelected(society().getSAuto());
-  autoBox_->addEventListener([](eng::Ref*, eng::ui::CheckBox::EventType type) {
-    society().setSAuto(type == eng::ui::CheckBox::EventType::SELECTED);
+  autoBox_->addEventListener([this](eng::Ref*, eng::ui::CheckBox::EventType type) {
+    const bool autoJoin = type == eng::ui::CheckBox::EventType::SELECTED;
+    society().setSAuto(autoJoin);
+    saveAuto(autoJoin);
   });
   addChild(autoBox_);
   if (!initNotice()) return false;
@@ -148,6 +150,15 @@ void LayerSSet::saveNotice() {
   takeNotice();
   SocketClient::getInstance()->changeSocietyBroad(society().getSocietyID(), notice_);
   MenuKit::waitThen(this, SocietyKit::kWaitingZ, [] { saved("BoardChange"); });
+}
+
+void LayerSSet::saveAuto(bool autoJoin) {
+  SocketClient::getInstance()->changeSocietyAuto(society().getSocietyID(), autoJoin);
+  MenuKit::waitThen(this, SocietyKit::kWaitingZ, [this] {
+    if (!SocketClient::getInstance()->isSuccess) SocietyKit::showRefusal();
+    // The box shows what the server keeps.
+    autoBox_->setSelected(society().getSAuto());
+  });
 }
 
 void LayerSSet::saveName() {

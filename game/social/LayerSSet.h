@@ -36,6 +36,8 @@ class LayerSSet : public eng::Layer, public eng::ui::EditBoxDelegate {
   void noticeTapped(const eng::Vec2& at);
   void saveNotice();
   void saveName();
+  // Sends the auto-accept box's new state; the box then shows what the server keeps.
+  void saveAuto(bool autoJoin);
 
   const std::string& getNoticeToSave() const { return notice_; }
   const std::string& getNameToSave() const { return name_; }

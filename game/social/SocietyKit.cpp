@@ -141,7 +141,7 @@ std::string SocietyKit::refusalText(int code) {
     case State::kFull:
       return "公会人数已满";
     case State::kClosed:
-      return "该公会不接受直接加入";
+      return "该公会已关闭自动加入，暂不接纳新成员";
     default:
       return "操作失败，请稍后再试";
   }

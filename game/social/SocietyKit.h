@@ -21,6 +21,8 @@ class SocietyKit {
   static constexpr int kWaitingZ = 200;
   // A guild list or member row's height.
   static constexpr float kRowHeight = 243;
+  // Under the join button of a guild that admits nobody at once.
+  static constexpr const char* kClosedCaption = "不开放加入";
 
   // A black layer of alpha 125 over the whole screen, then `ground` at the centre, on
   // `layer`, which from then on swallows every touch. The picture, or null when it is missing.

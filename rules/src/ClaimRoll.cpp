@@ -124,6 +124,21 @@ void applyArrivedClaims(Board& board, Attribute attribute, const std::vector<Cel
   }
 }
 
+double ClaimOdds::hitProbability() const {
+  return static_cast<double>(std::clamp(chance + 1, 0, kCertain)) / kCertain;
+}
+
+std::vector<Cell> claimableTargets(int holdType, Cell anchor, const Board& board) {
+  const ClaimPattern* pattern = findClaimPattern(holdType);
+  return pattern == nullptr ? std::vector<Cell>{} : claimableTargets(*pattern, anchor, board);
+}
+
+ClaimOdds claimOdds(int holdType, Cell anchor, const Board& board) {
+  const ClaimPattern* pattern = findClaimPattern(holdType);
+  if (pattern == nullptr || pattern->chance >= kCertain - 1) return {};
+  return {static_cast<int>(claimableTargets(*pattern, anchor, board).size()), pattern->chance};
+}
+
 bool claimsFitRoll(int holdType, Cell anchor, const Board& board, const std::vector<Cell>& claims) {
   if (const ClaimPattern* pattern = findClaimPattern(holdType)) {
     const std::vector<Cell> targets = claimableTargets(*pattern, anchor, board);

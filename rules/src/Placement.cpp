@@ -173,6 +173,7 @@ std::optional<MoveResult> placeOwn(BattleView& view, const SlateCard& card, Cell
   out.move.anchor = anchor;
   layOwnFootprint(view, card, anchor, out);
   view.groundPower -= placementCost(card);
+  out.odds = claimOdds(card.holdType, anchor, view.board);
   rollClaims(out.roll, card.holdType, anchor, view.board);
   out.move.claims = out.roll.positions;
   dropUnclaimable(out.move.claims, view.board);
@@ -198,6 +199,7 @@ std::optional<MoveResult> replayOwnMove(BattleView& view, const SlateCard& card,
     refuse("covered slates do not match the footprint", card, move.anchor);
     return std::nullopt;
   }
+  out.odds = claimOdds(card.holdType, move.anchor, next.board);
   if (!claimsFitRoll(card.holdType, move.anchor, next.board, move.claims)) {
     refuse("claims do not fit the slate's pattern", card, move.anchor);
     return std::nullopt;

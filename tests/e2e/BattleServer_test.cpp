@@ -3,6 +3,8 @@
 // reconnect into a running battle and the bot's match.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "BattlePlayer.h"
 #include "ServerProcess.h"
 #include "TempDir.h"
@@ -177,6 +179,46 @@ TEST_F(BattleServerTest, ALoneSearcherIsMatchedWithTheBot) {
   std::optional<testsupport::Packet> results = a->client.receiveNumber(in::kBattleResults, kWait);
   ASSERT_TRUE(results);
   EXPECT_EQ(wire::msg::decode<in::BattleResults>(*results)->outcome, 2);
+}
+
+TEST_F(BattleServerTest, ABotBattleWonTooSoonOrWithImpossibleCountsIsALossThatEarnsNothing) {
+  // The bot's own pace: eight seconds a move.
+  startServer({"--bot-wait", "0.2"});
+  std::unique_ptr<Side> a = signUp("hasty");
+  ASSERT_TRUE(a);
+  const std::int32_t id = a->player->selfId();
+  auto botMatch = [&]() -> std::optional<in::Searching> {
+    send(*a, wire::msg::encodeRequest(out::SearchBattle{}, id));
+    std::optional<in::Searching> match = a->client.receive<in::Searching>(kWait);
+    if (!match || match->code != in::Searching::kBot) return std::nullopt;
+    return match;
+  };
+  const in::BattleResults nothing{.code = 0, .cups = 0, .exp = 0, .gold = 0, .outcome = 2};
+
+  // A win reported a second after the match, twice: one loss that earns nothing, once.
+  std::optional<in::Searching> match = botMatch();
+  ASSERT_TRUE(match);
+  std::this_thread::sleep_for(1s);
+  const out::BattleLose win{.opponentId = 0, .room = match->room, .outcome = 1};
+  send(*a, wire::msg::encodeRequest(win, id));
+  EXPECT_EQ(a->client.receive<in::BattleResults>(kWait), nothing);
+  send(*a, wire::msg::encodeRequest(win, id));
+  EXPECT_FALSE(a->client.receive<in::BattleResults>(1s));
+  EXPECT_NE(process.log().find("ends as a loss without rewards: outcome 1 reported sooner than "
+                               "the bot's pace allows"),
+            std::string::npos);
+
+  // Counts no board holds: the same.
+  match = botMatch();
+  ASSERT_TRUE(match);
+  out::TurnOver end{.opponentId = 0, .room = match->room, .selfBlocks = 120, .oppoBlocks = 40};
+  end.digest = end.expectedDigest(id, 1, kWord);
+  send(*a, wire::msg::encodeRequest(end, id));
+  EXPECT_EQ(a->client.receive<in::BattleResults>(kWait), nothing);
+  EXPECT_NE(process.log().find("counts 120 and 40 do not fit the board"), std::string::npos);
+
+  // The player is free to go on: his next search is answered.
+  EXPECT_TRUE(botMatch());
 }
 
 }  // namespace

@@ -89,10 +89,12 @@ class BotBattleTest : public testing::TestWithParam<testsupport::Backend> {
     if (!database.unavailable().empty()) GTEST_SKIP() << database.unavailable();
     ASSERT_FALSE(dir.path().empty());
     std::filesystem::create_directory(shots);
-    ASSERT_TRUE(server.start(
-        KORVEL_SERVER_BIN,
-        {database.option(), database.location(), "--data", KORVEL_RES_DATA, "--bot-wait", "1"},
-        dir.file("server.log")))
+    ASSERT_TRUE(
+        server.start(KORVEL_SERVER_BIN,
+                     {database.option(), database.location(), "--data", KORVEL_RES_DATA, "--bot-wait", "1",
+                      // The game's seconds pass faster than the clock's (--paused).
+                      "--bot-pace", "0.05"},
+                     dir.file("server.log")))
         << server.log();
     ASSERT_TRUE(client.start(
         KORVEL_CLIENT_BIN,
@@ -301,8 +303,11 @@ TEST_P(BotBattleTest, AWholeBotBattleFromTheBattleButtonToTheResultsAndBackToThe
     EXPECT_FALSE(found(kResultScreen));
   }
   if (wholeBattle) {
-    // The server has the battle as it went: the recycles of rounds 9 and 10, then the report.
-    EXPECT_EQ(lastBattleMessages(), (std::vector<int>{6011, 6011, 6013}));
+    // The server has the battle as it went: every turn end with its counts, the recycles of
+    // rounds 9 and 10, then the report.
+    std::vector<int> expected(8, 6009);
+    expected.insert(expected.end(), {6009, 6011, 6009, 6011, 6009, 6013});
+    EXPECT_EQ(lastBattleMessages(), expected);
   } else {
     // The bot took the board early in every battle (its deck is drawn at random): the last
     // one still ended with the player's report, and the player is back on the menu. The
@@ -311,6 +316,9 @@ TEST_P(BotBattleTest, AWholeBotBattleFromTheBattleButtonToTheResultsAndBackToThe
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), 6013);
   }
+
+  // The server believed every report of the game.
+  EXPECT_EQ(server.log().find("without rewards"), std::string::npos) << server.log();
 
   // The player is free to go on: the next request is answered.
   ASSERT_TRUE(waitForServer(R"({"frame":"anniu3.png"})", 5));

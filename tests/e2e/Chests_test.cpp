@@ -1,6 +1,6 @@
 // Chests end to end: the real server (unlocks shortened with --chest-seconds-scale) and, where
 // the screens are the point, the real headless game. The battles that fill the counters are
-// bot battles played by a protocol client, which reports them won at once.
+// bot battles played by a protocol client, which reports them won at the server's short bot pace.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "BattlePlayer.h"
 #include "GameClientProcess.h"
 #include "LedgerCheck.h"
 #include "ServerProcess.h"
@@ -31,6 +32,9 @@ using namespace std::chrono_literals;
 using testsupport::WireClient;
 
 constexpr auto kWait = 10s;
+// The bot's pace the server is started with (--bot-pace 0.02: a battle's dozen packets stay within
+// the packets a second a connection may send).
+constexpr auto kBotPace = 20ms;
 constexpr const char* kAccount = "chester";
 // Copper unlocks in 7 s, gold in 115 s (one diamond to open at once).
 constexpr const char* kSecondsScale = "0.004";
@@ -49,10 +53,11 @@ class ChestsTest : public testing::TestWithParam<testsupport::Backend> {
     if (HasFailure()) std::cerr << "--- server log ---\n" << server.log();
   }
   void startServer(const char* scale = kSecondsScale) {
-    ASSERT_TRUE(server.start(KORVEL_SERVER_BIN,
-                             {target.option(), target.location(), "--data", KORVEL_RES_DATA,
-                              "--bot-wait", "0.1", "--chest-seconds-scale", scale},
-                             dir.file("server.log")))
+    ASSERT_TRUE(
+        server.start(KORVEL_SERVER_BIN,
+                     {target.option(), target.location(), "--data", KORVEL_RES_DATA, "--bot-wait", "0.1",
+                      "--bot-pace", "0.02", "--chest-seconds-scale", scale},
+                     dir.file("server.log")))
         << server.log();
   }
 
@@ -73,16 +78,16 @@ class ChestsTest : public testing::TestWithParam<testsupport::Backend> {
     }
     return client.receiveNumber(in::kCardPacket, kWait) ? login->playerId : 0;
   }
-  // Bot battles reported won at once.
+  // Bot battles won, at the server's short bot pace.
   void winBotBattles(WireClient& client, std::int32_t id, int battles) {
     for (int i = 0; i < battles; ++i) {
       ASSERT_TRUE(client.send(out::SearchBattle{}, id));
       std::optional<in::Searching> match = client.receive<in::Searching>(kWait);
       ASSERT_TRUE(match);
       ASSERT_EQ(match->code, in::Searching::kBot);
-      ASSERT_TRUE(
-          client.send(out::BattleLose{.opponentId = 0, .room = match->room, .outcome = 1}, id));
-      ASSERT_TRUE(client.receive<in::BattleResults>(kWait));
+      ASSERT_TRUE(testsupport::reportBotBattle(client, id, match->room, 40, 30, kBotPace));
+      std::optional<in::BattleResults> results = client.receive<in::BattleResults>(kWait);
+      ASSERT_TRUE(results && results->outcome == 1) << server.log();
     }
   }
   template <typename A, wire::msg::Message M>

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "BattlePlayer.h"
 #include "GameClientProcess.h"
 #include "LedgerCheck.h"
 #include "ServerProcess.h"
@@ -25,6 +26,9 @@ namespace in = wire::msg::in;
 namespace out = wire::msg::out;
 
 constexpr auto kWait = std::chrono::seconds(10);
+// The bot's pace the server is started with (--bot-pace 0.02: a battle's dozen packets stay within
+// the packets a second a connection may send).
+constexpr auto kBotPace = std::chrono::milliseconds(20);
 constexpr const char* kAccount = "taskhero";
 // The daily task "win a battle" is the second row of day.csv and pays 150 gold; a win
 // against the bot pays 20.
@@ -62,10 +66,10 @@ class DailyTasksTest : public testing::Test {
     startServer();
   }
   void startServer() {
-    ASSERT_TRUE(server.start(
-        KORVEL_SERVER_BIN,
-        {"--db", dir.file("korvel.db"), "--data", KORVEL_RES_DATA, "--bot-wait", "0.2"},
-        dir.file("server.log")))
+    ASSERT_TRUE(server.start(KORVEL_SERVER_BIN,
+                             {"--db", dir.file("korvel.db"), "--data", KORVEL_RES_DATA,
+                              "--bot-wait", "0.2", "--bot-pace", "0.02"},
+                             dir.file("server.log")))
         << server.log();
   }
   // A protocol client logged in as the account; its player id, 0 on failure.
@@ -110,8 +114,7 @@ TEST_F(DailyTasksTest, AWonBotBattleCompletesATaskAndAStageThatAreClaimedOnceAnd
     ASSERT_TRUE(player.send(out::SearchBattle{}, id));
     std::optional<in::Searching> match = player.receive<in::Searching>(kWait);
     ASSERT_TRUE(match && match->code == in::Searching::kBot) << server.log();
-    ASSERT_TRUE(
-        player.send(out::BattleLose{.opponentId = 0, .room = match->room, .outcome = 1}, id));
+    ASSERT_TRUE(testsupport::reportBotBattle(player, id, match->room, 40, 30, kBotPace));
     std::optional<in::BattleResults> results = player.receive<in::BattleResults>(kWait);
     ASSERT_TRUE(results);
     EXPECT_EQ(results->outcome, 1);

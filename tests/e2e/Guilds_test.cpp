@@ -209,6 +209,22 @@ TEST_P(GuildsTest, TwoPlayersShareAGuildFromFoundingToItsEnd) {
   ASSERT_TRUE(founder.tap(R"({"name":"expel_Joiner"})"));
   ASSERT_TRUE(founder.settled());
   ASSERT_TRUE(founder.waitFor(text("Joiner"), false)) << founder.log() << server.log();
+  // The founder closes the guild to joins in the settings; the joiner's list says so under
+  // the join button, which only tells him, and he is free to go on.
+  ASSERT_TRUE(founder.tap(R"({"frame":"ghshezhi.png"})"));
+  ASSERT_TRUE(founder.waitFor(R"({"class":"LayerSSet"})"));
+  ASSERT_TRUE(founder.tap(R"({"class":"CheckBox"})"));
+  ASSERT_TRUE(founder.settled());
+  founder.tapAt(0.8915f * 1080, 960 + 0.462f * 800);
+  ASSERT_TRUE(founder.waitFor(R"({"class":"LayerSSet"})", false));
+  founder.closeGuild(kGuildPage);
+  joiner.openGuild(kGuildList);
+  ASSERT_TRUE(joiner.found(text("不开放加入"))) << joiner.log() << server.log();
+  ASSERT_TRUE(joiner.tap(R"({"frame":"ghadd.png"})"));
+  EXPECT_TRUE(joiner.waitFor(text("该公会已关闭自动加入，暂不接纳新成员")));
+  EXPECT_TRUE(joiner.found(kGuildList));
+  joiner.closeGuild(kGuildList);
+  founder.openGuild(kGuildPage);
   // The last member leaving takes the guild away.
   founder.leaveGuild(false);
   joiner.openGuild(kGuildList);

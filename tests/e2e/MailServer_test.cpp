@@ -1,5 +1,6 @@
 // Mail against the real korvel-server: one player on two servers that share a database claims
-// each of his mails from both connections at the same moment, and each is paid once.
+// each of his mails from both connections at the same moment, and each is paid once; the
+// oldest of forty mails, the only one with gold left, still heads the list.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -104,6 +105,46 @@ TEST_P(MailServerTest, AMailClaimedFromTwoServersAtOnceIsPaidOnce) {
   EXPECT_EQ(clients[1].receive<in::GetMailGift>(kWait)->code, 2);
   ASSERT_TRUE(clients[1].send(out::GetEmail{}, id));
   EXPECT_EQ(clients[1].receive<in::GetMail>(kWait)->mails.at(0).wasRead, 1);
+}
+
+TEST_P(MailServerTest, TheOldestOfFortyMailsKeepsItsGoldWithinReach) {
+  testsupport::WireClient client;
+  const std::int32_t id = logIn(client, servers[0], "hoarder");
+  ASSERT_GE(id, 1);
+  // The welcome mail with its gold is the oldest; 39 newer mails of one gold each follow, and
+  // the player claims each of those.
+  constexpr int kNewer = 39;
+  for (int i = 0; i < kNewer; ++i) {
+    const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail " +
+                                target.option() + " " + target.location() + " --player " +
+                                std::to_string(id) + " --title News" + std::to_string(i) +
+                                " --gold 1 >> " + dir.file("send-mail.log");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  ASSERT_TRUE(client.send(out::GetEmail{}, id));
+  std::optional<in::GetMail> list = client.receive<in::GetMail>(kWait);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->mails.size(), 30u);
+  // All unread, the newest first; the welcome mail came before the 39.
+  const std::int32_t welcome = list->mails.front().mailId - kNewer;
+  for (int mailId = welcome + 1; mailId <= welcome + kNewer; ++mailId) {
+    ASSERT_TRUE(client.send(out::MailReward{{mailId}}, id));
+    ASSERT_EQ(client.receive<in::GetMailGift>(kWait)->code, 0) << mailId;
+  }
+
+  // Every mail but the welcome is read and claimed: the welcome comes first, the newest of
+  // the others after it, and the oldest of them fall away.
+  ASSERT_TRUE(client.send(out::GetEmail{}, id));
+  list = client.receive<in::GetMail>(kWait);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->mails.size(), 30u);
+  EXPECT_EQ(list->mails[0].mailId, welcome);
+  EXPECT_EQ(list->mails[0].wasRead, 0);
+  EXPECT_EQ(list->mails[1].mailId, welcome + kNewer);
+  EXPECT_EQ(list->mails.back().mailId, welcome + kNewer - 28);
+  // Its gold is paid.
+  ASSERT_TRUE(client.send(out::MailReward{{welcome}}, id));
+  EXPECT_EQ(client.receive<in::GetMailGift>(kWait)->code, 0);
 }
 
 }  // namespace

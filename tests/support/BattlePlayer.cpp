@@ -1,6 +1,7 @@
 #include "BattlePlayer.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "rules/Placement.h"
 #include "rules/Recycle.h"
@@ -51,6 +52,26 @@ out::TurnOver turnEndMessage(const rules::BattleView& view, std::int32_t selfId,
   end.oppoBlocks = static_cast<std::int16_t>(counts.oppo);
   end.digest = end.expectedDigest(selfId, static_cast<std::int16_t>(round), word);
   return end;
+}
+
+bool reportBotBattle(WireClient& client, std::int32_t selfId, std::int32_t room, int self, int oppo,
+                     std::chrono::milliseconds pace, std::string_view word) {
+  constexpr int kRounds = 11;
+  for (int round = 1; round <= kRounds; ++round) {
+    std::this_thread::sleep_for(pace + std::chrono::milliseconds(1));
+    // The counts grow to the last turn's.
+    out::TurnOver end;
+    end.opponentId = 0;
+    end.room = room;
+    end.selfBlocks = static_cast<std::int16_t>(self * round / kRounds);
+    end.oppoBlocks = static_cast<std::int16_t>(oppo * round / kRounds);
+    end.digest = end.expectedDigest(selfId, static_cast<std::int16_t>(round), word);
+    if (!client.send(end, selfId)) return false;
+  }
+  const auto outcome = rules::battleOutcome(rules::Counts{self, oppo}, false);
+  return client.send(
+      out::BattleLose{.opponentId = 0, .room = room, .outcome = static_cast<std::int16_t>(outcome)},
+      selfId);
 }
 
 BattlePlayer::BattlePlayer(std::int32_t selfId, const rules::CardTable& cards,

@@ -4,6 +4,7 @@
 // the packets.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,13 @@ wire::msg::out::SendBattle moveMessage(const rules::Move& move, std::int32_t opp
 wire::msg::out::TurnOver turnEndMessage(const rules::BattleView& view, std::int32_t selfId,
                                         std::int32_t opponentId, std::int32_t room, int round,
                                         std::string_view word);
+
+// A bot battle as the game's client reports it when played to the end: the turn end of each
+// round with the counts (the last one `self` to `oppo` blocks), then the outcome they give.
+// Each turn end waits one `pace` first, as the bot's move does, so a server started with
+// "--bot-pace" of that many seconds believes it. False when a send fails.
+bool reportBotBattle(WireClient& client, std::int32_t selfId, std::int32_t room, int self, int oppo,
+                     std::chrono::milliseconds pace, std::string_view word = "qzhmxt");
 
 class BattlePlayer {
  public:

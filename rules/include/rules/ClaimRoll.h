@@ -63,6 +63,21 @@ void applyOwnClaims(Board& board, Attribute attribute, const std::vector<Cell>& 
 void applyArrivedClaims(Board& board, Attribute attribute, const std::vector<Cell>& positions,
                         Side acting);
 
+// What an honest roll of a fixed pattern leaves to chance: how many claimable targets it rolls
+// at (board as it stood after the footprint was laid) and the chance of each in thousandths.
+// No trials for a pattern that cannot miss, nor for scattered claims (their number is fixed).
+struct ClaimOdds {
+  int trials = 0;
+  int chance = 0;
+  // The probability that one roll succeeds: chance >= a draw of 0 … 999.
+  double hitProbability() const;
+  friend bool operator==(const ClaimOdds&, const ClaimOdds&) = default;
+};
+ClaimOdds claimOdds(int holdType, Cell anchor, const Board& board);
+// Every target of a fixed pattern a roll could claim there, in roll order (empty for the
+// others): the most an honest roll can claim.
+std::vector<Cell> claimableTargets(int holdType, Cell anchor, const Board& board);
+
 // Whether claims can be what the owner of board rolled for a slate of holdType at anchor,
 // with board as it stood after the footprint was laid (and before the claims): for 1..69 the
 // claimable targets in roll order, all of them when the pattern is certain, a subsequence

@@ -54,6 +54,7 @@ struct MoveResult {
   Move move;                         // the move to send, or the move as applied
   ClaimRoll roll;                    // own placements: the roll as made, with its preview
   std::vector<PlacedSlate> removed;  // slates a spell or terrain slate took off the board
+  ClaimOdds odds;                    // own placements: what the claim roll left to chance
 };
 
 // The board owner lays card at anchor: footprint by kind, power paid, claim pattern rolled

@@ -88,6 +88,16 @@ TEST_F(BattleFlowTest, ABotBattleFromTheBattleButtonToTheResultsAndBack) {
     if (round == 5) screenshot("battle_scene.png");
     ASSERT_TRUE(eng::input::tapNode(scene->turnEndButton));
     EXPECT_FALSE(scene->turnEndButton->isEnabled());
+    // The turn end carries the counts to the server, against the bot too.
+    const std::vector<uint8_t> turn = request(6009);
+    std::optional<wire::msg::out::TurnOver> sent =
+        wire::msg::decode<wire::msg::out::TurnOver>(std::span<const uint8_t>(turn).subspan(4));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->opponentId, 0);
+    EXPECT_EQ(sent->selfBlocks, g->selfBlocks);
+    EXPECT_EQ(sent->oppoBlocks, g->oppoBlocks);
+    EXPECT_EQ(sent->digest,
+              sent->expectedDigest(25, static_cast<int16_t>(round), settings().turnWord));
     if (round == 9 || round == 10) {
       const std::vector<uint8_t> recycle = request(6011);
       EXPECT_GT(Peer::shortAt(recycle, 20), 0) << "half of the free blocks";

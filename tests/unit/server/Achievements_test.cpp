@@ -10,11 +10,13 @@
 #include <ctime>
 #include <thread>
 
+#include "CardTable.h"
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
 #include "StoreTarget.h"
 #include "TempDir.h"
+#include "rules/Level.h"
 
 namespace {
 
@@ -61,9 +63,9 @@ class AchievementsTest : public testing::TestWithParam<testsupport::Backend> {
     server::BattleRecord record;
     record.botBattle = true;
     record.taskDay = tasks.today();
-    record.sides[0] = {player, "alice", 0, outcome, blocks, {}, 0, 0, 10};
-    record.sides[1] = {0, "bot", 0, static_cast<std::int16_t>(outcome == 1 ? 2 : 1), 0, {},
-                       0, 0,     0};
+    record.sides[0] = {player, "alice", 0, outcome, blocks, {}, 0, 0, 10, 0, {}};
+    record.sides[1] = {0, "bot", 0, static_cast<std::int16_t>(outcome == 1 ? 2 : 1), 0, {}, 0, 0,
+                       0, 0,     {}};
     ASSERT_TRUE(store->finishBattle(record));
   }
   wire::msg::AchievementRow achievementRow(size_t i) {
@@ -199,8 +201,8 @@ TEST_P(AchievementsTest, BattlesCountStreaksBlocksAndTheSlatesTheServerSawLaid) 
   const std::int32_t other = store->openAccount("bob", server::starterKit())->account.playerId;
   server::BattleRecord record;
   record.taskDay = tasks.today();
-  record.sides[0] = {player, "alice", 0, 1, 50, {}, 30, 20, 100};
-  record.sides[1] = {other, "bob", 0, 2, 10, {}, -20, 10, 20};
+  record.sides[0] = {player, "alice", 0, 1, 50, {}, 30, 20, 100, 0, {}};
+  record.sides[1] = {other, "bob", 0, 2, 10, {}, -20, 10, 20, 0, {}};
   record.moves = {{player, out::kSendBattle, {1}},
                   {other, out::kSendBattle, {2}},
                   {player, out::kTurnOver, {3}},
@@ -212,15 +214,91 @@ TEST_P(AchievementsTest, BattlesCountStreaksBlocksAndTheSlatesTheServerSawLaid) 
   EXPECT_EQ(store->taskProgress(other, tasks.today())->count(TaskCounter::kSlatesPlaced, true), 1);
 }
 
-TEST_P(AchievementsTest, DrawsAndLoginsCountWhatTheAccountHolds) {
-  EXPECT_TRUE(tasks.countLogin(*store, player));
-  const std::int64_t owned = static_cast<std::int64_t>(server::starterKit().collection.size());
-  EXPECT_EQ(store->taskProgress(player, 0)->count(TaskCounter::kCollection, false), owned);
+TEST_P(AchievementsTest, DrawsAndTheStandingCountWhatTheAccountHolds) {
+  server::CardTable cards;
+  ASSERT_TRUE(cards.load(KORVEL_RES_DATA "/blocks.csv"));
+  auto lifetime = [&](TaskCounter counter) {
+    return store->taskProgress(player, 0)->count(counter, false);
+  };
+  EXPECT_TRUE(tasks.countStanding(*store, cards, player));
+  const std::vector<std::int16_t>& kit = server::starterKit().collection;
+  EXPECT_EQ(lifetime(TaskCounter::kCollection), static_cast<std::int64_t>(kit.size()));
+  EXPECT_EQ(lifetime(TaskCounter::kFiveStars),
+            std::count_if(kit.begin(), kit.end(), [&](std::int16_t id) {
+              return cards.level(id) == server::economy::kTopSlateLevel;
+            }));
+  EXPECT_EQ(lifetime(TaskCounter::kBestLevel), rules::levelOfExp(0));
+  EXPECT_EQ(lifetime(TaskCounter::kBestFriends), 0);
+
+  // A five-star slate drawn, experience won and a friend made count when the account is read
+  // again; a friend lost leaves the best count.
+  std::int16_t fiveStar = 0;
+  for (std::size_t id = 1; id <= cards.size() && fiveStar == 0; ++id) {
+    if (cards.level(static_cast<int>(id)) == server::economy::kTopSlateLevel &&
+        !std::binary_search(kit.begin(), kit.end(), static_cast<std::int16_t>(id))) {
+      fiveStar = static_cast<std::int16_t>(id);
+    }
+  }
+  ASSERT_NE(fiveStar, 0);
+  ASSERT_EQ(store
+                ->payDraw(player, {.currency = Currency::kGold,
+                                   .price = 1,
+                                   .reason = "test draw",
+                                   .slates = {fiveStar},
+                                   .mofen = {200},
+                                   .mofenReason = "again"})
+                .result,
+            server::BalanceResult::kDone);
+  const std::int32_t bob = store->openAccount("bob", server::starterKit())->account.playerId;
+  ASSERT_EQ(store->setNickname(bob, "bob"), server::NicknameResult::kSet);
+  ASSERT_EQ(store->setNickname(player, "alice"), server::NicknameResult::kSet);
+  ASSERT_EQ(store->requestFriend(bob, player, 50), server::FriendRequestResult::kSent);
+  ASSERT_EQ(store->acceptFriend(player, bob, 50), server::FriendAcceptResult::kAccepted);
+  battle(1);  // experience
+  EXPECT_TRUE(tasks.countStanding(*store, cards, player));
+  EXPECT_EQ(lifetime(TaskCounter::kFiveStars),
+            1 + std::count_if(kit.begin(), kit.end(), [&](std::int16_t id) {
+              return cards.level(id) == server::economy::kTopSlateLevel;
+            }));
+  EXPECT_EQ(lifetime(TaskCounter::kBestLevel),
+            rules::levelOfExp(store->loadPlayer(player)->account.exp));
+  EXPECT_EQ(lifetime(TaskCounter::kBestFriends), 1);
+  ASSERT_EQ(store->removeFriend(player, bob), server::FriendRemoveResult::kRemoved);
+  EXPECT_TRUE(tasks.countStanding(*store, cards, player));
+  EXPECT_EQ(lifetime(TaskCounter::kBestFriends), 1);
   EXPECT_TRUE(tasks.countDraws(*store, player, 10));
   const server::TaskProgress p = *store->taskProgress(player, tasks.today());
   EXPECT_EQ(p.count(TaskCounter::kDraws, false), 10);
   EXPECT_EQ(p.count(TaskCounter::kDraws, true), 10);
   EXPECT_FALSE(tasks.countDraws(*store, 999, 1));
+}
+
+TEST_P(AchievementsTest, SpellsAndBattlesInAGuildCountAndABattleThatEarnedNothingCountsNothing) {
+  const std::int32_t other = store->openAccount("bob", server::starterKit())->account.playerId;
+  ASSERT_EQ(store->createGuild(player, {.name = "Guild"}), server::GuildResult::kDone);
+  server::BattleRecord record;
+  record.taskDay = tasks.today();
+  record.sides[0] = {player, "alice", 0, 1, 50, {}, 30, 20, 100, 2, {}};
+  record.sides[1] = {other, "bob", 0, 2, 10, {}, -20, 10, 20, 1, {}};
+  ASSERT_TRUE(store->finishBattle(record));
+  const server::TaskProgress mine = *store->taskProgress(player, tasks.today());
+  EXPECT_EQ(mine.count(TaskCounter::kSpellsLaid, false), 2);
+  EXPECT_EQ(mine.count(TaskCounter::kGuildBattles, false), 1);
+  const server::TaskProgress theirs = *store->taskProgress(other, tasks.today());
+  EXPECT_EQ(theirs.count(TaskCounter::kSpellsLaid, false), 1);
+  EXPECT_EQ(theirs.count(TaskCounter::kGuildBattles, false), 0);
+
+  // Refused its earnings: the battle pays and counts nothing, chests included.
+  const std::int64_t gold = balance(Currency::kGold);
+  record.sides[0].refusal = "claims improbable";
+  ASSERT_TRUE(store->finishBattle(record));
+  EXPECT_EQ(record.sides[0].goldDelta, 0);
+  EXPECT_EQ(balance(Currency::kGold), gold);
+  const server::TaskProgress after = *store->taskProgress(player, tasks.today());
+  EXPECT_EQ(after.lifetime, mine.lifetime);
+  EXPECT_EQ(after.today, mine.today);
+  EXPECT_EQ(store->chests(player)->smallProgress, 1);
+  EXPECT_EQ(store->battleRecords(player)->front().sides[0].refusal, "claims improbable");
 }
 
 TEST_P(AchievementsTest, AClaimRacedFromTwoServersOnOneDatabaseIsPaidOnce) {
@@ -262,6 +340,13 @@ TEST(AchievementTables, TheShippedTablesHaveARulePerCountedTaskAndAPayableReward
     EXPECT_TRUE(std::any_of(tasks.dailyTasks().begin(), tasks.dailyTasks().end(),
                             [&](const rules::DailyTaskDef& t) { return t.id == rule.taskId; }))
         << "daily task " << rule.taskId;
+  }
+  // And the server counts every task of them.
+  for (const rules::AchievementDef& a : tasks.achievements()) {
+    EXPECT_TRUE(server::economy::achievementCounter(a.id)) << "achievement " << a.id;
+  }
+  for (const rules::DailyTaskDef& t : tasks.dailyTasks()) {
+    EXPECT_TRUE(server::economy::dailyTaskCounter(t.id)) << "daily task " << t.id;
   }
 }
 

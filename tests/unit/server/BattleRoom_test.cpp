@@ -319,13 +319,13 @@ const ForgedCase kForged[] = {
        ASSERT_EQ(t.lay(0, kCertainBuilding, {4, 4}), Verdict::kAccepted);
      },
      [](TwoPlayerRoom& t) {
-       return t.room->report(kFirst,
-                             out::BattleLose{.opponentId = kSecond, .room = kRoom, .outcome = 1});
+       return t.room->report(
+           kFirst, out::BattleLose{.opponentId = kSecond, .room = kRoom, .outcome = 1}, t.now);
      }},
     {"NoSuchOutcome", Verdict::kBadOutcome, nullptr,
      [](TwoPlayerRoom& t) {
-       return t.room->report(kFirst,
-                             out::BattleLose{.opponentId = kSecond, .room = kRoom, .outcome = 4});
+       return t.room->report(
+           kFirst, out::BattleLose{.opponentId = kSecond, .room = kRoom, .outcome = 4}, t.now);
      }},
 };
 
@@ -386,9 +386,9 @@ TEST_F(BattleRoomTest, RoundElevenEndsOnTheSecondMoversReportAndTheBoardDecides)
   ASSERT_EQ(endTurn(1), Verdict::kAccepted);
   room->takeOutbox();
   // The second mover holds nothing and claims the win: the board gives it the loss.
-  ASSERT_EQ(
-      room->report(kSecond, out::BattleLose{.opponentId = kFirst, .room = kRoom, .outcome = 1}),
-      Verdict::kAccepted);
+  ASSERT_EQ(room->report(kSecond,
+                         out::BattleLose{.opponentId = kFirst, .room = kRoom, .outcome = 1}, now),
+            Verdict::kAccepted);
   std::optional<server::BattleRecord> record = room->pendingResult();
   ASSERT_TRUE(record);
   EXPECT_EQ(record->sides[0].outcome, 1);
@@ -413,13 +413,15 @@ TEST_F(BattleRoomTest, EqualCountsAtTheEndAreADrawAndSurrenderLosesWhateverTheBo
     ASSERT_EQ(endTurn(1), Verdict::kAccepted);
     if (seat == 1) {
       ASSERT_EQ(
-          room->report(kSecond, out::BattleLose{.opponentId = kFirst, .room = kRoom, .outcome = 3}),
+          room->report(kSecond, out::BattleLose{.opponentId = kFirst, .room = kRoom, .outcome = 3},
+                       now),
           Verdict::kAccepted);
       EXPECT_EQ(room->pendingResult()->sides[0].outcome, 3);
       EXPECT_EQ(room->pendingResult()->sides[1].outcome, 3);
     } else {
       ASSERT_EQ(
-          room->report(kFirst, out::BattleLose{.opponentId = kSecond, .room = kRoom, .outcome = 2}),
+          room->report(kFirst, out::BattleLose{.opponentId = kSecond, .room = kRoom, .outcome = 2},
+                       now),
           Verdict::kAccepted);
       EXPECT_EQ(room->pendingResult()->sides[0].outcome, 2);
       EXPECT_EQ(room->pendingResult()->sides[1].outcome, 1);

@@ -201,9 +201,10 @@ class ChestStoreTest : public testing::TestWithParam<testsupport::Backend> {
   void finishBotBattle(std::int16_t outcome) {
     server::BattleRecord record;
     record.botBattle = true;
-    record.sides[0] = {player, "alice", 0, outcome, 0, {}, 0, 0, 0};
-    record.sides[1] = {
-        0, "bot", 0, static_cast<std::int16_t>(outcome == 3 ? 3 : 3 - outcome), 0, {}, 0, 0, 0};
+    record.sides[0] = {player, "alice", 0, outcome, 0, {}, 0, 0, 0, 0, {}};
+    record.sides[1] = {0, "bot", 0, static_cast<std::int16_t>(outcome == 3 ? 3 : 3 - outcome),
+                       0, {},    0, 0,
+                       0, 0,     {}};
     ASSERT_TRUE(store->finishBattle(record));
   }
 

@@ -57,6 +57,10 @@ TEST(GuildCommandTest, LinesReadAsTheirCommands) {
       {"SetClanPost 4 今晚 八点'; DROP TABLE guilds;--", Kind::kSetPost, false, 4,
        "今晚 八点'; DROP TABLE guilds;--"},
       {"SetClanPost 4 ", Kind::kSetPost, false, 4, ""},
+      {"SetClanAuto 4 0", Kind::kSetAuto, false, 4},
+      {"SetClanAuto 4 1", Kind::kSetAuto, false, 4},
+      {"SetClanAuto 4 2", Kind::kSetAuto, true},
+      {"SetClanAuto 4", Kind::kSetAuto, true},
       {"allclan", Kind::kUnknown, false},
       {"", Kind::kUnknown, false},
   };
@@ -291,6 +295,47 @@ TEST_P(GuildsTest, TheNoticeIsCheckedAndStoredAsData) {
   EXPECT_EQ(codeOf(al, prefix + "a\x01"), Code::kBadNotice);
   EXPECT_EQ(codeOf(al, prefix + "\xff"), Code::kBadNotice);
   EXPECT_EQ(state(al, "MyClan").notice, notice);
+}
+
+TEST_P(GuildsTest, TheAutoAcceptBoxIsTheManagersAndDecidesWhetherAJoinIsAdmitted) {
+  const std::int32_t al = player("Al"), bo = player("Bo"), cy = player("Cy");
+  const std::int32_t guild = found(al, "Name");
+  const std::string id = std::to_string(guild);
+  ASSERT_EQ(codeOf(bo, "JoinClan " + id), Code::kDone);
+  // A newcomer may not close it; the leader may, and the guild list says so.
+  EXPECT_EQ(codeOf(bo, "SetClanAuto " + id + " 0"), Code::kNotAllowed);
+  EXPECT_EQ(codeOf(al, "SetClanAuto 999 0"), Code::kNoSuchGuild);
+  const in::ClanState closed = state(al, "SetClanAuto " + id + " 0");
+  EXPECT_EQ(closed.code, Code::kDone);
+  EXPECT_EQ(closed.autoJoin, 0);
+  EXPECT_EQ(std::get<in::ClanList>(run(cy, "AllClan")).clans.at(0).autoJoin, 0);
+  EXPECT_EQ(codeOf(cy, "JoinClan " + id), Code::kClosed);
+  EXPECT_EQ(state(al, "SetClanAuto " + id + " 1").autoJoin, 1);
+  EXPECT_EQ(codeOf(cy, "JoinClan " + id), Code::kDone);
+}
+
+TEST_P(GuildsTest, ALeaderWhoLeavesHandsTheGuildToTheHighestJobLongestInIt) {
+  // Bo joined before Cy and Di; Cy and Di are raised to job 2, Bo stays at 4.
+  const std::int32_t al = player("Al"), bo = player("Bo"), cy = player("Cy"), di = player("Di");
+  const std::int32_t guild = found(al, "Name");
+  for (std::int32_t p : {bo, cy, di}) {
+    ASSERT_EQ(codeOf(p, "JoinClan " + std::to_string(guild)), Code::kDone);
+  }
+  for (std::int32_t p : {di, cy}) {
+    ASSERT_EQ(codeOf(al, "SetClanJob " + std::to_string(p) + " 2"), Code::kDone);
+  }
+  EXPECT_EQ(codeOf(al, "ExitClan " + std::to_string(al)), Code::kDone);
+  // Cy and Di share the highest job; Cy joined first.
+  const in::ClanState led = state(bo, "MyClan");
+  EXPECT_EQ(led.members.size(), 3u);
+  EXPECT_EQ(jobOf(led, cy), 1);
+  EXPECT_EQ(jobOf(led, di), 2);
+  EXPECT_EQ(jobOf(led, bo), 4);
+  // The new leader manages: he expels Di and leaves; Bo, alone, leads.
+  EXPECT_EQ(codeOf(cy, "ExitClan " + std::to_string(di)), Code::kDone);
+  EXPECT_EQ(codeOf(cy, "ExitClan " + std::to_string(cy)), Code::kDone);
+  EXPECT_EQ(jobOf(state(bo, "MyClan"), bo), 1);
+  EXPECT_EQ(codeOf(bo, "SetClanAuto " + std::to_string(guild) + " 0"), Code::kDone);
 }
 
 TEST_P(GuildsTest, TheLastMemberLeavingTakesTheGuildAway) {

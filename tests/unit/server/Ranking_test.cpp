@@ -30,8 +30,8 @@ class RankingTest : public SessionFixture {
     if (cups == 0) return;
     server::BattleRecord record;
     record.botBattle = true;
-    record.sides[0] = {id, "x", 0, 1, 0, {}, cups, 0, 0};
-    record.sides[1] = {0, "bot", 0, 2, 0, {}, 0, 0, 0};
+    record.sides[0] = {id, "x", 0, 1, 0, {}, cups, 0, 0, 0, {}};
+    record.sides[1] = {0, "bot", 0, 2, 0, {}, 0, 0, 0, 0, {}};
     ASSERT_TRUE(store->finishBattle(record));
   }
   std::optional<in::GetRanking> page(Client& client, std::int32_t id, std::int16_t number) {

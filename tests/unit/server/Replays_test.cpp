@@ -18,8 +18,8 @@ class ReplaysTest : public SessionFixture {
     server::BattleRecord record;
     record.room = room;
     record.botBattle = second == 0;
-    record.sides[0] = {first, "F", 40, 1, 30, {{7, 0, 0}}, 30, 20, 100};
-    record.sides[1] = {second, "练习对手", 55, 2, 12, {{2, 1, 3}, {5, 0, 8}}, -20, 10, 20};
+    record.sides[0] = {first, "F", 40, 1, 30, {{7, 0, 0}}, 30, 20, 100, 0, {}};
+    record.sides[1] = {second, "练习对手", 55, 2, 12, {{2, 1, 3}, {5, 0, 8}}, -20, 10, 20, 0, {}};
     ASSERT_TRUE(store->finishBattle(record));
   }
   std::optional<in::GetReplay> list(Client& client, std::int32_t id) {

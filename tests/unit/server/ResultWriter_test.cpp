@@ -54,8 +54,8 @@ BattleRecord battle(std::int32_t winner, std::int32_t loser, std::int32_t room) 
   BattleRecord record;
   record.room = room;
   record.rounds = 3;
-  record.sides[0] = {winner, "W", 0, 1, 30, {{7, 0, 0}}, 30, 20, 100};
-  record.sides[1] = {loser, "L", 0, 2, 12, {{2, 1, 3}}, -20, 10, 20};
+  record.sides[0] = {winner, "W", 0, 1, 30, {{7, 0, 0}}, 30, 20, 100, 0, {}};
+  record.sides[1] = {loser, "L", 0, 2, 12, {{2, 1, 3}}, -20, 10, 20, 0, {}};
   record.moves = {{winner, 6007, {1, 2}}, {loser, 6013, {2}}};
   return record;
 }

@@ -227,11 +227,22 @@ TEST_F(RoomDirectoryTest, ABotBattleEndsOnTheReportWithCappedRewardsAndKeepsTheB
   context->battles.tick(*context, now + context->timings.botWait);
   std::optional<in::Searching> match = matchOf(ids[0]);
   ASSERT_TRUE(match);
-  ASSERT_TRUE(
-      send(ids[0], out::Recovery{{.opponentId = 0, .room = match->room, .blocks = {{1, 1}}}}));
+  // Eleven turn ends at the bot's pace, the recycles after rounds 9 and 10, then the report.
+  now += context->timings.botWait;
+  for (int round = 1; round <= 11; ++round) {
+    now += context->timings.botPace;
+    out::TurnOver end{.opponentId = 0, .room = match->room, .selfBlocks = 40, .oppoBlocks = 30};
+    end.digest = end.expectedDigest(ids[0], static_cast<std::int16_t>(round), "qzhmxt");
+    ASSERT_TRUE(send(ids[0], end));
+    if (round == 9 || round == 10) {
+      ASSERT_TRUE(
+          send(ids[0], out::Recovery{{.opponentId = 0, .room = match->room, .blocks = {{1, 1}}}}));
+    }
+  }
   ASSERT_TRUE(send(ids[0], out::BattleLose{.opponentId = 0, .room = match->room, .outcome = 1}));
   std::vector<std::vector<std::uint8_t>> sent = outlet.take(ids[0]);
   ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(read<in::BattleResults>(sent[0])->outcome, 1);
   EXPECT_EQ(read<in::BattleResults>(sent[0])->gold, server::economy::kBotWin.gold);
 
   const std::vector<wire::DeckPlace> botDeck = {{3, 0, 0}, {9, 1, 1}};
@@ -246,7 +257,9 @@ TEST_F(RoomDirectoryTest, ABotBattleEndsOnTheReportWithCappedRewardsAndKeepsTheB
   EXPECT_TRUE(records->front().botBattle);
   EXPECT_EQ(records->front().sides[1].playerId, 0);
   EXPECT_EQ(records->front().sides[1].deck, botDeck);
-  EXPECT_EQ(records->front().moves.size(), 2u);
+  EXPECT_EQ(records->front().moves.size(), 14u);
+  EXPECT_EQ(records->front().sides[0].blocks, 40);
+  EXPECT_EQ(records->front().sides[1].blocks, 30);
   // Another player cannot give that record a deck.
   EXPECT_FALSE(store->setBotDeck(ids[1], match->room, botDeck));
 }

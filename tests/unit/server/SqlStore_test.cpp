@@ -330,8 +330,8 @@ server::BattleRecord battleBetween(std::int32_t winner, std::int32_t loser, std:
   server::BattleRecord record;
   record.room = room;
   record.rounds = 4;
-  record.sides[0] = {winner, "W", 0, 1, 30, {{7, 0, 0}}, 30, 20, 100};
-  record.sides[1] = {loser, "L", 0, 2, 12, {{2, 1, 3}}, -20, 10, 20};
+  record.sides[0] = {winner, "W", 0, 1, 30, {{7, 0, 0}}, 30, 20, 100, 0, {}};
+  record.sides[1] = {loser, "L", 0, 2, 12, {{2, 1, 3}}, -20, 10, 20, 0, {}};
   record.moves = {{winner, 6007, {1, 2, 3}}, {loser, 6013, {9}}};
   return record;
 }
@@ -394,8 +394,8 @@ TEST_P(SqlStoreTest, TheBotsDeckJoinsOnlyThatPlayersBotBattleAndOnlyOnce) {
   server::BattleRecord bot;
   bot.room = 5;
   bot.botBattle = true;
-  bot.sides[0] = {a, "a", 0, 1, 0, {}, 5, 10, 20};
-  bot.sides[1] = {0, "bot", 0, 2, 0, {}, 0, 0, 0};
+  bot.sides[0] = {a, "a", 0, 1, 0, {}, 5, 10, 20, 0, {}};
+  bot.sides[1] = {0, "bot", 0, 2, 0, {}, 0, 0, 0, 0, {}};
   ASSERT_TRUE(store->finishBattle(bot));
   server::BattleRecord players = battleBetween(a, b, 6);
   ASSERT_TRUE(store->finishBattle(players));
