@@ -214,8 +214,8 @@ class SqlStore : public Store {
   SqlStatement profileByNickname_, namedPlayer_, friendshipOf_, requestOf_, friendCountOf_,
       insertRequest_, deleteRequests_, insertFriendship_, deleteFriendship_, friendsOf_,
       requestsTo_, insertGift_, giftOf_, collectGift_;
-  SqlStatement countersOf_, addCounter_, raiseCounter_, setCounter_, standingOf_, inGuild_, stagesClaimedOf_,
-      dailyClaimedOf_, insertStageClaim_, insertDailyClaim_;
+  SqlStatement countersOf_, addCounter_, raiseCounter_, setCounter_, standingOf_, inGuild_,
+      stagesClaimedOf_, dailyClaimedOf_, insertStageClaim_, insertDailyClaim_;
   SqlStatement insertMail_, insertAttachment_, hasWelcome_, mailsOf_, mailOf_, attachmentsOf_,
       markRead_, markClaimed_, mailsAfter_, lastMail_, playerIds_;
   SqlStatement battleCount_, recentBattles_, opponentDeck_;

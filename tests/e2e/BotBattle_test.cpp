@@ -89,12 +89,12 @@ class BotBattleTest : public testing::TestWithParam<testsupport::Backend> {
     if (!database.unavailable().empty()) GTEST_SKIP() << database.unavailable();
     ASSERT_FALSE(dir.path().empty());
     std::filesystem::create_directory(shots);
-    ASSERT_TRUE(
-        server.start(KORVEL_SERVER_BIN,
-                     {database.option(), database.location(), "--data", KORVEL_RES_DATA, "--bot-wait", "1",
-                      // The game's seconds pass faster than the clock's (--paused).
-                      "--bot-pace", "0.05"},
-                     dir.file("server.log")))
+    ASSERT_TRUE(server.start(
+        KORVEL_SERVER_BIN,
+        {database.option(), database.location(), "--data", KORVEL_RES_DATA, "--bot-wait", "1",
+         // The game's seconds pass faster than the clock's (--paused).
+         "--bot-pace", "0.05"},
+        dir.file("server.log")))
         << server.log();
     ASSERT_TRUE(client.start(
         KORVEL_CLIENT_BIN,

@@ -55,8 +55,8 @@ class ChestsTest : public testing::TestWithParam<testsupport::Backend> {
   void startServer(const char* scale = kSecondsScale) {
     ASSERT_TRUE(
         server.start(KORVEL_SERVER_BIN,
-                     {target.option(), target.location(), "--data", KORVEL_RES_DATA, "--bot-wait", "0.1",
-                      "--bot-pace", "0.02", "--chest-seconds-scale", scale},
+                     {target.option(), target.location(), "--data", KORVEL_RES_DATA, "--bot-wait",
+                      "0.1", "--bot-pace", "0.02", "--chest-seconds-scale", scale},
                      dir.file("server.log")))
         << server.log();
   }

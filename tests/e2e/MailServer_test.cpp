@@ -115,10 +115,10 @@ TEST_P(MailServerTest, TheOldestOfFortyMailsKeepsItsGoldWithinReach) {
   // the player claims each of those.
   constexpr int kNewer = 39;
   for (int i = 0; i < kNewer; ++i) {
-    const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail " +
-                                target.option() + " " + target.location() + " --player " +
-                                std::to_string(id) + " --title News" + std::to_string(i) +
-                                " --gold 1 >> " + dir.file("send-mail.log");
+    const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail " + target.option() +
+                                " " + target.location() + " --player " + std::to_string(id) +
+                                " --title News" + std::to_string(i) + " --gold 1 >> " +
+                                dir.file("send-mail.log");
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   ASSERT_TRUE(client.send(out::GetEmail{}, id));
