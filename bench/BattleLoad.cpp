@@ -591,11 +591,12 @@ int main(int argc, char** argv) {
   setenv("TMPDIR", settings.dbDir.c_str(), 1);
   testsupport::TempDir dir;
   testsupport::ServerProcess server;
-  if (dir.path().empty() || !server.start(KORVEL_SERVER_BIN,
-                                          {"--db", dir.file("load.db"), "--platform-secret",
-                                           kSecret, "--data", KORVEL_RES_DATA, "--turn-word", kWord,
-                                           "--max-packets", "100000", "--bot-wait", "30"},
-                                          dir.file("server.log"))) {
+  if (dir.path().empty() ||
+      !server.start(KORVEL_SERVER_BIN,
+                    {"--db", dir.file("load.db"), "--platform-secret", kSecret, "--data",
+                     KORVEL_RES_DATA, "--turn-word", kWord, "--max-packets", "100000", "--bot-wait",
+                     "30", "--accepts-per-second", "1000000"},
+                    dir.file("server.log"))) {
     std::fprintf(stderr, "korvel_bench_battles: the server did not start\n");
     return 1;
   }

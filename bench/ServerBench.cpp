@@ -40,12 +40,28 @@ constexpr int kKnownAccounts = 1024;
 class BenchServer {
  public:
   bool start() {
-    return process_.start(
-        KORVEL_SERVER_BIN,
-        {"--db", dir_.file("bench.db"), "--platform-secret", kSecret, "--data", KORVEL_RES_DATA,
-         "--max-connections", "1000000", "--login-timeout", "3600", "--idle-timeout", "3600",
-         "--ping-interval", "3600", "--max-packets", "100000"},
-        dir_.file("server.log"));
+    return process_.start(KORVEL_SERVER_BIN,
+                          {"--db",
+                           dir_.file("bench.db"),
+                           "--platform-secret",
+                           kSecret,
+                           "--data",
+                           KORVEL_RES_DATA,
+                           "--max-connections",
+                           "1000000",
+                           "--login-timeout",
+                           "3600",
+                           "--idle-timeout",
+                           "3600",
+                           "--ping-interval",
+                           "3600",
+                           "--max-packets",
+                           "100000",
+                           "--accepts-per-second",
+                           "1000000",
+                           "--guests-per-address",
+                           "1000000"},
+                          dir_.file("server.log"));
   }
   std::uint16_t port() const { return process_.port(); }
   // The server's resident memory in bytes, 0 when it cannot be read.

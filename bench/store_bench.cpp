@@ -95,11 +95,10 @@ Figure measure(const server::StoreLocation& location, int workers, double second
         stores[w]->openAccount(prefix + std::to_string(w) + "claims", kit);
     if (!opened) return figure;
     players.push_back(opened->account.playerId);
-    for (int m = 0; m < kMailsEach; ++m) {
-      std::optional<std::int64_t> id = stores[w]->sendMail(players.back(), mail);
-      if (!id) return figure;
-      mails[w].push_back(*id);
-    }
+    const std::vector<std::int32_t> recipients(kMailsEach, players.back());
+    std::optional<std::vector<std::int64_t>> ids = stores[w]->sendMail(recipients, mail);
+    if (!ids) return figure;
+    mails[w] = std::move(*ids);
   }
   figure.claimsPerSecond =
       perSecond(stores, seconds, [&](server::SqlStore& store, size_t w, long long i) {

@@ -1,7 +1,8 @@
 // The client's packet dispatcher: every answer handler of CEncodeDecode, reached with a body
-// the server could have sent or anything else (support/DispatchInput.h says how an input
-// picks the message). The engine and GameGlobal are set up headless once per process, with
-// the generated assets and the shipped tables, as the game's unit tests set them up.
+// the server could have sent or anything else, alone or after other messages
+// (support/DispatchInput.h says how an input picks them). The engine and GameGlobal are set up
+// headless once per process, with the generated assets and the shipped tables, as the game's unit
+// tests set them up.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,7 +33,7 @@ void setUpGame() {
   g->readHonor();
   g->readDay();
   fuzz::check(!g->allSlates.empty(), "no card table");
-  fuzz::check(fuzz::incomingNumbers().size() < fuzz::kRawPacket,
+  fuzz::check(fuzz::incomingNumbers().size() < fuzz::kSequence,
               "more incoming numbers than one byte picks");
   // A menu scene whose bars hold the red mail dot.
   eng::Scene* scene = eng::Scene::create();
@@ -56,10 +57,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::uint8_t> packet = fuzz::dispatchPacket({data, size});
-  { CEncodeDecode decoded(reinterpret_cast<const char*>(packet.data()), packet.size()); }
-  // The frame after it: queued tasks, timers and the autorelease pool.
-  eng::Director::getInstance()->step(1.0f / 60);
+  for (const std::vector<std::uint8_t>& packet : fuzz::dispatchPackets({data, size})) {
+    { CEncodeDecode decoded(reinterpret_cast<const char*>(packet.data()), packet.size()); }
+    // The frame after it: queued tasks, timers and the autorelease pool.
+    eng::Director::getInstance()->step(1.0f / 60);
+  }
   // Nobody reads the log; kept lines would look like memory the input took and kept.
   eng::LogCapture::clear();
   return 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AutomationJson.h"
-#include "ScreenshotPath.h"
+#include "ScreenshotFile.h"
 #include "eng/Application.h"
 #include "eng/AudioEngine.h"
 #include "eng/Director.h"
@@ -199,13 +199,12 @@ Json::Value AutomationCommands::run(const Json::Value& c) {
         !readNumber(c, "scale", 0.01, 4, &scale, &error)) {
       return automationError(error);
     }
-    std::optional<std::filesystem::path> path =
-        screenshotPath(screenshotFolder_, requested, &error);
-    if (!path) return automationError(error);
-    if (!loop_.screenshot(path->string(), static_cast<float>(scale), &error)) {
+    std::optional<ScreenshotFile> shot = openScreenshot(screenshotFolder_, requested, &error);
+    if (!shot) return automationError(error);
+    if (!loop_.screenshot(shot->file.get(), static_cast<float>(scale), &error)) {
       return automationError(error);
     }
-    a["path"] = path->string();
+    a["path"] = shot->path.string();
   } else if (cmd == "log") {
     Json::Value lines(Json::arrayValue);
     for (const std::string& l : eng::LogCapture::takeNew()) lines.append(l);

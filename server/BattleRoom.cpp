@@ -95,6 +95,8 @@ const char* verdictText(Verdict verdict) {
       return "no such slate";
     case Verdict::kNotOwned:
       return "slate not owned";
+    case Verdict::kNotInGroup:
+      return "slate outside the battle group";
     case Verdict::kPlayedTwice:
       return "slate already played";
     case Verdict::kIllegalFootprint:
@@ -209,6 +211,11 @@ Verdict BattleRoom::move(std::int32_t sender, const out::SendBattle& message) {
   if (card == nullptr) return no(Verdict::kUnknownSlate);
   if (!std::binary_search(mover.player.owned.begin(), mover.player.owned.end(), message.slateId)) {
     return no(Verdict::kNotOwned);
+  }
+  if (std::none_of(
+          mover.player.deck.begin(), mover.player.deck.end(),
+          [&](const wire::DeckPlace& place) { return place.slateId == message.slateId; })) {
+    return no(Verdict::kNotInGroup);
   }
   if (mover.played.count(message.slateId) > 0) return no(Verdict::kPlayedTwice);
   const rules::Move move = moveOf(message);
@@ -460,6 +467,14 @@ void BattleRoom::tick(Clock::time_point now) {
     return;
   }
   if (now - turnStart_ >= rules_.timings.turnLimit) finishWithLoser(turnSeat_, "ran out of time");
+}
+
+void BattleRoom::stop(const char* why) {
+  if (phase_ == Phase::kFinished) return;
+  for (Seat& seat : seats_) {
+    if (seat.refusal.empty()) seat.refusal = why;
+  }
+  finish(kDraw, kDraw, why);
 }
 
 void BattleRoom::finishWithLoser(int loser, const char* why) {

@@ -35,8 +35,8 @@ struct RoomPlayer {
   std::int32_t playerId = 0;  // 0 for the bot
   std::string name;
   std::int32_t cups = 0;
-  std::vector<std::int16_t> owned;    // ascending: the slates he may lay
-  std::vector<wire::DeckPlace> deck;  // his current group, for the record
+  std::vector<std::int16_t> owned;    // ascending: the slates of his collection
+  std::vector<wire::DeckPlace> deck;  // his current group at the match: the slates he may lay
 };
 
 // What the room made of a message.
@@ -47,6 +47,7 @@ enum class Verdict {
   kWrongRoom,  // the room number or the opponent's id is not this battle's
   kUnknownSlate,
   kNotOwned,
+  kNotInGroup,
   kPlayedTwice,
   kIllegalFootprint,
   kTooLittlePower,
@@ -104,6 +105,9 @@ class BattleRoom {
   bool connected(int seat) const { return seats_[seat].connected; }
   // The turn clock and the reconnect window.
   void tick(Clock::time_point now);
+  // Ends a running battle as a draw for both, earning nothing (the server is stopping): each
+  // side's refusal says why.
+  void stop(const char* why);
 
   // The battle has ended and its record is not taken yet: the record to store, with each
   // side's outcome and earnings (Economy.h).

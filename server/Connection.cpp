@@ -107,7 +107,10 @@ void Connection::handlePacket(std::span<const std::uint8_t> packet, Clock::time_
     close("malformed packet");
     return;
   }
-  if (!wasLoggedIn && session_.playerId() != 0 && !closed_) server_.loggedIn(id_);
+  if (!wasLoggedIn && session_.playerId() != 0 && !closed_) {
+    loggedIn_ = true;
+    server_.loggedIn(id_);
+  }
 }
 
 void Connection::tick(Clock::time_point now) {
@@ -168,7 +171,13 @@ void Connection::onWritten(const asio::error_code& error) {
 void Connection::close(std::string_view reason) {
   if (closed_) return;
   closed_ = true;
-  logLine("connection %llu closed: %.*s", ull(id_), static_cast<int>(reason.size()), reason.data());
+  if (loggedIn_) {
+    logLine("connection %llu closed: %.*s", ull(id_), static_cast<int>(reason.size()),
+            reason.data());
+  } else {
+    SERVER_LOG_DEBUG("connection %llu closed: %.*s", ull(id_), static_cast<int>(reason.size()),
+                     reason.data());
+  }
   session_.detach();
   asio::error_code ignored;
   socket_.close(ignored);

@@ -38,6 +38,7 @@ class Connection final : public SessionLink, public std::enable_shared_from_this
   std::uint64_t linkId() const override { return id_; }
 
   bool closed() const { return closed_; }
+  Clock::time_point openedAt() const { return opened_; }
 
  private:
   void waitReadable();
@@ -63,6 +64,8 @@ class Connection final : public SessionLink, public std::enable_shared_from_this
   Clock::time_point windowStart_;
   int windowPackets_ = 0;
   bool writeInFlight_ = false;
+  // Its comings and goings are worth a log line only once it has logged in.
+  bool loggedIn_ = false;
   bool closed_ = false;
 };
 

@@ -107,13 +107,15 @@ int runMailCommand(const MailCommand& command, Store& store, std::FILE* out) {
       return 1;
     }
   }
-  for (std::int32_t playerId : recipients) {
-    std::optional<std::int64_t> mailId = store.sendMail(playerId, command.mail);
-    if (!mailId) {
-      std::fprintf(out, "mail to player %d could not be stored\n", playerId);
-      return 1;
-    }
-    std::fprintf(out, "sent mail %lld to player %d\n", static_cast<long long>(*mailId), playerId);
+  // Every recipient or none: a mail that cannot be stored for one is sent to nobody.
+  std::optional<std::vector<std::int64_t>> mailIds = store.sendMail(recipients, command.mail);
+  if (!mailIds) {
+    std::fprintf(out, "the mail could not be stored: nothing sent\n");
+    return 1;
+  }
+  for (std::size_t i = 0; i < recipients.size(); ++i) {
+    std::fprintf(out, "sent mail %lld to player %d\n", static_cast<long long>((*mailIds)[i]),
+                 recipients[i]);
   }
   return 0;
 }

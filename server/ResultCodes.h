@@ -14,6 +14,9 @@ inline constexpr std::int16_t kLoginNeedsNickname = 3;  // a new account: 1007 c
 // 1012 resume refused (a resume that works is not answered).
 inline constexpr std::int16_t kResumeBadSid = 1;
 inline constexpr std::int16_t kResumeNotThatPlayer = 2;  // no such account, or not its id
+// Resumed, but the battle the client named is not on this server (it ended while he was away,
+// or the server restarted): the client leaves the battle scene.
+inline constexpr std::int16_t kResumeBattleGone = 3;
 
 // 1008 nickname.
 inline constexpr std::int16_t kNameOk = 0;

@@ -178,24 +178,35 @@ void RoomDirectory::dropped(ServerContext& context, std::int32_t playerId, Clock
   settle(context, *room->second, now);
 }
 
-void RoomDirectory::resumed(ServerContext& context, std::int32_t playerId) {
+bool RoomDirectory::resumed(ServerContext& context, std::int32_t playerId) {
   auto found = roomOfPlayer_.find(playerId);
-  if (found == roomOfPlayer_.end()) return;
+  if (found == roomOfPlayer_.end()) return false;
   auto room = rooms_.find(found->second);
-  if (room == rooms_.end()) return;
+  if (room == rooms_.end()) return false;
   room->second->resumed(playerId);
   settle(context, *room->second, Clock::now());
+  return true;
+}
+
+void RoomDirectory::stopAll(ServerContext& context, Clock::time_point now) {
+  settleEach(context, now, [](BattleRoom& room) { room.stop("the server is stopping"); });
 }
 
 void RoomDirectory::tick(ServerContext& context, Clock::time_point now) {
   for (std::int32_t playerId : queue_.takeOverdue(now, context.timings.botWait)) {
     startBotBattle(context, playerId, now);
   }
+  settleEach(context, now, [now](BattleRoom& room) { room.tick(now); });
+}
+
+void RoomDirectory::settleEach(ServerContext& context, Clock::time_point now,
+                               const std::function<void(BattleRoom&)>& step) {
+  // Settling may forget a room: the list is taken first.
   std::vector<BattleRoom*> rooms;
   rooms.reserve(rooms_.size());
   for (auto& [number, room] : rooms_) rooms.push_back(room.get());
   for (BattleRoom* room : rooms) {
-    room->tick(now);
+    step(*room);
     settle(context, *room, now);
   }
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -36,8 +37,12 @@ class RoomDirectory {
   // The player's connection dropped: he leaves the search queue, and his battle waits for
   // him for the reconnect window.
   void dropped(ServerContext& context, std::int32_t playerId, Clock::time_point now);
-  // He resumed on a new connection: his battle sends what he missed.
-  void resumed(ServerContext& context, std::int32_t playerId);
+  // He resumed on a new connection: his battle sends what he missed. False when no battle of
+  // his is here (any more).
+  bool resumed(ServerContext& context, std::int32_t playerId);
+  // The server is stopping: every running battle ends as a draw for both without rewards, its
+  // record stored and its results sent to whoever is connected.
+  void stopAll(ServerContext& context, Clock::time_point now);
   // Matches overdue searchers with the bot and runs the rooms' clocks.
   void tick(ServerContext& context, Clock::time_point now);
 
@@ -61,6 +66,9 @@ class RoomDirectory {
   void openRoom(ServerContext& context, std::array<RoomPlayer, 2> players, Clock::time_point now);
   bool botCards(ServerContext& context, std::int32_t playerId, wire::Reader& body);
   BattleRoom* runningRoomOf(std::int32_t playerId);
+  // Runs step on every room and settles it.
+  void settleEach(ServerContext& context, Clock::time_point now,
+                  const std::function<void(BattleRoom&)>& step);
   // Stores a finished battle's results, sends the room's packets and forgets a done room.
   void settle(ServerContext& context, BattleRoom& room, Clock::time_point now);
   void deliver(ServerContext& context, std::int32_t playerId, std::span<const std::uint8_t> packet);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <asio/ip/address.hpp>
 #include <asio/post.hpp>
+#include <tuple>
 
 #include "Connection.h"
 #include "Log.h"
@@ -88,34 +89,91 @@ void Server::onAccepted(const asio::error_code& error, asio::ip::tcp::socket soc
   }
   asio::error_code peerError;
   const asio::ip::tcp::endpoint peer = socket.remote_endpoint(peerError);
-  const std::string from =
-      peerError ? std::string("?") : peer.address().to_string() + ":" + std::to_string(peer.port());
-  if (connections_.size() - closing_.size() >= limits_.maxConnections && !notLoggedIn_.empty()) {
-    // Closing it forgets it, which takes it off the list.
-    const std::uint64_t oldest = *notLoggedIn_.begin();
-    connections_.at(oldest)->close("made room for a connection from " + from + " (cap of " +
-                                   std::to_string(limits_.maxConnections) + " reached)");
+  const std::string from = peerError ? std::string("?") : peer.address().to_string();
+  const Clock::time_point now = Clock::now();
+  Address& address = addresses_[from];
+  std::size_t* refused = nullptr;
+  if (!withinRate(address, now)) {
+    refused = &tally_.overRate;
+  } else if (address.guests.size() >= limits_.guestsPerAddress) {
+    refused = &tally_.overGuests;
+  } else if (connections_.size() - closing_.size() >= limits_.maxConnections) {
+    if (const std::uint64_t victim = roomFor(from, now)) {
+      // Closing it forgets it, which takes it off the guests.
+      connections_.at(victim)->close("made room for a connection from " + from);
+      ++tally_.madeRoom;
+    } else {
+      refused = &tally_.atCap;
+    }
   }
-  if (connections_.size() - closing_.size() >= limits_.maxConnections) {
-    logLine("refused connection from %s: %zu connections open, all logged in", from.c_str(),
-            connections_.size() - closing_.size());
+  if (refused != nullptr) {
+    ++*refused;
     asio::error_code ignored;
     socket.close(ignored);
   } else {
     const std::uint64_t id = nextId_++;
     auto connection = std::make_shared<Connection>(*this, std::move(socket), id);
     connections_.emplace(id, connection);
-    notLoggedIn_.insert(id);
-    logLine("connection %llu from %s", ull(id), from.c_str());
+    address.guests.insert(id);
+    guestAddress_.emplace(id, from);
+    ++tally_.accepted;
+    SERVER_LOG_DEBUG("connection %llu from %s:%u", ull(id), from.c_str(), unsigned(peer.port()));
     connection->start();
   }
   accept();
 }
 
-void Server::loggedIn(std::uint64_t id) { notLoggedIn_.erase(id); }
+bool Server::withinRate(Address& address, Clock::time_point now) {
+  const double rate = limits_.acceptsPerSecond, burst = 2.0 * limits_.acceptsPerSecond;
+  if (address.refilled == Clock::time_point{}) {
+    address.budget = burst;
+  } else {
+    const double seconds = std::chrono::duration<double>(now - address.refilled).count();
+    address.budget = std::min(burst, address.budget + seconds * rate);
+  }
+  address.refilled = now;
+  if (address.budget < 1) return false;
+  address.budget -= 1;
+  return true;
+}
+
+std::uint64_t Server::roomFor(const std::string& from, Clock::time_point now) const {
+  // The address to give way: one with a guest past the grace, then the most guests, then the
+  // oldest guest.
+  const std::string* chosen = nullptr;
+  std::tuple<bool, std::size_t, std::uint64_t> best{};
+  for (const auto& [name, address] : addresses_) {
+    if (address.guests.empty()) continue;
+    const std::uint64_t oldest = *address.guests.begin();
+    const bool past = now - connections_.at(oldest)->openedAt() >= limits_.evictionGrace;
+    const std::tuple<bool, std::size_t, std::uint64_t> key{past, address.guests.size(), ~oldest};
+    if (chosen == nullptr || key > best) {
+      chosen = &name;
+      best = key;
+    }
+  }
+  if (chosen == nullptr) return 0;
+  const auto [past, guests, flipped] = best;
+  if (past || *chosen == from) return ~flipped;
+  // Nobody is past the grace: only an address crowding the newcomer's gives way, one that would
+  // still hold more guests than it afterwards; a lone young connection never goes.
+  auto own = addresses_.find(from);
+  const std::size_t mine = own == addresses_.end() ? 0 : own->second.guests.size();
+  return guests > mine + 1 ? ~flipped : 0;
+}
+
+void Server::loggedIn(std::uint64_t id) { leaveGuests(id); }
+
+void Server::leaveGuests(std::uint64_t id) {
+  auto found = guestAddress_.find(id);
+  if (found == guestAddress_.end()) return;
+  auto address = addresses_.find(found->second);
+  if (address != addresses_.end()) address->second.guests.erase(id);
+  guestAddress_.erase(found);
+}
 
 void Server::forget(std::uint64_t id) {
-  notLoggedIn_.erase(id);
+  leaveGuests(id);
   closing_.push_back(id);
   if (closing_.size() > 1) return;
   asio::post(io_, [this, alive = std::weak_ptr<char>(alive_)] {
@@ -145,6 +203,31 @@ void Server::sweep() {
   const auto now = std::chrono::steady_clock::now();
   for (auto& [id, connection] : connections_) connection->tick(now);
   context_->battles.tick(*context_, now);
+  summarise(now);
+}
+
+void Server::summarise(Clock::time_point now) {
+  if (now - summarised_ < limits_.summaryInterval) return;
+  if (tally_.any()) {
+    const Tally& t = tally_;
+    logLine(
+        "connections in the last %lld s: %zu accepted, %zu closed to make room, %zu refused (%zu "
+        "over an address's %zu guests, %zu over its %d a second, %zu at the cap of %zu); %zu "
+        "open, %zu not logged in",
+        static_cast<long long>(std::chrono::ceil<std::chrono::seconds>(now - summarised_).count()),
+        t.accepted, t.madeRoom, t.overGuests + t.overRate + t.atCap, t.overGuests,
+        limits_.guestsPerAddress, t.overRate, limits_.acceptsPerSecond, t.atCap,
+        limits_.maxConnections, connections_.size() - closing_.size(), guestAddress_.size());
+  }
+  tally_ = {};
+  summarised_ = now;
+  // An address without guests whose budget has filled up again is forgotten.
+  std::erase_if(addresses_, [&](const auto& entry) {
+    const Address& address = entry.second;
+    const double seconds = std::chrono::duration<double>(now - address.refilled).count();
+    return address.guests.empty() &&
+           address.budget + seconds * limits_.acceptsPerSecond >= 2.0 * limits_.acceptsPerSecond;
+  });
 }
 
 }  // namespace server

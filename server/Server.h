@@ -1,7 +1,10 @@
-// The listening side of korvel-server: accepts connections up to the cap (where the oldest
-// one not logged in makes room for a new one), keeps them, sends the keep-alive and closes the
-// idle ones. Runs on the thread that runs its io_context; that
-// one thread is the only one that touches it, its connections, their sessions and the store.
+// The listening side of korvel-server: accepts connections up to the cap, keeps them, sends
+// the keep-alive and closes the idle ones. Each source address may open only so many
+// connections a second and hold only so many that have not logged in (guests); at the cap a
+// guest past its grace makes room, from the address holding the most, so one address (or a
+// few) cannot keep a player from another out. Runs on the thread that runs its io_context;
+// that one thread is the only one that touches it, its connections, their sessions and the
+// store.
 #pragma once
 
 #include <array>
@@ -55,8 +58,27 @@ class Server {
   void loggedIn(std::uint64_t id);
 
  private:
+  using Clock = std::chrono::steady_clock;
+  // One source address: its guests, oldest (lowest id) first, and its accept budget.
+  struct Address {
+    std::set<std::uint64_t> guests;
+    double budget = 0;
+    Clock::time_point refilled{};
+  };
+  // What the limits did since the last summary line.
+  struct Tally {
+    std::size_t accepted = 0, madeRoom = 0, overGuests = 0, overRate = 0, atCap = 0;
+    bool any() const { return accepted + madeRoom + overGuests + overRate + atCap > 0; }
+  };
+
   void accept();
   void onAccepted(const asio::error_code& error, asio::ip::tcp::socket socket);
+  // Whether the address may open one more connection now (which spends its budget).
+  bool withinRate(Address& address, Clock::time_point now);
+  // The guest to close for a newcomer from `from` at the cap; 0 when none may go.
+  std::uint64_t roomFor(const std::string& from, Clock::time_point now) const;
+  void leaveGuests(std::uint64_t id);
+  void summarise(Clock::time_point now);
   void scheduleSweep();
   void sweep();
   void reap();
@@ -70,9 +92,11 @@ class Server {
   std::unordered_map<std::uint64_t, std::shared_ptr<Connection>> connections_;
   // Closed connections not yet forgotten.
   std::vector<std::uint64_t> closing_;
-  // Open connections that have not logged in, oldest (lowest id) first: at the cap the
-  // oldest of them is closed to make room, so idle sockets never keep players out.
-  std::set<std::uint64_t> notLoggedIn_;
+  // Every address with guests or a spent budget, and the address of every guest.
+  std::unordered_map<std::string, Address> addresses_;
+  std::unordered_map<std::uint64_t, std::string> guestAddress_;
+  Tally tally_;
+  Clock::time_point summarised_ = Clock::now();
   // Handlers still queued when the server is gone find this expired.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
   std::array<std::uint8_t, 16 * 1024> readBuffer_{};

@@ -61,8 +61,17 @@ const std::vector<Option>& optionTable() {
          "close logged-in connections silent that long (default " +
              secondsText(limits.idleTimeout) + ")"},
         {"--max-connections", "N",
-         "connection cap; at the cap the oldest connection not logged in makes room (default " +
+         "connection cap; at the cap a connection not logged in makes room (default " +
              std::to_string(limits.maxConnections) + ")"},
+        {"--eviction-grace", "SECONDS",
+         "a connection this young does not make room at the cap (default " +
+             secondsText(limits.evictionGrace) + ")"},
+        {"--guests-per-address", "N",
+         "connections not logged in one address may hold (default " +
+             std::to_string(limits.guestsPerAddress) + ")"},
+        {"--accepts-per-second", "N",
+         "new connections one address may open a second, twice as many at once (default " +
+             std::to_string(limits.acceptsPerSecond) + ")"},
         {"--max-packets", "N",
          "packets per second per connection (default " +
              std::to_string(limits.maxPacketsPerSecond) + ")"},
@@ -208,13 +217,14 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
       options.dataDir = value;
     } else if (arg == "--ping-interval" || arg == "--login-timeout" || arg == "--idle-timeout" ||
                arg == "--bot-wait" || arg == "--bot-pace" || arg == "--turn-limit" ||
-               arg == "--reconnect-window") {
-      std::chrono::milliseconds& target = arg == "--ping-interval"   ? options.limits.pingInterval
-                                          : arg == "--login-timeout" ? options.limits.loginTimeout
-                                          : arg == "--idle-timeout"  ? options.limits.idleTimeout
-                                          : arg == "--bot-wait"      ? options.battle.botWait
-                                          : arg == "--bot-pace"      ? options.battle.botPace
-                                          : arg == "--turn-limit"    ? options.battle.turnLimit
+               arg == "--reconnect-window" || arg == "--eviction-grace") {
+      std::chrono::milliseconds& target = arg == "--ping-interval"    ? options.limits.pingInterval
+                                          : arg == "--login-timeout"  ? options.limits.loginTimeout
+                                          : arg == "--idle-timeout"   ? options.limits.idleTimeout
+                                          : arg == "--eviction-grace" ? options.limits.evictionGrace
+                                          : arg == "--bot-wait"       ? options.battle.botWait
+                                          : arg == "--bot-pace"       ? options.battle.botPace
+                                          : arg == "--turn-limit"     ? options.battle.turnLimit
                                                                   : options.battle.reconnectWindow;
       if (!parseSeconds(value, target)) {
         error = arg + " wants seconds above 0";
@@ -241,6 +251,16 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       options.limits.maxPacketsPerSecond = static_cast<int>(number);
+    } else if (arg == "--guests-per-address" || arg == "--accepts-per-second") {
+      if (!parseUnsigned(value, 1'000'000, number) || number == 0) {
+        error = arg + " wants a number from 1 to 1000000";
+        return std::nullopt;
+      }
+      if (arg == "--guests-per-address") {
+        options.limits.guestsPerAddress = number;
+      } else {
+        options.limits.acceptsPerSecond = static_cast<int>(number);
+      }
     }
   }
   if (options.platformSecret.empty()) {

@@ -260,7 +260,12 @@ void Session::resume(const out::ResumeSession& request, std::int32_t sender) {
   bindTo(account->playerId);
   accountName_ = account->accountName;
   logLine("connection %llu: player %d resumed", ull(link_.linkId()), account->playerId);
-  context_.battles.resumed(context_, account->playerId);
+  if (!context_.battles.resumed(context_, account->playerId) && request.room != 0) {
+    // Ended while he was away, or before the server restarted: his client leaves it.
+    logLine("connection %llu: room %d of player %d is no longer here", ull(link_.linkId()),
+            request.room, account->playerId);
+    answer(in::ResumeRefused{{code::kResumeBattleGone}});
+  }
 }
 
 void Session::commitNickname(const out::CommitNickName& request) {

@@ -94,7 +94,8 @@ class SqlStore : public Store {
   AddCodeResult addGiftCode(const GiftCode& code) override;
   Redemption redeemGiftCode(std::int32_t playerId, std::string_view code, std::int64_t now,
                             const NewMail& mail) override;
-  std::optional<std::int64_t> sendMail(std::int32_t playerId, const NewMail& mail) override;
+  std::optional<std::vector<std::int64_t>> sendMail(std::span<const std::int32_t> playerIds,
+                                                    const NewMail& mail) override;
   std::optional<std::int64_t> sendWelcomeMail(std::int32_t playerId, const NewMail& mail) override;
   std::optional<std::vector<MailRecord>> mailsOf(std::int32_t playerId, int limit) override;
   std::optional<MailRecord> openMail(std::int32_t playerId, std::int64_t mailId) override;
@@ -177,9 +178,6 @@ class SqlStore : public Store {
   bool prepareMail();
   bool prepareReplays();
   bool prepareRanking();
-  // A mail to an existing player in one transaction; a welcome mail only when he has none yet
-  // (0 then).
-  std::optional<std::int64_t> deliverMail(std::int32_t playerId, const NewMail& mail, bool welcome);
   // Stores a mail inside the caller's write transaction; its id, or 0 on failure.
   std::int64_t insertMail(std::int32_t playerId, const NewMail& mail, bool welcome);
   bool readAttachments(MailRecord& mail);

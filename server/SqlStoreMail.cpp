@@ -1,5 +1,6 @@
 // The mail box of the SQL store.
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 
@@ -11,10 +12,13 @@ namespace {
 
 constexpr std::int64_t kMaxBalance = std::numeric_limits<std::int32_t>::max();
 
-bool validAttachment(const Attachment& attachment) {
-  const int currency = static_cast<int>(attachment.currency);
-  return currency >= 0 && currency < kCurrencyCount && attachment.amount > 0 &&
-         attachment.amount <= kMaxBalance;
+bool validAttachments(const NewMail& mail) {
+  return std::all_of(mail.attachments.begin(), mail.attachments.end(),
+                     [](const Attachment& attachment) {
+                       const int currency = static_cast<int>(attachment.currency);
+                       return currency >= 0 && currency < kCurrencyCount && attachment.amount > 0 &&
+                              attachment.amount <= kMaxBalance;
+                     });
 }
 
 MailRecord mailRow(SqlStatement::Run& row, bool withText) {
@@ -89,33 +93,35 @@ std::int64_t SqlStore::insertMail(std::int32_t playerId, const NewMail& mail, bo
   return mailId;
 }
 
-std::optional<std::int64_t> SqlStore::sendMail(std::int32_t playerId, const NewMail& mail) {
-  return deliverMail(playerId, mail, false);
-}
-
-std::optional<std::int64_t> SqlStore::sendWelcomeMail(std::int32_t playerId, const NewMail& mail) {
-  return deliverMail(playerId, mail, true);
-}
-
-std::optional<std::int64_t> SqlStore::deliverMail(std::int32_t playerId, const NewMail& mail,
-                                                  bool welcome) {
-  for (const Attachment& attachment : mail.attachments) {
-    if (!validAttachment(attachment)) return std::nullopt;
-  }
+std::optional<std::vector<std::int64_t>> SqlStore::sendMail(
+    std::span<const std::int32_t> playerIds, const NewMail& mail) {
+  if (!validAttachments(mail)) return std::nullopt;
   SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return std::nullopt;
-  {
-    SqlStatement::Run row = accountById_.run();
-    row.bind(1, playerId);
-    if (!row.next()) return std::nullopt;
+  std::vector<std::int64_t> mailIds;
+  mailIds.reserve(playerIds.size());
+  for (std::int32_t playerId : playerIds) {
+    const std::int64_t mailId = accountExists(playerId) ? insertMail(playerId, mail, false) : 0;
+    if (mailId == 0) return std::nullopt;
+    mailIds.push_back(mailId);
   }
-  if (welcome) {
+  if (!write.commit()) return std::nullopt;
+  return mailIds;
+}
+
+std::optional<std::int64_t> SqlStore::sendWelcomeMail(std::int32_t playerId,
+                                                         const NewMail& mail) {
+  if (!validAttachments(mail)) return std::nullopt;
+  SqlTransaction write(begin_, commit_, rollback_);
+  if (!write.active()) return std::nullopt;
+  if (!accountExists(playerId)) return std::nullopt;
+  {
     SqlStatement::Run row = hasWelcome_.run();
     row.bind(1, playerId);
     if (row.next()) return 0;
     if (row.failed()) return std::nullopt;
   }
-  const std::int64_t mailId = insertMail(playerId, mail, welcome);
+  const std::int64_t mailId = insertMail(playerId, mail, true);
   if (mailId == 0 || !write.commit()) return std::nullopt;
   return mailId;
 }

@@ -2,12 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "Log.h"
 
 namespace server {
 namespace {
-
-constexpr int kBusyTimeoutMs = 5000;
 
 class SqliteQuery final : public SqlQuery {
  public:
@@ -73,19 +74,50 @@ class SqliteQuery final : public SqlQuery {
 
 }  // namespace
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path) {
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path,
+                                                       SqlitePatience patience) {
   sqlite3* raw = nullptr;
   const int rc =
       sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<SqliteConnection> connection(new SqliteConnection(raw));
+  std::unique_ptr<SqliteConnection> connection(new SqliteConnection(raw, patience));
   if (rc != SQLITE_OK) {
     logLine("database %s cannot be opened: %s", path.c_str(),
             raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     return nullptr;
   }
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  if (patience.told != nullptr) {
+    sqlite3_busy_handler(raw, &SqliteConnection::waitWhileBusy, connection.get());
+  } else {
+    sqlite3_busy_timeout(raw, static_cast<int>(patience.limit.count()));
+  }
   return connection;
+}
+
+int SqliteConnection::waitWhileBusy(void* data, int attempt) {
+  auto* connection = static_cast<SqliteConnection*>(data);
+  const SqlitePatience& patience = connection->patience_;
+  const auto now = std::chrono::steady_clock::now();
+  const auto seconds = [](std::chrono::milliseconds span) {
+    return static_cast<long long>(std::chrono::ceil<std::chrono::seconds>(span).count());
+  };
+  if (attempt == 0) {
+    connection->busySince_ = now;
+    std::fprintf(patience.told,
+                 "the database is busy (a running server is writing): trying again for up to "
+                 "%lld s\n",
+                 seconds(patience.limit));
+    std::fflush(patience.told);
+  } else if (now - connection->busySince_ >= patience.limit) {
+    std::fprintf(patience.told, "the database stayed busy for %lld s: giving up\n",
+                 seconds(patience.limit));
+    return 0;
+  }
+  // 1, 2, 4 … ms, then every 50 ms: the writer's gaps between commits are short.
+  const std::chrono::milliseconds pause =
+      std::min(std::chrono::milliseconds(1 << std::min(attempt, 6)), std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(pause);
+  return 1;
 }
 
 SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }

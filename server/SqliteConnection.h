@@ -1,7 +1,9 @@
-// The store's connection to one SQLite file (or ":memory:"): extended result codes and a busy
-// timeout, so a writer waits for another instead of failing at once.
+// The store's connection to one SQLite file (or ":memory:"): extended result codes, and a writer
+// waits for another (its patience) instead of failing at once.
 #pragma once
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -11,10 +13,19 @@ struct sqlite3;
 
 namespace server {
 
+// How long a store waits for the write lock another connection holds before its change fails.
+// The server's stores wait a few seconds; an admin command beside a busy server waits its turn
+// for up to a minute, trying again with growing pauses and saying so on `told`.
+struct SqlitePatience {
+  std::chrono::milliseconds limit{5000};
+  std::FILE* told = nullptr;
+};
+
 class SqliteConnection final : public SqlConnection {
  public:
   // Opens (creating if needed) the file; null with a log line on failure.
-  static std::unique_ptr<SqliteConnection> open(const std::string& path);
+  static std::unique_ptr<SqliteConnection> open(const std::string& path,
+                                                SqlitePatience patience = {});
   ~SqliteConnection() override;
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
@@ -32,8 +43,14 @@ class SqliteConnection final : public SqlConnection {
   }
 
  private:
-  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  SqliteConnection(sqlite3* db, SqlitePatience patience) : db_(db), patience_(patience) {}
+  // SQLite's busy handler of a connection that says it waits: sleeps and says to try again
+  // while the limit lasts.
+  static int waitWhileBusy(void* connection, int attempt);
+
   sqlite3* db_;
+  SqlitePatience patience_;
+  std::chrono::steady_clock::time_point busySince_{};
 };
 
 }  // namespace server

@@ -10,8 +10,6 @@ namespace {
 
 // How often the log is copied back into the file, off the writing thread.
 constexpr std::chrono::milliseconds kCheckpointInterval{250};
-// As long as a write waits for another (the connection's busy timeout).
-constexpr std::chrono::milliseconds kWalSwitchWait{5000};
 
 // Runs a pragma (or other statement whose answer, if any, is one text) and returns that text.
 std::optional<std::string> pragma(SqlConnection& db, const char* sql) {
@@ -27,13 +25,14 @@ std::optional<std::string> pragma(SqlConnection& db, const char* sql) {
 
 SqliteStore::~SqliteStore() = default;
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Checkpoints checkpoints) {
-  std::unique_ptr<SqliteConnection> db = SqliteConnection::open(path);
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Checkpoints checkpoints,
+                                               Patience patience) {
+  std::unique_ptr<SqliteConnection> db = SqliteConnection::open(path, patience);
   if (!db) return nullptr;
   // Switching a new file to the log needs the file to itself for a moment: when another store
   // opens it at the same time the switch is busy, and is tried again as a busy write waits.
   std::optional<std::string> mode = pragma(*db, "PRAGMA journal_mode = WAL");
-  for (auto deadline = std::chrono::steady_clock::now() + kWalSwitchWait;
+  for (auto deadline = std::chrono::steady_clock::now() + patience.limit;
        !mode && std::chrono::steady_clock::now() < deadline;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     mode = pragma(*db, "PRAGMA journal_mode = WAL");

@@ -10,6 +10,7 @@
 
 #include "SqlStore.h"
 #include "SqliteCheckpointer.h"
+#include "SqliteConnection.h"
 
 namespace server {
 
@@ -19,10 +20,13 @@ class SqliteStore final : public SqlStore {
     kOwnThread,  // this store starts the file's SqliteCheckpointer
     kElsewhere,  // another store on the same file has one
   };
+  using Patience = SqlitePatience;
+  static constexpr std::chrono::milliseconds kAdminPatience{60'000};
   // Opens (creating if needed) and migrates the database; null with a log line on failure,
   // including a database newer than this server.
   static std::unique_ptr<SqliteStore> open(const std::string& path,
-                                           Checkpoints checkpoints = Checkpoints::kOwnThread);
+                                           Checkpoints checkpoints = Checkpoints::kOwnThread,
+                                           Patience patience = {});
   ~SqliteStore() override;
 
   // Checkpoints the log has had so far (none for an in-memory database).

@@ -582,9 +582,10 @@ class Store {
   virtual Redemption redeemGiftCode(std::int32_t playerId, std::string_view code, std::int64_t now,
                                     const NewMail& mail) = 0;
   // --- Mail, the battle records' list and the ranking ------------------------------------
-  // A mail to one player, stored with its attachments; its id, or nothing for an unknown
-  // player or a storage failure.
-  virtual std::optional<std::int64_t> sendMail(std::int32_t playerId, const NewMail& mail) = 0;
+  // The same mail to each player, stored with its attachments in one transaction: their ids in
+  // that order, or nothing (and no mail at all) for an unknown player or a storage failure.
+  virtual std::optional<std::vector<std::int64_t>> sendMail(std::span<const std::int32_t> playerIds,
+                                                            const NewMail& mail) = 0;
   // The welcome mail, once per account: its id when sent now, 0 when the account already has
   // it, nothing for an unknown player or a storage failure.
   virtual std::optional<std::int64_t> sendWelcomeMail(std::int32_t playerId,

@@ -31,11 +31,13 @@ bool takeStoreOption(const std::string& option, const std::string& value, StoreL
   return true;
 }
 
-std::unique_ptr<SqlStore> openStore(const StoreLocation& location, bool sqliteCheckpoints) {
+std::unique_ptr<SqlStore> openStore(const StoreLocation& location, bool sqliteCheckpoints,
+                                    SqlitePatience sqlitePatience) {
   if (location.kind == StoreLocation::Kind::kPostgres) return PostgresStore::open(location.target);
   return SqliteStore::open(location.target, sqliteCheckpoints
                                                 ? SqliteStore::Checkpoints::kOwnThread
-                                                : SqliteStore::Checkpoints::kElsewhere);
+                                                : SqliteStore::Checkpoints::kElsewhere,
+                           sqlitePatience);
 }
 
 }  // namespace server

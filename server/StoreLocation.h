@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SqlStore.h"
+#include "SqliteConnection.h"
 
 namespace server {
 
@@ -39,7 +40,9 @@ inline constexpr const char* kStoreUsage =
     "                   PGPASSWORD or a pgpass file, never from the command line\n";
 
 // The store there, migrated; null with a log line. A second SQLite store on a file whose
-// first one copies its log back passes sqliteCheckpoints false.
-std::unique_ptr<SqlStore> openStore(const StoreLocation& location, bool sqliteCheckpoints = true);
+// first one copies its log back passes sqliteCheckpoints false; an admin command a patience
+// that waits for a busy server (PostgreSQL's writers wait for the lock as long as it takes).
+std::unique_ptr<SqlStore> openStore(const StoreLocation& location, bool sqliteCheckpoints = true,
+                                    SqlitePatience sqlitePatience = {});
 
 }  // namespace server

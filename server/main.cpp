@@ -8,6 +8,7 @@
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
 #include <asio/signal_set.hpp>
+#include <asio/steady_timer.hpp>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "Server.h"
 #include "ServerContext.h"
 #include "ServerOptions.h"
+#include "SqliteStore.h"
 #include "StoreLocation.h"
 #include "WordFilter.h"
 #include "rules/Log.h"
@@ -54,6 +56,10 @@ void fitDescriptorLimit(std::size_t& maxConnections) {
   maxConnections = fits;
 }
 
+// How long the last packets (the results of the battles a stop ended) have to leave before the
+// connections close.
+constexpr std::chrono::milliseconds kLastPacketsGrace{200};
+
 // korvel-server send-mail ... and add-code ...: an admin command on the database, then exit.
 template <typename Command>
 int runAdmin(const char* name, const std::vector<std::string>& args,
@@ -69,7 +75,9 @@ int runAdmin(const char* name, const std::vector<std::string>& args,
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
-  std::unique_ptr<server::SqlStore> store = server::openStore(command->store);
+  // Beside a running server the database may be busy for a while: the command waits its turn.
+  std::unique_ptr<server::SqlStore> store = server::openStore(
+      command->store, true, {server::SqliteStore::kAdminPatience, stdout});
   if (!store) return 1;
   return run(*command, *store, stdout);
 }
@@ -173,22 +181,32 @@ int main(int argc, char** argv) {
                   options->bind.c_str(), unsigned(listener.port()),
                   options->store.describe().c_str(), cards.size(), filter.size());
 
+  // Every result still queued is committed, and its room told, before the process ends; later
+  // results are stored at once on this thread.
+  auto stopResults = [&] {
+    if (!results) return;
+    results->stop();
+    context->battles.collectResults(*context, std::chrono::steady_clock::now());
+    context->battles.setResultWriter(nullptr);
+    store->setResultBarrier(nullptr);
+  };
   asio::signal_set signals(io, SIGINT, SIGTERM);
+  asio::steady_timer lastPackets(io);
   signals.async_wait([&](const asio::error_code& waitError, int signal) {
     if (waitError) return;
     server::logLine("stopping on signal %d", signal);
     mailWatch.stop();
-    listener.stop();
+    // A running battle ends as a draw for both without rewards, recorded, and its results go to
+    // whoever is connected; they leave before the connections close.
+    stopResults();
+    context->battles.stopAll(*context, std::chrono::steady_clock::now());
+    lastPackets.expires_after(kLastPacketsGrace);
+    lastPackets.async_wait([&](const asio::error_code&) { listener.stop(); });
   });
   // Returns once stopped and every connection's last handler has run.
   io.run();
   payEndpoint.stop();
-  // Every result still queued is committed before the process ends.
-  if (results) {
-    context->battles.setResultWriter(nullptr);
-    store->setResultBarrier(nullptr);
-    results->stop();
-  }
+  stopResults();
   server::logLine("stopped");
   return 0;
 }

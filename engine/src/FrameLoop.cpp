@@ -115,4 +115,11 @@ bool FrameLoop::screenshot(const std::string& path, float scale, std::string* er
   return backend::renderToPng(queue, director->getWinSize(), scale, path, error);
 }
 
+bool FrameLoop::screenshot(std::FILE* out, float scale, std::string* error) {
+  RenderQueue queue;
+  Director* director = Director::getInstance();
+  director->render(queue);
+  return backend::renderToPng(queue, director->getWinSize(), scale, out, error);
+}
+
 }  // namespace eng

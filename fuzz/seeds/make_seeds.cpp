@@ -74,6 +74,22 @@ Seeds dispatchSeeds(const Packets& answers) {
   // A number the client does not know, and a packet too short to hold its number.
   seeds["unknown-number"] = dispatchInputOf(whole(wire::Writer(4242)));
   seeds["too-short"] = fuzz::dispatchInput(Bytes{0x12, 0x27});
+  // Runs of messages as a session brings them: a login's data, then a battle or the guild.
+  auto run = [&](std::initializer_list<const char*> names) {
+    std::vector<Bytes> packets;
+    for (const char* name : names) {
+      packets.push_back(
+          Bytes(answers.at(name).begin() + wire::kLengthSize, answers.at(name).end()));
+    }
+    return fuzz::dispatchSequence(packets);
+  };
+  seeds["run-login-player-battle"] =
+      run({"1010-known-player", "2002-user-info", "2004-collection", "2006-starter-groups",
+           "6002-player", "6008-move", "6010-turn", "6012-recycle", "6014-won"});
+  seeds["run-login-bot-battle"] =
+      run({"1010-known-player", "2002-user-info", "6002-bot", "6010-turn-negative", "6014-lost"});
+  seeds["run-login-guild"] = run({"1010-known-player", "2002-user-info", "16003-own-guild",
+                                  "16004-member-groups", "16002-guilds", "16003-no-guild"});
   return seeds;
 }
 

@@ -27,6 +27,9 @@
 #include "wire/messages/Battle.h"
 
 class ItemBlock;
+namespace eng {
+class Scene;
+}
 class ItemSlate;
 
 class GameGlobal {
@@ -65,6 +68,10 @@ class GameGlobal {
   void ShowReconnectButton();
   // Back to the loading scene with the account values cleared.
   void ReturnToLoading();
+  // The server no longer has the battle the player is in (it ended while he was away, or the
+  // server restarted): from the battle scene, back to the menu with a floating text saying
+  // so; anywhere else nothing changes.
+  void LeaveEndedBattle();
   // The platform SDK's login values.
   void EnterGame(const char* sid, const char* accountId);
   // Asks the server to confirm the pending payment, under a waiting layer.
@@ -264,6 +271,9 @@ class GameGlobal {
   // The mirrors of an opponent's move the model took: lastMove, claimPositions, recycledIds,
   // battlePhase 6, countsDirty, and the move queued for the scene to draw.
   void takeOppoMove(int moverId, const BattleSession::Change& change);
+  // A floating text on that scene (nothing without one).
+  static void popUpTextOn(eng::Scene* scene, int fontSize, eng::Vec2 position, eng::Color3B color,
+                          std::string text);
 
   std::unique_ptr<BattleSession> battle_;
 };

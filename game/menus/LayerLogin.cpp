@@ -47,6 +47,9 @@ void LayerLogin::updateLogin(float /*dt*/) {
   if (!waiting) return;
   // The waiting layer is this layer's child: it cannot outlive it.
   waiting->onResponse = [this] { loginAnswered(); };
+  // No whole answer (nothing came, or the data stopped half way): the button stays, and the
+  // reconnect pop-up offers a fresh connection for the next try.
+  waiting->onGiveUp = [] { GameGlobal::getInstance()->ShowReconnectButton(); };
   addChild(waiting, kWaitingZ);
 }
 

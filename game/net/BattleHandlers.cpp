@@ -1,6 +1,7 @@
 // Answers about matchmaking and the running battle, each read by its message struct: a body
 // shorter than its layout is refused before anything is stored.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,7 +112,9 @@ void CEncodeDecode::BattleResults() {
       codeCheck<wire::msg::in::BattleResults>();
   if (!message) return;
   GameGlobal* g = GameGlobal::getInstance();
-  g->selfUser->setMatchTime(g->selfUser->getMatchTime() + 1);
+  // The count came from the server: it stops at the largest int instead of wrapping.
+  const int matches = g->selfUser->getMatchTime();
+  if (matches < std::numeric_limits<int>::max()) g->selfUser->setMatchTime(matches + 1);
   g->battlePhase = kPhaseResults;
   DataOver& result = g->battleResult;
   result.setCups(message->cups);

@@ -278,7 +278,9 @@ int SocketClient::Reconnect() {
 void SocketClient::queueResume() {
   GameGlobal* g = GameGlobal::getInstance();
   if (g->selfUser->getUserID() < 1 || g->sdkSid.empty()) return;
-  CEncodeDecode resume(wire::msg::out::ResumeSession{.sid = g->sdkSid});
+  // The battle the player is in, so that the server can say when it no longer has it.
+  const std::int32_t room = g->inBattle == 1 ? g->oppoUser.getRoomNum() : 0;
+  CEncodeDecode resume(wire::msg::out::ResumeSession{.sid = g->sdkSid, .room = room});
   resume.CountPacketHead();
   if (!resume.buildFailed()) writePacket(resume.data(), static_cast<std::size_t>(resume.len));
 }

@@ -13,6 +13,7 @@
 #include "screens/LayerLoad.h"
 #include "screens/LayerPop.h"
 #include "screens/SceneLoading.h"
+#include "screens/SceneMenu.h"
 #include "screens/ScreenFactories.h"
 
 namespace {
@@ -22,11 +23,19 @@ constexpr int kPopUpTextZ = 90;
 constexpr float kRise = 300;
 constexpr float kRiseSeconds = 1.0f;
 constexpr int kWaitingZ = 100;
+// Shown on the menu when the server no longer has the battle the player was in.
+constexpr const char* kBattleEndedText = "对战已结束";
+constexpr int kBattleEndedFontSize = 50;
 
 }  // namespace
 
 void GameGlobal::PopUpText(int fontSize, eng::Vec2 position, eng::Color3B color, std::string text) {
-  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  popUpTextOn(eng::Director::getInstance()->getRunningScene(), fontSize, position, color,
+              std::move(text));
+}
+
+void GameGlobal::popUpTextOn(eng::Scene* scene, int fontSize, eng::Vec2 position,
+                             eng::Color3B color, std::string text) {
   if (!scene) {
     eng::log("PopUpText: no scene to show \"%s\" on", text.c_str());
     return;
@@ -45,6 +54,19 @@ void GameGlobal::ShowReconnectButton() {
   // One pop-up at a time: a lost connection and the failed send that follows it both ask.
   if (LayerPop::current()) return;
   if (LayerPop* pop = LayerPop::createPop()) eng::Director::getInstance()->pushScene(pop);
+}
+
+void GameGlobal::LeaveEndedBattle() {
+  // Outside the battle scene there is nothing to leave.
+  if (inBattle != 1) return;
+  eng::Director* director = eng::Director::getInstance();
+  SceneMenu* menu = SceneMenu::createMenu();
+  if (!menu) return;
+  eng::log("the server no longer has this battle; back to the menu");
+  for (size_t i = 1; i < director->getSceneStackSize(); ++i) director->popScene();
+  director->replaceScene(menu);
+  popUpTextOn(menu, kBattleEndedFontSize, {game::kCentreX, game::kCentreY}, eng::Color3B::WHITE,
+              kBattleEndedText);
 }
 
 void GameGlobal::ReturnToLoading() {

@@ -109,9 +109,12 @@ void LayerEdit::update(float /*dt*/) {
   waiting->onResponse = [this, alive] {
     if (!alive.expired()) loginContinuation();
   };
-  // No answer: the login button again, so the player can try once more.
+  // No whole answer (nothing came, or the data stopped half way): the login button again, and
+  // the reconnect pop-up, so the next try goes out on a fresh connection.
   waiting->onGiveUp = [this, alive] {
-    if (!alive.expired()) showScreen(ScreenFactories::loginLayer(), "LayerLogin");
+    if (alive.expired()) return;
+    showScreen(ScreenFactories::loginLayer(), "LayerLogin");
+    GameGlobal::getInstance()->ShowReconnectButton();
   };
   addChild(waiting, kWaitingZ);
 }

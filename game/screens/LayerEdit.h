@@ -1,6 +1,8 @@
 // The loading layer on the loading scene: a progress bar while the 22 slate and deck-book
 // atlases load and the sounds are preloaded, a short run of the bar to the end, then the
-// token login (when the platform SDK has already logged in) or the login layer.
+// token login (when the platform SDK has already logged in) or the login layer. A login whose
+// answer does not come whole in the waiting layer's time gives up with the login layer and the
+// reconnect pop-up.
 #pragma once
 
 #include <functional>

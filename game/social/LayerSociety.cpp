@@ -107,7 +107,8 @@ void LayerSociety::showName() {
 }
 
 void LayerSociety::showCounts() {
-  int cups = 0;
+  // Each member's cups are an int from the server; their sum needs more room.
+  long long cups = 0;
   for (const std::unique_ptr<DataUser>& m : society().members) {
     if (m) cups += m->getHornor();
   }

@@ -1,6 +1,7 @@
 // Battles on the real korvel-server process: two protocol clients over loopback play a whole
-// battle, each keeping its own board from what the server forwards; the turn clock, a
-// reconnect into a running battle and the bot's match.
+// battle, each keeping its own board from what the server forwards; a slate outside the battle
+// group, the turn clock, a reconnect into a running battle, a stop and a crash mid-battle, and
+// the bot's match.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -13,6 +14,7 @@
 #include "wire/Sid.h"
 #include "wire/messages/Account.h"
 #include "wire/messages/Battle.h"
+#include "wire/messages/Social.h"
 
 namespace {
 
@@ -128,6 +130,44 @@ TEST_F(BattleServerTest, TwoClientsPlayAWholeBattleOnMirroredBoards) {
   EXPECT_EQ(b->player->round(), 12);
 }
 
+TEST_F(BattleServerTest, AnOwnedSlateOutsideTheBattleGroupIsRefusedLikeAForgedMove) {
+  startServer();
+  std::unique_ptr<Side> a = signUp("alice"), b = signUp("bob");
+  ASSERT_TRUE(a && b);
+  for (Side* side : {a.get(), b.get()}) {
+    send(*side, wire::msg::encodeRequest(out::SearchBattle{}, side->player->selfId()));
+  }
+  // The first mover also plays a cheat's side: a tutorial slate every new account owns, which
+  // is not in the group he battles with.
+  std::optional<testsupport::BattlePlayer> cheat;
+  for (Side* side : {a.get(), b.get()}) {
+    std::optional<testsupport::Packet> found = side->client.receiveNumber(in::kSearching, kWait);
+    ASSERT_TRUE(found && side->player->matched(*found));
+    if (side->player->movesFirst()) {
+      cheat.emplace(side->player->selfId(), cards, std::vector<int>{104}, kWord);
+      ASSERT_TRUE(cheat->matched(*found));
+    }
+  }
+  if (!a->player->movesFirst()) std::swap(a, b);
+  ASSERT_TRUE(cheat);
+
+  std::optional<wire::Writer> outsider = cheat->layOne();
+  ASSERT_TRUE(outsider);
+  send(*a, std::move(*outsider));
+  std::optional<wire::Writer> honest = a->player->layOne();
+  ASSERT_TRUE(honest);
+  send(*a, std::move(*honest));
+  // Only the honest move reaches the other side, and the boards still agree.
+  std::optional<testsupport::Packet> arrived = b->client.receive(kWait);
+  ASSERT_TRUE(arrived);
+  std::optional<in::Battle> move = wire::msg::decode<in::Battle>(*arrived);
+  ASSERT_TRUE(move);
+  EXPECT_NE(move->move.slateId, 104);
+  ASSERT_TRUE(b->player->receive(*arrived));
+  EXPECT_EQ(a->player->view().board, b->player->view().board.mirrored());
+  EXPECT_NE(process.log().find("slate outside the battle group"), std::string::npos);
+}
+
 TEST_F(BattleServerTest, ASideThatNeverEndsItsTurnLosesOnTheClock) {
   startServer({"--turn-limit", "1"});
   std::unique_ptr<Side> a = signUp("alice"), b = signUp("bob");
@@ -161,6 +201,77 @@ TEST_F(BattleServerTest, ADroppedPlayerResumesWhereTheBattleStoodAndLosesWhenGon
   pump(*a);
   ASSERT_TRUE(a->player->over());
   EXPECT_EQ(a->player->results()->outcome, 1);
+}
+
+TEST_F(BattleServerTest, AStopMidBattleEndsItAsARecordedDrawWithoutRewardsForBoth) {
+  startServer();
+  std::unique_ptr<Side> a = signUp("alice"), b = signUp("bob");
+  ASSERT_TRUE(a && b);
+  match(a, b);
+  std::optional<wire::Writer> move = a->player->layOne();
+  ASSERT_TRUE(move);
+  send(*a, std::move(*move));
+  ASSERT_TRUE(b->client.receiveNumber(in::kBattle, kWait));
+  const std::int32_t room = a->player->room();
+
+  ASSERT_EQ(process.terminate(), 0) << process.log();
+  for (Side* side : {a.get(), b.get()}) {
+    std::optional<testsupport::Packet> results =
+        side->client.receiveNumber(in::kBattleResults, kWait);
+    ASSERT_TRUE(results) << side->account;
+    EXPECT_EQ(wire::msg::decode<in::BattleResults>(*results),
+              (in::BattleResults{.code = 0, .cups = 0, .exp = 0, .gold = 0, .outcome = 3}))
+        << side->account;
+  }
+
+  // Started again, the server has the draw in both records; a resume naming the battle is told
+  // it is gone, one naming none is not answered.
+  startServer();
+  for (Side* side : {a.get(), b.get()}) {
+    testsupport::WireClient& client = side->client;
+    ASSERT_TRUE(client.connect(process.port()));
+    send(*side, wire::msg::encodeRequest(
+                    out::ResumeSession{.sid = wire::makeSid(side->account, kSecret), .room = room},
+                    side->player->selfId()));
+    std::optional<in::ResumeRefused> answer = client.receive<in::ResumeRefused>(kWait);
+    ASSERT_TRUE(answer) << side->account;
+    EXPECT_EQ(answer->code, 3);
+    send(*side, wire::msg::encodeRequest(wire::msg::out::GetReplay{}, side->player->selfId()));
+    std::optional<in::GetReplay> records = client.receive<in::GetReplay>(kWait);
+    ASSERT_TRUE(records && records->replays.size() == 1) << side->account;
+    EXPECT_EQ(records->replays[0].result, 3);
+    EXPECT_EQ(records->replays[0].cups, 0);
+    EXPECT_EQ(records->replays[0].exp, 0);
+  }
+  testsupport::WireClient quiet;
+  ASSERT_TRUE(quiet.connect(process.port()));
+  ASSERT_TRUE(
+      quiet.send(out::ResumeSession{.sid = wire::makeSid("alice", kSecret)}, a->player->selfId()));
+  EXPECT_FALSE(quiet.receive(1s));
+}
+
+TEST_F(BattleServerTest, AfterACrashMidBattleAResumeNamingItIsToldItIsGoneAndNothingChanged) {
+  startServer();
+  std::unique_ptr<Side> a = signUp("alice"), b = signUp("bob");
+  ASSERT_TRUE(a && b);
+  match(a, b);
+  const std::int32_t room = a->player->room();
+  process.kill();
+
+  startServer();
+  Side& side = *a;
+  ASSERT_TRUE(side.client.connect(process.port()));
+  send(side, wire::msg::encodeRequest(
+                 out::ResumeSession{.sid = wire::makeSid(side.account, kSecret), .room = room},
+                 side.player->selfId()));
+  std::optional<in::ResumeRefused> answer = side.client.receive<in::ResumeRefused>(kWait);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->code, 3);
+  // The connection is his: the battle list is served, and holds nothing.
+  send(side, wire::msg::encodeRequest(wire::msg::out::GetReplay{}, side.player->selfId()));
+  std::optional<in::GetReplay> records = side.client.receive<in::GetReplay>(kWait);
+  ASSERT_TRUE(records);
+  EXPECT_TRUE(records->replays.empty());
 }
 
 TEST_F(BattleServerTest, ALoneSearcherIsMatchedWithTheBot) {

@@ -3,8 +3,8 @@
 // that the test can cut. Every control of the home page, the menu bars and the settings gets
 // a tap, and after each one the game must answer it and come back to a state where the next
 // control can be tapped: no waiting layer past its time, no tab stuck lit over a screen it did
-// not open. A cut connection and a server that lost the account must both end with the
-// player free to go on.
+// not open. A cut connection, a server that lost the account and one that lost the battle the
+// player was in must all end with the player free to go on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "GameClientProcess.h"
 #include "LoopbackProxy.h"
@@ -63,11 +64,10 @@ class NoDeadEndsTest : public testing::Test {
   }
 
   // A server on a database of its own in the test's folder (a new name: an empty one).
-  void startServer(const std::string& database) {
-    ASSERT_TRUE(server.start(KORVEL_SERVER_BIN,
-                             {"--db", dir.file(database), "--data", KORVEL_RES_DATA},
-                             dir.file("server.log")))
-        << server.log();
+  void startServer(const std::string& database, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args = {"--db", dir.file(database), "--data", KORVEL_RES_DATA};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(server.start(KORVEL_SERVER_BIN, args, dir.file("server.log"))) << server.log();
   }
 
   Json::Value ask(const std::string& json) {
@@ -179,6 +179,7 @@ constexpr const char* kCancel = R"({"frame":"yxqxa.png"})";
 constexpr const char* kBattle = R"({"frame":"fight_nor.png"})";
 constexpr const char* kSwitchOff = R"({"frame":"sfxclose.png"})";
 constexpr const char* kPopUp = R"({"class":"LayerPop"})";
+constexpr const char* kBattleScene = R"({"class":"SceneGame"})";
 constexpr const char* kNotBuilt = " is not part of this build";
 constexpr const char* kMail = R"({"class":"LayerMail"})";
 constexpr const char* kRanking = R"({"class":"LayerRanking"})";
@@ -355,6 +356,34 @@ TEST_F(NoDeadEndsTest, AServerThatLostTheAccountRefusesTheResumeAndThePlayerLogs
   EXPECT_GE(framesUntilNoWaiting(), 0);
   switchGroupTo(1);
   screenshot("logged-in-again.png");
+}
+
+TEST_F(NoDeadEndsTest, ABattleTheServerLostInACrashEndsOnTheMenuWithAWordAndAnotherCanStart) {
+  // A server that matches the bot at once.
+  server.kill();
+  startServer("korvel.db", {"--bot-wait", "0.2"});
+  proxy.setTarget(server.port());
+  logIn("fighter");
+  chooseName("Fighter");
+  ASSERT_TRUE(tap(kBattle));
+  ASSERT_TRUE(waitFor(kBattleScene, 20)) << logLines() << server.log();
+
+  // The server dies mid-battle and comes back on the same database, without the battle.
+  server.kill();
+  ASSERT_TRUE(waitFor(kPopUp, 5)) << logLines();
+  startServer("korvel.db", {"--bot-wait", "0.2"});
+  proxy.setTarget(server.port());
+  ASSERT_TRUE(tap(R"({"frame":"yxqda.png"})"));
+  ASSERT_TRUE(waitFor(R"({"class":"LayerMenuUI"})", 5)) << logLines() << server.log();
+  EXPECT_TRUE(found(R"({"text":"对战已结束"})"));
+  const std::string logged = logLines();
+  EXPECT_NE(logged.find("the server no longer has this battle"), std::string::npos) << logged;
+  screenshot("battle-gone.png");
+
+  // The player is free: the next battle starts.
+  ASSERT_TRUE(waitFor(kBattle, 5));
+  ASSERT_TRUE(tap(kBattle));
+  EXPECT_TRUE(waitFor(kBattleScene, 20)) << logLines() << server.log();
 }
 
 }  // namespace

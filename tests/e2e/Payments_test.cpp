@@ -1,17 +1,26 @@
 // A recharge end to end: the real korvel-server, a protocol client playing the game and the
 // desktop host's payment platform paying through the server's HTTP payment endpoint. The
 // order is opened, paid (or cancelled, or forged) and confirmed as the game does it after the
-// pay screen closes; the server credits a paid order once, survives a restart with it, and
-// credits nothing for a cancelled or forged payment.
+// pay screen closes; the server credits a paid order once, survives a restart with it, credits
+// nothing for a cancelled or forged payment, and takes a payment while a thousand slow or idle
+// connections are open on its endpoint.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/json.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <iostream>
+#include <thread>
+#include <vector>
 
 #include "DevPayPlatform.h"
 #include "LedgerCheck.h"
+#include "LoopbackCrowd.h"
 #include "ServerProcess.h"
 #include "StoreTarget.h"
 #include "TempDir.h"
@@ -90,6 +99,11 @@ class PaymentsTest : public testing::TestWithParam<testsupport::Backend> {
     }
     return taken.value_or(false);
   }
+  // Alice opens an order of 30.00 on the game's connection.
+  static std::optional<in::Recharge> openOrder(testsupport::WireClient& game, std::int32_t id) {
+    game.send(out::Recharge{.amount = "30.00", .accountId = "alice"}, id);
+    return game.receive<in::Recharge>(kWait);
+  }
   std::optional<in::RechargeFinish> confirm(testsupport::WireClient& client, std::int32_t id,
                                             const std::string& orderId) {
     client.send(out::RechargeFinish{.orderId = orderId}, id);
@@ -106,8 +120,7 @@ TEST_P(PaymentsTest, APaidOrderIsCreditedOnceAndKeptAcrossARestart) {
   testsupport::WireClient game;
   const std::int32_t id = logIn(game);
   ASSERT_NE(id, 0);
-  game.send(out::Recharge{.amount = "30.00", .accountId = "alice"}, id);
-  const std::optional<in::Recharge> order = game.receive<in::Recharge>(kWait);
+  const std::optional<in::Recharge> order = openOrder(game, id);
   ASSERT_TRUE(order);
   ASSERT_EQ(order->code, 0);
 
@@ -139,6 +152,43 @@ TEST_P(PaymentsTest, APaidOrderIsCreditedOnceAndKeptAcrossARestart) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->rechargeState, 0);
   EXPECT_EQ(answer->diamonds, before + 600);
+}
+
+TEST_P(PaymentsTest, APaymentIsCreditedWhileAThousandSlowOrIdleConnectionsAreOpen) {
+  ASSERT_TRUE(testsupport::raiseDescriptorLimit(1200));
+  testsupport::WireClient game;
+  const std::int32_t id = logIn(game);
+  ASSERT_NE(id, 0);
+  const std::optional<in::Recharge> order = openOrder(game, id);
+  ASSERT_TRUE(order);
+  host::DevPayPlatform platform(kPaymentKey, {"127.0.0.1", server.payPort()});
+  std::string why;
+  const std::optional<host::PayOrder> payOrder =
+      platform.readOrder(payParams(*order, "30.00"), &why);
+  ASSERT_TRUE(payOrder) << why;
+  const std::int32_t before = confirm(game, id, order->orderId)->diamonds;
+
+  // A thousand connections from forty addresses, each within what one address may hold.
+  testsupport::LoopbackCrowd attack(server.payPort(), 1000, 40, 1s);
+  ASSERT_EQ(attack.open(), 1000);
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(payAndWait(platform, *payOrder));
+  const std::optional<in::RechargeFinish> answer = confirm(game, id, order->orderId);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->rechargeState, 1);
+  EXPECT_EQ(answer->diamonds, before + 600);
+
+  // One address holds no more than its share: the connections past it are closed at once.
+  std::vector<int> crowd;
+  for (int i = 0; i < 40; ++i) crowd.push_back(testsupport::connectFrom(200, server.payPort()));
+  std::this_thread::sleep_for(500ms);
+  int closed = 0;
+  for (int fd : crowd) {
+    char probe = 0;
+    closed += fd < 0 || ::recv(fd, &probe, 1, MSG_DONTWAIT) == 0;
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_EQ(closed, 8);
 }
 
 TEST_P(PaymentsTest, ACancelledOrForgedPaymentCreditsNothing) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,8 @@ class FrameLoop {
 
   // Writes the current frame as a PNG of the design size times `scale`.
   bool screenshot(const std::string& path, float scale, std::string* error);
+  // The same into a file already open for writing, which stays open.
+  bool screenshot(std::FILE* out, float scale, std::string* error);
   unsigned long framesRun() const { return frames_; }
 
  private:

@@ -2,6 +2,7 @@
 // CI, automation) or an SDL2 window. No backend type appears in a public header.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -44,7 +45,10 @@ std::unique_ptr<Backend> createSdlBackend();
 
 // Renders a frame with SDL2's software renderer on an off-screen surface of the design size
 // times `scale`, and writes it as a PNG. Works without a display.
-bool renderToPng(const RenderQueue& queue, const Size& design, float scale,
-                 const std::string& path, std::string* error);
+bool renderToPng(const RenderQueue& queue, const Size& design, float scale, const std::string& path,
+                 std::string* error);
+// The same into a file already open for writing, which stays open.
+bool renderToPng(const RenderQueue& queue, const Size& design, float scale, std::FILE* out,
+                 std::string* error);
 
 }  // namespace eng::backend

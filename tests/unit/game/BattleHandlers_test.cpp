@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "AppScreenFixture.h"
@@ -171,6 +172,18 @@ TEST_F(BattleHandlersTest, EveryShortBodyOfTheTurnMatchAndResultAnswersIsRefused
   EXPECT_TRUE(global()->isBotBattle);
   EXPECT_TRUE(global()->matchReady);
   EXPECT_EQ(global()->botSlates.size(), 14u);
+}
+
+TEST_F(BattleHandlersTest, TheMatchCountStopsAtTheLargestIntInsteadOfWrapping) {
+  Bytes results;
+  testsupport::LoopbackPeer::putShort(results, 0);
+  for (int v : {12, 30, 50}) testsupport::LoopbackPeer::putInt(results, v);
+  testsupport::LoopbackPeer::putShort(results, 1);
+  for (int start : {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()}) {
+    global()->selfUser->setMatchTime(start);
+    receive(numbered(6014, results));
+    EXPECT_EQ(global()->selfUser->getMatchTime(), std::numeric_limits<int>::max()) << start;
+  }
 }
 
 }  // namespace

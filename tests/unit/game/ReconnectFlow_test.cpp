@@ -15,6 +15,7 @@
 #include "screens/AppDelegate.h"
 #include "screens/LayerLoad.h"
 #include "screens/LayerPop.h"
+#include "screens/ScreenFactories.h"
 
 namespace {
 
@@ -162,6 +163,30 @@ TEST_F(ReconnectFlowTest, AResumeRefusalWithoutItsCodeIsRefused) {
     EXPECT_EQ(director()->getRunningScene()->getTypeName() == "SceneLoading", c.backToLoading);
     EXPECT_EQ(global()->selfUser->getUserID() == 0, c.backToLoading);
   }
+}
+
+TEST_F(ReconnectFlowTest, ABattleTheServerNoLongerHasIsLeftForTheMenuAndElsewhereNothingChanges) {
+  auto battleGone = [] {
+    std::vector<uint8_t> packet;
+    LoopbackPeer::putInt(packet, 1012);
+    LoopbackPeer::putShort(packet, 3);
+    CEncodeDecode decoded(reinterpret_cast<const char*>(packet.data()), packet.size());
+    step();
+  };
+  // Outside the battle scene: the player stays where he is, still logged in.
+  global()->inBattle = 0;
+  battleGone();
+  EXPECT_EQ(director()->getRunningScene(), game_);
+  EXPECT_EQ(global()->selfUser->getUserID(), 25);
+  // In it: the menu, with the word that the battle is over.
+  ScreenFactories::menuBars() = [] { return eng::Layer::create(); };
+  global()->inBattle = 1;
+  battleGone();
+  ASSERT_TRUE(
+      stepUntil([] { return director()->getRunningScene()->getTypeName() == "SceneMenu"; }));
+  EXPECT_TRUE(shown(director()->getRunningScene(), "对战已结束"));
+  EXPECT_EQ(global()->selfUser->getUserID(), 25);
+  EXPECT_TRUE(client()->isConnected());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // joining, the member rows with their jobs, leaving, and the settings.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "MenuScreenFixture.h"
@@ -203,6 +205,17 @@ TEST_F(SocietyScreensTest, NobodyRaisesTheirOwnJob) {
       [&] { return row(society, 25) && row(society, 25)->getChildByName("job_menu") == nullptr; },
       5));
   EXPECT_EQ(row(society, 25)->getMember().getSocietyJob(), 3);
+}
+
+TEST_F(SocietyScreensTest, TheGuildsCupsAreSummedWithoutOverflow) {
+  constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+  in::ClanState state = guild(4, {{.userId = 26, .cups = kLowest, .job = 4, .name = "Bo"},
+                                  {.userId = 27, .cups = kLowest, .job = 4, .name = "Cy"}});
+  state.members[0].cups = std::numeric_limits<std::int32_t>::max();
+  LayerSociety* society = page(state);
+  ASSERT_NE(society, nullptr);
+  const std::string expected = std::to_string(2LL * kLowest + std::numeric_limits<int>::max());
+  EXPECT_NE(labelWith(expected), nullptr) << expected;
 }
 
 TEST_F(SocietyScreensTest, AnEmptyMemberListLeavesTheSpareHeight) {

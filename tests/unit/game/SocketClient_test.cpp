@@ -265,7 +265,8 @@ TEST_P(Resend, OnlyTheResumeAndTheKeptPacketGoOutOnTheNewConnection) {
   ASSERT_TRUE(resume);
   EXPECT_EQ(LoopbackPeer::intAt(*resume, 4), 1011);
   EXPECT_EQ(LoopbackPeer::intAt(*resume, 8), 25);
-  EXPECT_EQ(std::string(resume->begin() + 14, resume->end()), "bob.mac");
+  EXPECT_EQ(std::string(resume->begin() + 14, resume->end() - 4), "bob.mac");
+  EXPECT_EQ(LoopbackPeer::intAt(*resume, resume->size() - 4), 0);  // no battle to take up
   if (GetParam().failedSend) {
     auto again = peer.readPacket();
     ASSERT_TRUE(again);

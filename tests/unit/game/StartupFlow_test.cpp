@@ -10,6 +10,7 @@
 #include "AppScreenFixture.h"
 #include "LoopbackPeer.h"
 #include "app/Settings.h"
+#include "eng/Input.h"
 #include "eng/Jni.h"
 #include "eng/ParticleSystem.h"
 #include "eng/SceneQuery.h"
@@ -18,6 +19,7 @@
 #include "screens/AppDelegate.h"
 #include "screens/LayerEdit.h"
 #include "screens/LayerLoad.h"
+#include "screens/LayerPop.h"
 #include "screens/SceneMenu.h"
 
 namespace {
@@ -186,6 +188,30 @@ TEST_F(StartupFlowTest, AnSdkLoginBeforeTheEndSendsTheTokenLoginAndWaits) {
   EXPECT_EQ(eng::query::findFirst(
                 edit, [](const eng::Node* n) { return n->getTypeName() == "LayerLoad"; }),
             nullptr);
+}
+
+TEST_F(StartupFlowTest, LoginDataThatStopsHalfWayIsGivenUpWithTheReconnectPopUp) {
+  ASSERT_TRUE(app_.applicationDidFinishLaunching());
+  ASSERT_TRUE(stepUntil([] { return runningType() == "SceneLoading"; }));
+  ASSERT_TRUE(peer_.accept());
+  global()->sdkSid = "carol.mac";
+  finishLoading();
+  ASSERT_TRUE(peer_.readPacket());
+  // A known player's login, then player data whose packet never ends.
+  std::vector<uint8_t> login;
+  LoopbackPeer::putShort(login, 0);
+  LoopbackPeer::putInt(login, 31);
+  LoopbackPeer::putString(login, "acc-31");
+  ASSERT_TRUE(peer_.write(LoopbackPeer::packet(1010, login)));
+  std::vector<uint8_t> info = LoopbackPeer::packet(2002, std::vector<uint8_t>(40, 0));
+  info.resize(info.size() / 2);
+  ASSERT_TRUE(peer_.write(info));
+
+  ASSERT_TRUE(stepUntil([] { return runningType() == "LayerPop"; }, LayerLoad::kGiveUpSeconds + 2));
+  EXPECT_EQ(logins_, 1);
+  // The pop-up's button connects afresh, where the next login is whole.
+  ASSERT_TRUE(eng::input::tapNode(LayerPop::current()->getButton()));
+  EXPECT_TRUE(peer_.accept());
 }
 
 TEST_F(StartupFlowTest, TheBackgroundPausesTheSoundAndSendsNothingOutsideABattle) {

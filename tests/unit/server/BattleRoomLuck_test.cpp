@@ -63,6 +63,8 @@ class BattleRoomLuckTest : public testing::Test {
           hands[s].push_back(id);
         }
       }
+      // The hand is the battle group.
+      for (int id : hands[s]) players[s].deck.push_back({static_cast<std::int16_t>(id), 0, 0});
     }
     BattleRoom room(kRoom, std::move(players), rules, now);
     while (!room.finished()) {

@@ -28,13 +28,15 @@ constexpr const char* kWord = "qzhmxt";
 // Slates of the shipped card table the cases lay.
 constexpr int kCertainBuilding = 1;  // 1 x 1, claims left and right for sure
 constexpr int kNotOwned = 2;
+constexpr int kOutsideGroup = 3;       // owned by both, in neither's battle group
 constexpr int kChanceBuilding = 7;     // 1 x 1, eight neighbours at 200 thousandths each
 constexpr int kScatteredSpell = 15;    // 1 x 1 spell, three scattered free blocks
 constexpr int kSpell = 16;             // 1 x 1 spell that claims nothing
 constexpr int kCertainBuilding2 = 17;  // 1 x 1, claims the block above for sure
 constexpr int kBigBuilding = 57;       // 3 x 3: nine power
 
-// A room of two players who own every slate but one, the first mover's turn just begun.
+// A room of two players who own every slate but one and battle with every slate they own but
+// one, the first mover's turn just begun.
 struct TwoPlayerRoom {
   TwoPlayerRoom() {
     server::setLogEnabled(false);
@@ -47,8 +49,12 @@ struct TwoPlayerRoom {
     players[0] = {kFirst, "First", 1200, {}, {}};
     players[1] = {kSecond, "Second", 900, {}, {}};
     for (int id = 1; id <= static_cast<int>(cards.size()); ++id) {
-      if (id != kNotOwned) players[0].owned.push_back(static_cast<std::int16_t>(id));
-      players[1].owned.push_back(static_cast<std::int16_t>(id));
+      const auto slate = static_cast<std::int16_t>(id);
+      for (server::RoomPlayer& player : players) {
+        if (&player == &players[0] && id == kNotOwned) continue;
+        player.owned.push_back(slate);
+        if (id != kOutsideGroup) player.deck.push_back({slate, 0, 0});
+      }
     }
     room = std::make_unique<BattleRoom>(kRoom, std::move(players), rules, start);
     opening = room->takeOutbox();
@@ -177,6 +183,10 @@ const ForgedCase kForged[] = {
     {"UnownedSlate", Verdict::kNotOwned, nullptr,
      [](TwoPlayerRoom& t) {
        return t.room->move(kFirst, moveOf(t, 0, kNotOwned, {4, 4}));
+     }},
+    {"OwnedSlateOutsideTheBattleGroup", Verdict::kNotInGroup, nullptr,
+     [](TwoPlayerRoom& t) {
+       return t.room->move(kFirst, moveOf(t, 0, kOutsideGroup, {4, 4}));
      }},
     {"PlayedTwice", Verdict::kPlayedTwice,
      [](TwoPlayerRoom& t) {

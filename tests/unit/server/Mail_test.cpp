@@ -7,6 +7,7 @@
 #include <asio/io_context.hpp>
 #include <barrier>
 #include <cstdio>
+#include <span>
 #include <thread>
 
 #include "MailCommand.h"
@@ -34,6 +35,11 @@ class MailTest : public SessionFixture {
       if (testsupport::numberOf(packet) == M::kNumber) return wire::msg::decode<M>(packet);
     }
     return std::nullopt;
+  }
+  // A mail to one player: its id.
+  std::optional<std::int64_t> sendMail(std::int32_t id, const server::NewMail& mail) {
+    std::optional<std::vector<std::int64_t>> ids = store->sendMail(std::span(&id, 1), mail);
+    return ids ? std::optional<std::int64_t>(ids->front()) : std::nullopt;
   }
   std::int64_t balance(std::int32_t id, Currency currency) {
     return store->loadPlayer(id)->account.balances[static_cast<size_t>(currency)];
@@ -113,7 +119,7 @@ TEST_P(MailTest, MailOfAnotherPlayerOrNoneIsRefusedAndChangesNothing) {
   const std::int32_t aliceMail =
       ask<in::GetMail>(*alice, out::GetEmail{}, aliceId)->mails[0].mailId;
   const std::int64_t bobGold = balance(bobId, Currency::kGold);
-  const std::int64_t plain = *store->sendMail(bobId, server::NewMail{"note", "no gift", {}});
+  const std::int64_t plain = *sendMail(bobId, server::NewMail{"note", "no gift", {}});
 
   struct Case {
     const char* what;
@@ -146,8 +152,8 @@ TEST_P(MailTest, AClaimThatWouldPassTheLargestBalancePaysNothing) {
   const std::int64_t room = std::numeric_limits<std::int32_t>::max() - balance(id, Currency::kGold);
   ASSERT_EQ(store->changeBalance(id, Currency::kGold, room - 5, "test"),
             server::BalanceResult::kDone);
-  const std::int64_t mailId = *store->sendMail(
-      id, server::NewMail{"much", "", {{Currency::kDiamond, 1}, {Currency::kGold, 10}}});
+  const std::int64_t mailId =
+      *sendMail(id, server::NewMail{"much", "", {{Currency::kDiamond, 1}, {Currency::kGold, 10}}});
   const std::int64_t diamonds = balance(id, Currency::kDiamond);
   EXPECT_EQ(
       ask<in::GetMailGift>(*client, out::MailReward{{static_cast<std::int32_t>(mailId)}}, id)->code,
@@ -163,8 +169,7 @@ TEST_P(MailTest, OfTwoStoresClaimingOneMailAtOnceOnlyOnePays) {
   constexpr int kRounds = 20;
   const std::int64_t gold = balance(id, Currency::kGold);
   for (int round = 0; round < kRounds; ++round) {
-    const std::int64_t mailId =
-        *store->sendMail(id, server::NewMail{"gift", "", {{Currency::kGold, 10}}});
+    const std::int64_t mailId = *sendMail(id, server::NewMail{"gift", "", {{Currency::kGold, 10}}});
     std::barrier start(2);
     server::MailClaimResult results[2];
     auto claim = [&](server::SqlStore* s, server::MailClaimResult* result) {
@@ -197,8 +202,8 @@ TEST_P(MailTest, TheWatchTellsOnlineOwnersOfNewMailOnly) {
   watch.poll();
   EXPECT_TRUE(alice->link.take().empty());
 
-  ASSERT_TRUE(store->sendMail(aliceId, server::NewMail{"hello", "", {}}));
-  ASSERT_TRUE(store->sendMail(offline, server::NewMail{"hello", "", {}}));
+  ASSERT_TRUE(sendMail(aliceId, server::NewMail{"hello", "", {}}));
+  ASSERT_TRUE(sendMail(offline, server::NewMail{"hello", "", {}}));
   watch.poll();
   EXPECT_EQ(alice->link.takeNumbers(), std::vector<std::int32_t>{in::kMailDotOnMenu});
   EXPECT_TRUE(bob->link.take().empty());
@@ -265,6 +270,23 @@ TEST_P(MailTest, TheCommandMailsEveryoneNamedOrNobody) {
     EXPECT_EQ(mails->front().title, "Hi");
   }
   std::fclose(out);
+}
+
+TEST_P(MailTest, OneMailForSeveralPlayersIsStoredForAllOrForNobody) {
+  const std::int32_t a = store->openAccount("alice", server::starterKit())->account.playerId;
+  const std::int32_t b = store->openAccount("bob", server::starterKit())->account.playerId;
+  const server::NewMail mail{"Hi", "", {{Currency::kGold, 5}}};
+  const std::int32_t withUnknown[] = {a, b, 999'999};
+  EXPECT_FALSE(store->sendMail(withUnknown, mail));
+  const std::int32_t both[] = {a, b};
+  std::optional<std::vector<std::int64_t>> ids = store->sendMail(both, mail);
+  ASSERT_TRUE(ids);
+  ASSERT_EQ(ids->size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    std::optional<std::vector<server::MailRecord>> mails = store->mailsOf(both[i], 10);
+    ASSERT_EQ(mails->size(), 1u) << both[i];
+    EXPECT_EQ(mails->front().mailId, (*ids)[i]);
+  }
 }
 
 }  // namespace

@@ -143,6 +143,46 @@ TEST_F(RoomDirectoryTest, CancelAnswersZeroOnlyWhileQueuedAndADropLeavesTheQueue
   EXPECT_TRUE(outlet.take(ids[0]).empty());
 }
 
+TEST_F(RoomDirectoryTest, AStopEndsEveryRunningBattleAsARecordedDrawThatEarnsNothing) {
+  const auto [first, second] = matchTwo();
+  ASSERT_NE(first, 0);
+  // Carol plays the bot meanwhile.
+  search(ids[2]);
+  context->battles.tick(*context, now + context->timings.botWait);
+  ASSERT_TRUE(matchOf(ids[2]));
+  std::map<std::int32_t, server::PlayerData> before;
+  std::map<std::int32_t, std::size_t> ledgerRows;
+  for (std::int32_t id : ids) {
+    before.emplace(id, dataOf(id));
+    ledgerRows[id] = store->ledger(id)->size();
+  }
+
+  context->battles.stopAll(*context, now);
+  for (std::int32_t id : ids) {
+    std::vector<std::vector<std::uint8_t>> sent = outlet.take(id);
+    ASSERT_EQ(sent.size(), 1u) << id;
+    EXPECT_EQ(read<in::BattleResults>(sent[0]),
+              (in::BattleResults{.code = 0, .cups = 0, .exp = 0, .gold = 0, .outcome = 3}))
+        << id;
+    const server::PlayerData after = dataOf(id);
+    EXPECT_EQ(after.account.cups, before.at(id).account.cups) << id;
+    EXPECT_EQ(after.account.exp, before.at(id).account.exp) << id;
+    EXPECT_EQ(after.account.balances, before.at(id).account.balances) << id;
+    EXPECT_EQ(store->ledger(id)->size(), ledgerRows[id]) << id;
+    std::optional<std::vector<server::BattleRecord>> records = store->battleRecords(id);
+    ASSERT_TRUE(records && records->size() == 1u) << id;
+    for (const server::BattleSide& side : records->front().sides) {
+      if (side.playerId == 0) continue;
+      EXPECT_EQ(side.outcome, 3);
+      EXPECT_EQ(side.cupsDelta + side.expDelta + side.goldDelta, 0);
+    }
+    EXPECT_EQ(context->battles.roomOf(id), nullptr) << id;
+  }
+  // Nothing is left to end.
+  context->battles.stopAll(*context, now);
+  for (std::int32_t id : ids) EXPECT_TRUE(outlet.take(id).empty()) << id;
+}
+
 TEST_F(RoomDirectoryTest, ASurrenderPaysBothSidesInOneTransactionAndRecordsTheBattle) {
   const auto [first, second] = matchTwo();
   ASSERT_NE(first, 0);

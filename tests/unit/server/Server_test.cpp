@@ -2,11 +2,14 @@
 #include "Server.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <thread>
 
 #include "Economy.h"
 #include "Log.h"
+#include "LoopbackCrowd.h"
 #include "SqliteStore.h"
 #include "TempDir.h"
 #include "WireClient.h"
@@ -215,6 +218,77 @@ TEST_F(ServerTest, IdleSocketsCannotKeepAPlayerOut) {
   const std::int32_t id = logIn(player, "alice");
   ASSERT_GE(id, 1);
   EXPECT_TRUE(served(player, id));
+}
+
+// Whether the server closed the raw connection (within a moment), or still keeps it.
+bool closedSoon(int fd) {
+  char byte = 0;
+  for (int i = 0; i < 20; ++i) {
+    if (::recv(fd, &byte, 1, MSG_DONTWAIT) == 0) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+TEST_F(ServerTest, EachAddressHoldsItsShareOfGuests) {
+  server::ServerLimits limits;
+  limits.guestsPerAddress = 3;
+  start(limits);
+  std::vector<int> guests;
+  for (int i = 0; i < 3; ++i) guests.push_back(testsupport::connectFrom(2, listener->port()));
+  const int fourth = testsupport::connectFrom(2, listener->port());
+  const int other = testsupport::connectFrom(3, listener->port());
+  EXPECT_TRUE(closedSoon(fourth));
+  EXPECT_FALSE(closedSoon(other));
+  for (int fd : guests) EXPECT_FALSE(closedSoon(fd));
+  // A place freed is a place taken.
+  ::close(guests[0]);
+  std::this_thread::sleep_for(100ms);
+  const int again = testsupport::connectFrom(2, listener->port());
+  EXPECT_FALSE(closedSoon(again));
+  for (int fd : {guests[1], guests[2], fourth, other, again}) ::close(fd);
+}
+
+TEST_F(ServerTest, EachAddressOpensItsShareOfConnectionsASecond) {
+  server::ServerLimits limits;
+  limits.acceptsPerSecond = 5;  // ten at once
+  start(limits);
+  std::vector<int> fds;
+  for (int i = 0; i < 11; ++i) fds.push_back(testsupport::connectFrom(2, listener->port()));
+  const int other = testsupport::connectFrom(3, listener->port());
+  EXPECT_TRUE(closedSoon(fds.back()));
+  fds.pop_back();
+  for (int fd : fds) EXPECT_FALSE(closedSoon(fd));
+  EXPECT_FALSE(closedSoon(other));
+  // The budget fills again with time.
+  std::this_thread::sleep_for(300ms);
+  const int later = testsupport::connectFrom(2, listener->port());
+  EXPECT_FALSE(closedSoon(later));
+  for (int fd : fds) ::close(fd);
+  for (int fd : {other, later}) ::close(fd);
+}
+
+TEST_F(ServerTest, AtTheCapOnlyACrowdedAddressGivesWayWithinTheGrace) {
+  server::ServerLimits limits;
+  limits.maxConnections = 4;
+  limits.evictionGrace = 10s;
+  start(limits);
+  std::vector<int> crowd;
+  for (int i = 0; i < 3; ++i) crowd.push_back(testsupport::connectFrom(2, listener->port()));
+  const int lone = testsupport::connectFrom(3, listener->port());
+  // The cap: a newcomer from a third address takes the crowd's oldest place.
+  const int newcomer = testsupport::connectFrom(4, listener->port());
+  EXPECT_FALSE(closedSoon(newcomer));
+  EXPECT_TRUE(closedSoon(crowd[0]));
+  // Now .2 holds two, .3 and .4 one each: the next newcomer takes .2's next oldest...
+  const int second = testsupport::connectFrom(5, listener->port());
+  EXPECT_FALSE(closedSoon(second));
+  EXPECT_TRUE(closedSoon(crowd[1]));
+  // ...and with every address down to one young guest, a newcomer is turned away instead.
+  const int third = testsupport::connectFrom(6, listener->port());
+  EXPECT_TRUE(closedSoon(third));
+  for (int fd : {crowd[2], lone, newcomer, second}) EXPECT_FALSE(closedSoon(fd)) << fd;
+  for (int fd : {crowd[0], crowd[1], crowd[2], lone, newcomer, second, third}) ::close(fd);
 }
 
 }  // namespace

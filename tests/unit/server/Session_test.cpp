@@ -234,7 +234,7 @@ TEST_P(SessionTest, ASecondLoginOfTheSameAccountClosesTheOlderConnection) {
   EXPECT_EQ(newer->link.takeNumbers(), std::vector<std::int32_t>{in::kActivePacket});
 }
 
-TEST_P(SessionTest, AResumeBindsSilentlyAndARefusedOneIsAnswered) {
+TEST_P(SessionTest, AResumeBindsSilentlyAndARefusedOneOrOneNamingAGoneBattleIsAnswered) {
   auto first = connect();
   const std::int32_t id = signUp(*first, "alice", "Alice");
   ASSERT_GE(id, 1);
@@ -266,6 +266,15 @@ TEST_P(SessionTest, AResumeBindsSilentlyAndARefusedOneIsAnswered) {
   EXPECT_TRUE(first->link.closed());
   EXPECT_TRUE(resumed->feed(out::ChangeGroup{1}, id));
   EXPECT_EQ(resumed->link.takeNumbers(), std::vector<std::int32_t>{in::kActivePacket});
+
+  // One naming a battle this server does not have binds too, and says the battle is gone.
+  auto fromBattle = connect();
+  EXPECT_TRUE(fromBattle->feed(out::ResumeSession{sid("alice"), 5}, id));
+  std::vector<Packet> sent = fromBattle->link.take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(statusOf<in::ResumeRefused>(sent[0]), code::kResumeBattleGone);
+  EXPECT_EQ(fromBattle->session.playerId(), id);
+  EXPECT_TRUE(resumed->link.closed());
 }
 
 TEST_P(SessionTest, NicknamesAreCheckedAndUnique) {

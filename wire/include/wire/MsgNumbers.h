@@ -36,7 +36,8 @@ enum MsgType : std::int32_t {
   kCommitNickName = 1007,
   kSendToken = 1009,  // no player id
   // Ours: sent first on a new connection after a reconnect, so the server binds it to the
-  // account again. Silent when it works; refused with in::kResumeRefused.
+  // account again and takes up the client's battle. Silent when it works; answered with
+  // in::kResumeRefused when refused or when that battle is gone.
   kResumeSession = 1011,
   kGuide = 2009,
   kSendGroupSlate = 3001,
@@ -92,7 +93,7 @@ namespace in {
 enum Incoming : std::int32_t {
   kNewPlayer = 1008,
   kTokenLogin = 1010,
-  // Ours: a resume (out::kResumeSession) was refused.
+  // Ours: a resume (out::kResumeSession) was refused, or the battle it named is gone.
   kResumeRefused = 1012,
   kUserInfo = 2002,
   kAllCard = 2004,

@@ -14,9 +14,12 @@ void SendToken::writeBody(Writer& out) const { writeField(out, sid); }
 
 bool SendToken::readBody(Reader& in) { return readField(in, sid); }
 
-void ResumeSession::writeBody(Writer& out) const { writeField(out, sid); }
+void ResumeSession::writeBody(Writer& out) const {
+  writeField(out, sid);
+  writeField(out, room);
+}
 
-bool ResumeSession::readBody(Reader& in) { return readField(in, sid); }
+bool ResumeSession::readBody(Reader& in) { return readField(in, sid) && readField(in, room); }
 
 std::string SendGroupSlate::expectedDigest(std::int32_t playerId) const {
   return md5Hex(groupSaveDigestText(playerId, group, slates));

@@ -37,13 +37,15 @@ struct SendToken {
   friend bool operator==(const SendToken&, const SendToken&) = default;
 };
 
-// 1011: the first packet on a new connection after a reconnect: bind it to the account again.
-// Silent when it works; in::ResumeRefused when it does not.
-//   string sid, as for 1009
+// 1011: the first packet on a new connection after a reconnect: bind it to the account again,
+// and take up the battle the client is in. Silent when it works; in::ResumeRefused when it
+// does not, or when the battle it names is no longer on the server.
+//   string sid, as for 1009; int room of the client's battle (0 outside a battle)
 struct ResumeSession {
   static constexpr std::int32_t kNumber = kResumeSession;
   static constexpr bool kRequest = true;
   std::string sid{};
+  std::int32_t room = 0;
 
   void writeBody(Writer& out) const;
   bool readBody(Reader& in);
@@ -108,7 +110,8 @@ struct TokenLogin {
   friend bool operator==(const TokenLogin&, const TokenLogin&) = default;
 };
 
-// 1012: a resume (1011) was refused; the connection stays unbound.
+// 1012: a resume (1011) was refused (the connection stays unbound), or it named a battle the
+// server no longer has (the connection is bound; the client leaves that battle).
 using ResumeRefused = StatusAnswer<kResumeRefused>;
 
 // 2002: the player's record, sent unasked after a login or a chosen nickname.
