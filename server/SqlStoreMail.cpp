@@ -93,8 +93,8 @@ std::int64_t SqlStore::insertMail(std::int32_t playerId, const NewMail& mail, bo
   return mailId;
 }
 
-std::optional<std::vector<std::int64_t>> SqlStore::sendMail(
-    std::span<const std::int32_t> playerIds, const NewMail& mail) {
+std::optional<std::vector<std::int64_t>> SqlStore::sendMail(std::span<const std::int32_t> playerIds,
+                                                            const NewMail& mail) {
   if (!validAttachments(mail)) return std::nullopt;
   SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return std::nullopt;
@@ -109,8 +109,7 @@ std::optional<std::vector<std::int64_t>> SqlStore::sendMail(
   return mailIds;
 }
 
-std::optional<std::int64_t> SqlStore::sendWelcomeMail(std::int32_t playerId,
-                                                         const NewMail& mail) {
+std::optional<std::int64_t> SqlStore::sendWelcomeMail(std::int32_t playerId, const NewMail& mail) {
   if (!validAttachments(mail)) return std::nullopt;
   SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return std::nullopt;

@@ -75,7 +75,7 @@ class SqliteQuery final : public SqlQuery {
 }  // namespace
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path,
-                                                       SqlitePatience patience) {
+                                                         SqlitePatience patience) {
   sqlite3* raw = nullptr;
   const int rc =
       sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -34,9 +34,9 @@ bool takeStoreOption(const std::string& option, const std::string& value, StoreL
 std::unique_ptr<SqlStore> openStore(const StoreLocation& location, bool sqliteCheckpoints,
                                     SqlitePatience sqlitePatience) {
   if (location.kind == StoreLocation::Kind::kPostgres) return PostgresStore::open(location.target);
-  return SqliteStore::open(location.target, sqliteCheckpoints
-                                                ? SqliteStore::Checkpoints::kOwnThread
-                                                : SqliteStore::Checkpoints::kElsewhere,
+  return SqliteStore::open(location.target,
+                           sqliteCheckpoints ? SqliteStore::Checkpoints::kOwnThread
+                                             : SqliteStore::Checkpoints::kElsewhere,
                            sqlitePatience);
 }
 

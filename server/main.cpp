@@ -76,8 +76,8 @@ int runAdmin(const char* name, const std::vector<std::string>& args,
     return 0;
   }
   // Beside a running server the database may be busy for a while: the command waits its turn.
-  std::unique_ptr<server::SqlStore> store = server::openStore(
-      command->store, true, {server::SqliteStore::kAdminPatience, stdout});
+  std::unique_ptr<server::SqlStore> store =
+      server::openStore(command->store, true, {server::SqliteStore::kAdminPatience, stdout});
   if (!store) return 1;
   return run(*command, *store, stdout);
 }
