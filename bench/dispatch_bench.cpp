@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/GameGlobal.h"
-#include "battle/MoveWire.h"
+#include "battlewire/MoveWire.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
@@ -27,7 +27,7 @@ constexpr int kSpell = 12;
 
 std::vector<std::uint8_t> movePacket() {
   const wire::msg::in::Battle message{
-      kOppo, battle::toSendBattle({kSpell, {4, 4}, {{4, 5}, {5, 4}}, {}}, kSelf)};
+      kOppo, battlewire::toSendBattle({kSpell, {4, 4}, {{4, 5}, {5, 4}}, {}}, kSelf)};
   wire::Writer out = wire::msg::encodeAnswer(message);
   const std::span<const std::uint8_t> bytes = out.finish();
   return {bytes.begin() + 4, bytes.end()};  // as the framing hands it on: number first

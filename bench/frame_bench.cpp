@@ -16,8 +16,8 @@
 
 #include "app/GameGlobal.h"
 #include "battle/ItemSlate.h"
-#include "battle/MoveWire.h"
 #include "battle/SceneGame.h"
+#include "battlewire/MoveWire.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Input.h"
@@ -188,8 +188,8 @@ SceneGame* openFullBattle(int kind, std::string& why) {
 
   for (const DataSlate& s : oppo) {
     deliver(wire::msg::in::Battle{
-        kOppo,
-        battle::toSendBattle({s.getSlateID(), {s.getPosRow(), s.getPosColumn()}, {}, {}}, kSelf)});
+        kOppo, battlewire::toSendBattle({s.getSlateID(), {s.getPosRow(), s.getPosColumn()}, {}, {}},
+                                        kSelf)});
   }
   steps(1);
   deliver(wire::msg::in::ChangeTurn{0, kHandBlocks});
@@ -237,7 +237,7 @@ void BM_BattleFrame(benchmark::State& state) {
   eng::Director* director = eng::Director::getInstance();
   for (auto _ : state) {
     // The turn never runs out while measured, and every frame recounts.
-    scene->countdown = SceneGame::kTurnSeconds;
+    scene->countdown = rules::kTurnSeconds;
     g->countsDirty = true;
     director->step(kFrame);
   }

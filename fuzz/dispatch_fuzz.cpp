@@ -1,4 +1,4 @@
-// The client's packet dispatcher: every answer handler of CEncodeDecode, reached with a body
+// The client's packet dispatcher: every answer handler of the message table, reached with a body
 // the server could have sent or anything else, alone or after other messages
 // (support/DispatchInput.h says how an input picks them). The engine and GameGlobal are set up
 // headless once per process, with the generated assets and the shipped tables, as the game's unit

@@ -19,8 +19,8 @@
 #include "eng/Files.h"
 #include "eng/Log.h"
 #include "platform/SdkCallbacks.h"
-#include "screens/AppDelegate.h"
 #include "wire/Defaults.h"
+#include "wiring/AppDelegate.h"
 
 namespace {
 

@@ -6,9 +6,11 @@
 #include "CardTable.h"
 #include "Economy.h"
 #include "Log.h"
+#include "battlewire/MoveWire.h"
 #include "rules/Placement.h"
 #include "rules/Recycle.h"
 #include "rules/Score.h"
+#include "rules/Turns.h"
 
 namespace server {
 namespace {
@@ -16,8 +18,6 @@ namespace {
 namespace in = wire::msg::in;
 namespace out = wire::msg::out;
 
-constexpr int kLastRound = 11;
-constexpr int kFirstRecycleRound = 9;
 constexpr std::int16_t kWin = static_cast<std::int16_t>(rules::Outcome::kWin);
 constexpr std::int16_t kLoss = static_cast<std::int16_t>(rules::Outcome::kLoss);
 constexpr std::int16_t kDraw = static_cast<std::int16_t>(rules::Outcome::kDraw);
@@ -31,22 +31,6 @@ std::int16_t opposite(std::int16_t outcome) {
 std::vector<std::uint8_t> bytesOf(wire::Writer& packet) {
   std::span<const std::uint8_t> bytes = packet.finish();
   return {bytes.begin(), bytes.end()};
-}
-
-std::vector<rules::Cell> cellsOf(const std::vector<wire::msg::GridCell>& cells) {
-  std::vector<rules::Cell> out;
-  out.reserve(cells.size());
-  for (const wire::msg::GridCell& cell : cells) out.push_back({cell.row, cell.column});
-  return out;
-}
-
-rules::Move moveOf(const wire::msg::BattleMove& message) {
-  rules::Move move;
-  move.slateId = message.slateId;
-  move.anchor = {message.anchor.row, message.anchor.column};
-  move.claims = cellsOf(message.claims);
-  move.recycledIds.assign(message.recycledIds.begin(), message.recycledIds.end());
-  return move;
 }
 
 // The ids of the opponent's slates a placement at anchor covers, as the mover's own board
@@ -138,8 +122,8 @@ BattleRoom::BattleRoom(std::int32_t room, std::array<RoomPlayer, 2> players, con
     return;
   }
   // The first mover's first turn starts now, with its income.
-  seats_[0].view.groundPower = economy::kBattleStartPower + economy::turnIncome(1);
-  seats_[1].view.groundPower = economy::kBattleStartPower;
+  seats_[0].view.groundPower = rules::kBattleStartPower + rules::turnIncome(1);
+  seats_[1].view.groundPower = rules::kBattleStartPower;
   for (int s = 0; s < 2; ++s) {
     const RoomPlayer& other = s == 0 ? second : first;
     emit(s, in::Searching{.code = in::Searching::kPlayer,
@@ -218,7 +202,7 @@ Verdict BattleRoom::move(std::int32_t sender, const out::SendBattle& message) {
     return no(Verdict::kNotInGroup);
   }
   if (mover.played.count(message.slateId) > 0) return no(Verdict::kPlayedTwice);
-  const rules::Move move = moveOf(message);
+  const rules::Move move = battlewire::toMove(message);
   switch (rules::checkPlacement(mover.view, *card, move.anchor)) {
     case rules::DropResult::kPlaceable:
       break;
@@ -269,9 +253,11 @@ Verdict BattleRoom::turnOver(std::int32_t sender, const out::TurnOver& message,
     return no(Verdict::kForgedCounts);
   }
   record(sender, message);
-  if (seat == 1 && round_ >= kLastRound) {
+  const rules::AfterSecondTurn after =
+      seat == 1 ? rules::afterSecondTurn(round_) : rules::AfterSecondTurn::kNextTurn;
+  if (after == rules::AfterSecondTurn::kReport) {
     phase_ = Phase::kAwaitReport;
-  } else if (seat == 1 && round_ >= kFirstRecycleRound) {
+  } else if (after == rules::AfterSecondTurn::kRecycle) {
     phase_ = Phase::kAwaitRecycle;
   } else {
     passTurn(now);
@@ -285,7 +271,7 @@ void BattleRoom::passTurn(Clock::time_point now) {
   phase_ = Phase::kTurn;
   turnStart_ = now;
   rules::BattleView& view = seats_[turnSeat_].view;
-  view.groundPower += economy::turnIncome(round_);
+  view.groundPower += rules::turnIncome(round_);
   emit(turnSeat_,
        in::ChangeTurn{.code = 0, .groundPower = static_cast<std::int16_t>(view.groundPower)});
 }
@@ -296,7 +282,7 @@ Verdict BattleRoom::recycle(std::int32_t sender, const out::Recovery& message,
   auto no = [&](Verdict verdict) { return refuse(sender, out::Recovery::kNumber, verdict); };
   if (phase_ == Phase::kFinished) return no(Verdict::kBattleOver);
   if (seat < 0) return no(Verdict::kRecycleNotAllowed);
-  const std::vector<rules::Cell> cells = cellsOf(message.blocks);
+  const std::vector<rules::Cell> cells = battlewire::toCells(message.blocks);
   if (botBattle()) {
     // The player is the side that moved second; the server does not know the bot's board.
     if (!addressed(seat, message.opponentId, message.room)) return no(Verdict::kWrongRoom);
@@ -359,7 +345,7 @@ void BattleRoom::forfeit(const std::string& why) {
 Verdict BattleRoom::botTurnOver(const out::TurnOver& message, Clock::time_point now) {
   const std::int32_t sender = seats_[0].player.playerId;
   const int round = botTurnEnds_ + 1;
-  if (phase_ != Phase::kTurn || round > kLastRound) {
+  if (phase_ != Phase::kTurn || round > rules::kLastRound) {
     forfeit("a turn end after the last round");
   } else if (message.digest !=
              message.expectedDigest(sender, static_cast<std::int16_t>(round), rules_.turnWord)) {
@@ -375,8 +361,8 @@ Verdict BattleRoom::botTurnOver(const out::TurnOver& message, Clock::time_point 
     record(sender, message);
     botCounts_ = rules::Counts{message.selfBlocks, message.oppoBlocks};
     botTurnEnds_ = round;
-    round_ = std::min(round + 1, kLastRound);
-    if (round == kLastRound) phase_ = Phase::kAwaitReport;
+    round_ = std::min(round + 1, rules::kLastRound);
+    if (round == rules::kLastRound) phase_ = Phase::kAwaitReport;
     return Verdict::kAccepted;
   }
   return Verdict::kForfeit;
@@ -399,7 +385,7 @@ Verdict BattleRoom::botReport(const out::BattleLose& message, Clock::time_point 
   } else if (!botCounts_) {
     forfeit("outcome " + std::to_string(claimed) + " reported without a turn end's counts");
   } else if (botCounts_->self < rules::kEndingBlocks && botCounts_->oppo < rules::kEndingBlocks &&
-             botTurnEnds_ < kLastRound) {
+             botTurnEnds_ < rules::kLastRound) {
     forfeit("outcome " + std::to_string(claimed) + " reported in round " +
             std::to_string(botTurnEnds_) + " with " + std::to_string(botCounts_->self) + " to " +
             std::to_string(botCounts_->oppo) + " blocks");

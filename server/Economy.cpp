@@ -14,11 +14,6 @@ namespace server {
 
 namespace economy {
 
-int turnIncome(int round) {
-  if (round >= 1 && round <= kFullIncomeRounds) return kTurnIncome;
-  return round == kFullIncomeRounds + 1 ? kLateTurnIncome : 0;
-}
-
 NewMail welcomeMail() {
   return NewMail{kWelcomeTitle,
                  kWelcomeText,

@@ -52,14 +52,7 @@ inline constexpr int kStarterDeckGroup = 2;
 inline constexpr const char* kStarterReason = "starter kit";
 
 // --- Battles ---------------------------------------------------------------------------------
-// Ground power a side holds when the battle starts, before the income of its first turn.
-inline constexpr int kBattleStartPower = 2;
-// Power granted at the start of each of a side's turns: kTurnIncome in rounds 1 to
-// kFullIncomeRounds, kLateTurnIncome in the round after, nothing later (as the client grants
-// it against the bot).
-inline constexpr int kTurnIncome = 4;
-inline constexpr int kFullIncomeRounds = 8;
-inline constexpr int kLateTurnIncome = 2;
+// The ground power of a battle's turns is a rule of the battle (rules/Turns.h).
 
 // What one side of a finished battle earns. Cups never go below zero.
 struct BattleReward {
@@ -319,8 +312,6 @@ class CardTable;
 namespace economy {
 // The welcome mail above.
 NewMail welcomeMail();
-// The power granted at the start of a side's turn in that round (1, 2, 3 ...).
-int turnIncome(int round);
 // What a side earns: outcome 1 win, 2 loss, 3 draw (nothing for anything else).
 BattleReward battleReward(int outcome, bool botBattle);
 // The tier of an amount as the game sends it ("6.00", "30.00", ...); nothing for another text.

@@ -61,3 +61,11 @@ enum GameState {
   GAME_SELF = 1,
   GAME_OPPO = 2,
 };
+
+// What GameGlobal::battlePhase tells the battle scene when the response flag is raised.
+enum class BattlePhase {
+  kNone = 0,
+  kMoveArrived = 6,  // moves on the model for the scene to show
+  kTurnStarts = 7,   // a turn begins; currentCamp names the side
+  kResults = 10,     // the battle's results arrived
+};

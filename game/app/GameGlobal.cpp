@@ -8,11 +8,12 @@
 #include <utility>
 
 #include "app/GameEvents.h"
-#include "battle/RulesBridge.h"
+#include "app/RulesBridge.h"
 #include "eng/Clock.h"
 #include "eng/Director.h"
 #include "eng/Files.h"
 #include "eng/Log.h"
+#include "model/BattleSession.h"
 #include "rules/CardTable.h"
 #include "rules/Level.h"
 #include "rules/TaskTables.h"

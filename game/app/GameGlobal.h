@@ -12,20 +12,22 @@
 #include <vector>
 
 #include "app/DataBattle.h"
+#include "app/DataBox.h"
 #include "app/DataHonor.h"
+#include "app/DataMail.h"
 #include "app/DataOver.h"
 #include "app/DataRank.h"
 #include "app/DataReplay.h"
 #include "app/DataSlate.h"
 #include "app/DataSociety.h"
 #include "app/DataUser.h"
+#include "app/GameEnums.h"
 #include "app/SDKinfo.h"
-#include "battle/BattleSession.h"
-#include "collection/DataBox.h"
 #include "eng/Types.h"
-#include "social/DataMail.h"
+#include "model/BattleChange.h"
 #include "wire/messages/Battle.h"
 
+class BattleSession;
 class ItemBlock;
 namespace eng {
 class Scene;
@@ -113,17 +115,17 @@ class GameGlobal {
   // The local player drops hand slate slateId at a design point: the model's answer. A slate
   // laid pays its power ("PowerChange"), leaves its claims in claimPositions, empties
   // recycledIds and sets countsDirty.
-  BattleSession::Drop dropSlate(int slateId, eng::Vec2 point);
+  BattleDrop dropSlate(int slateId, eng::Vec2 point);
   // The opponent's move (6008) is applied: lastMove, claimPositions replaced by its claims,
-  // the local slates it took off appended to recycledIds, battlePhase 6, countsDirty.
+  // the local slates it took off appended to recycledIds, battlePhase kMoveArrived,
+  // countsDirty.
   // Nothing changes when no battle runs or the model refuses the move.
-  std::optional<BattleSession::Change> receiveBattle(const wire::msg::in::Battle& message);
+  std::optional<BattleChange> receiveBattle(const wire::msg::in::Battle& message);
   // camp (1 the local player, 2 the opponent) acts now; a new round when it moved first.
   void beginTurn(int camp);
   // The bot lays card at move's anchor with move's claims, as the opponent: the same mirrors
   // as a received move. Nothing changes when no battle runs or the model refuses it.
-  std::optional<BattleSession::Change> receiveBotMove(const DataSlate& card,
-                                                      const rules::Move& move);
+  std::optional<BattleChange> receiveBotMove(const DataSlate& card, const rules::Move& move);
   // The opponent's recycle (6012) on the running battle, its blocks redrawn; false when none
   // runs or the model refuses the positions.
   bool receiveRecycle(const std::vector<rules::Cell>& positions);
@@ -144,7 +146,7 @@ class GameGlobal {
   void setBlockState(rules::Cell cell, rules::BlockState state);
   // The local player's own move shown as claims: the claims of slate slateId are taken in the
   // player's name (no slate drawn, no footprint laid) and redrawn; lastMove names the player
-  // at anchor, battlePhase 6. False when no battle runs or the table has no such slate.
+  // at anchor, battlePhase kMoveArrived. False when no battle runs or the table has no such slate.
   bool receiveOwnClaims(int slateId, rules::Cell anchor, const std::vector<rules::Cell>& claims);
 
   // --- The bot ----------------------------------------------------------------------------
@@ -232,7 +234,7 @@ class GameGlobal {
   // A match answer (6002 code 0 or 3) stored an opponent that no battle scene has taken yet.
   bool matchReady = false;
   bool isBotBattle = false;
-  int battlePhase = 0;
+  BattlePhase battlePhase = BattlePhase::kNone;
   // The turn, the counts and the power: what the match stored until startBattle, then the
   // running battle's, kept by the calls above (set them directly only between battles).
   // 1 the local player, 2 the opponent (SlateCamp values).
@@ -245,7 +247,7 @@ class GameGlobal {
   int groundPower = 0;
   DataBattle lastMove;
   // Moves on the model that the scene has not drawn yet, oldest first.
-  std::vector<BattleSession::Change> arrivedMoves;
+  std::vector<BattleChange> arrivedMoves;
   std::vector<DataSlate> botSlates;
   std::vector<DataSlate> battleDeck;
   // The sprites that draw the running battle's hand and both sides' laid slates, owned by the
@@ -269,11 +271,8 @@ class GameGlobal {
   // Copies the running battle's power, turn and counts into the members above.
   void mirrorBattle();
   // The mirrors of an opponent's move the model took: lastMove, claimPositions, recycledIds,
-  // battlePhase 6, countsDirty, and the move queued for the scene to draw.
-  void takeOppoMove(int moverId, const BattleSession::Change& change);
-  // A floating text on that scene (nothing without one).
-  static void popUpTextOn(eng::Scene* scene, int fontSize, eng::Vec2 position, eng::Color3B color,
-                          std::string text);
+  // battlePhase kMoveArrived, countsDirty, and the move queued for the scene to draw.
+  void takeOppoMove(int moverId, const BattleChange& change);
 
   std::unique_ptr<BattleSession> battle_;
 };

@@ -1,5 +1,6 @@
-// GameGlobal's battle operations: the two grids' geometry, and the calls that change the
-// running battle's model and keep GameGlobal's battle members in step with it.
+// GameGlobal's battle operations that need no sprite: the calls that change the running
+// battle's model and keep GameGlobal's battle members in step with it. What draws the model
+// (the grids' positions, redrawn blocks, the opponent's slate) is in battle/GameGlobalSprites.cpp.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -7,20 +8,14 @@
 
 #include "app/GameEvents.h"
 #include "app/GameGlobal.h"
-#include "battle/ItemBlock.h"
-#include "battle/ItemSlate.h"
-#include "battle/RulesBridge.h"
+#include "app/RulesBridge.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
+#include "model/BattleSession.h"
 #include "rules/Geometry.h"
 #include "rules/Score.h"
 
 namespace {
-
-// battlePhase once the opponent's move is on the model, for the scene to show.
-constexpr int kPhaseMoveArrived = 6;
-
-eng::Vec2 toVec2(const rules::Vec2f& p) { return {p.x, p.y}; }
 
 rules::Side sideOf(int camp) { return camp == CAMP_OPPO ? rules::Side::kOppo : rules::Side::kSelf; }
 
@@ -30,26 +25,6 @@ eng::Vec2 GameGlobal::getIndexByPosition(eng::Vec2 position, int extraColumns, i
   const rules::Cell cell =
       rules::getIndexByPosition({position.x, position.y}, extraColumns, extraRows);
   return {static_cast<float>(cell.column), static_cast<float>(cell.row)};
-}
-
-eng::Vec2 GameGlobal::getPositionByIndexInBattle(int row, int column) {
-  const std::optional<rules::Vec2f> layout = rules::getPositionByIndexInBattle(row, column);
-  if (!layout) {
-    eng::log("getPositionByIndexInBattle: (%d, %d) is off the board", row, column);
-    return eng::Vec2::ZERO;
-  }
-  if (const ItemBlock* block = board[row][column]) return block->getPosition();
-  return toVec2(*layout);
-}
-
-eng::Vec2 GameGlobal::getPositionByIndexInControl(int row, int column) {
-  const std::optional<rules::Vec2f> layout = rules::getPositionByIndexInControl(row, column);
-  if (!layout) {
-    eng::log("getPositionByIndexInControl: (%d, %d) is off the grid", row, column);
-    return eng::Vec2::ZERO;
-  }
-  if (const ItemBlock* block = controlBlocks[row][column]) return block->getPosition();
-  return toVec2(*layout);
 }
 
 void GameGlobal::totalBlockNumber() {
@@ -134,7 +109,7 @@ std::optional<BattleSession::Change> GameGlobal::receiveBotMove(const DataSlate&
 
 void GameGlobal::takeOppoMove(int moverId, const BattleSession::Change& change) {
   const rules::Move& move = change.move;
-  battlePhase = kPhaseMoveArrived;
+  battlePhase = BattlePhase::kMoveArrived;
   lastMove.setUserID(moverId);
   lastMove.setSlateID(move.slateId);
   lastMove.setSlateRow(move.anchor.row);
@@ -144,61 +119,6 @@ void GameGlobal::takeOppoMove(int moverId, const BattleSession::Change& change) 
   countsDirty = true;
   arrivedMoves.push_back(change);
   mirrorBattle();
-}
-
-bool GameGlobal::receiveRecycle(const std::vector<rules::Cell>& positions) {
-  if (!battle_) {
-    eng::log("a recycle arrived with no battle running; dropped");
-    return false;
-  }
-  if (!battle_->applyOppoRecycle(positions)) return false;
-  ItemBlock::showBoard(battle_->view().board, positions);
-  return true;
-}
-
-std::vector<rules::Cell> GameGlobal::recycleBlocks() {
-  if (!battle_) {
-    eng::log("recycleBlocks: no battle runs");
-    return {};
-  }
-  std::optional<std::vector<rules::Cell>> positions = battle_->recycle();
-  if (!positions) return {};
-  ItemBlock::showBoard(battle_->view().board, *positions);
-  return *positions;
-}
-
-ItemSlate* GameGlobal::getOppoSlate() {
-  if (arrivedMoves.empty() || !battle_) return nullptr;
-  const BattleSession::Change change = std::move(arrivedMoves.front());
-  arrivedMoves.erase(arrivedMoves.begin());
-  ItemBlock::showBoard(battle_->view().board, change.cells);
-  for (const rules::PlacedSlate& covered : change.removed) {
-    ItemSlate::removeFromBoard(selfPlacedSlates, covered);
-  }
-  recycledIds.clear();
-  claimPositions.clear();
-  totalBlockNumber();
-
-  // The model refuses a slate id the card table does not hold; one that is gone from the
-  // table since is drawn by nobody rather than read past the table's end.
-  const DataSlate* card = getSlateById(change.move.slateId);
-  if (!card) {
-    eng::log("getOppoSlate: slate %d is not in the card table", change.move.slateId);
-    return nullptr;
-  }
-  ItemSlate* sprite = ItemSlate::createSlate(*card, CAMP_OPPO);
-  if (!sprite) return nullptr;
-  sprite->slate.setPosRow(change.move.anchor.row);
-  sprite->slate.setPosColumn(change.move.anchor.column);
-  sprite->setPosition(
-      getPositionByIndexInBattle(change.move.anchor.row, change.move.anchor.column));
-  const bool stays =
-      std::any_of(battle_->view().oppoPlaced.begin(), battle_->view().oppoPlaced.end(),
-                  [&](const rules::PlacedSlate& p) {
-                    return p.card.slateId == change.move.slateId && p.anchor == change.move.anchor;
-                  });
-  if (stays) oppoPlacedSlates.push_back(sprite);
-  return sprite;
 }
 
 void GameGlobal::setBattleGroup(std::vector<DataSlate> group) { battleDeck = std::move(group); }

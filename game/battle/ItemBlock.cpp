@@ -6,8 +6,8 @@
 
 #include "app/GameEnums.h"
 #include "app/GameGlobal.h"
+#include "app/RulesBridge.h"
 #include "app/Settings.h"
-#include "battle/RulesBridge.h"
 #include "eng/Actions.h"
 #include "eng/Log.h"
 #include "eng/SpriteFrame.h"

@@ -11,9 +11,9 @@
 
 #include "app/DataSlate.h"
 #include "app/GameEnums.h"
-#include "battle/BattleSession.h"
 #include "eng/Event.h"
 #include "eng/Sprite.h"
+#include "model/BattleSession.h"
 #include "rules/ClaimRoll.h"
 
 class ItemSlate : public eng::Sprite {

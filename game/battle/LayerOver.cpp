@@ -12,9 +12,9 @@
 #include "eng/Menu.h"
 #include "eng/MenuItemImage.h"
 #include "eng/Sprite.h"
+#include "menus/SceneMenu.h"
 #include "net/SocketClient.h"
-#include "screens/LayerLoad.h"
-#include "screens/SceneMenu.h"
+#include "ui/LayerLoad.h"
 
 namespace {
 

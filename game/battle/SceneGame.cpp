@@ -10,13 +10,13 @@
 #include "app/GameEnums.h"
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
+#include "app/RulesBridge.h"
 #include "battle/BotMove.h"
 #include "battle/ItemGround.h"
 #include "battle/ItemSlate.h"
 #include "battle/LayerGame.h"
 #include "battle/LayerOver.h"
 #include "battle/Layerexit.h"
-#include "battle/RulesBridge.h"
 #include "eng/Actions.h"
 #include "eng/Armature.h"
 #include "eng/ArmatureDataManager.h"
@@ -27,11 +27,6 @@
 #include "rules/Score.h"
 
 namespace {
-
-// battlePhase values this scene acts on.
-constexpr int kPhaseMove = 6;
-constexpr int kPhaseTurnStarts = 7;
-constexpr int kPhaseResults = 10;
 
 constexpr int kEffectZ = 49;
 constexpr int kShadowZ = 40;
@@ -51,12 +46,6 @@ const char* const kPlayerTimer = "updatePlayer";
 const char* const kOppoTimer = "updateAI";
 const char* const kBotTimer = "BotDelayUpdate";
 const char* const kResultsTimer = "GameOverUpdate";
-
-// The local player's ground power gain when the bot hands the turn back in round `round`.
-int powerGain(int round) {
-  if (round <= 8) return 4;
-  return round == 9 ? 2 : 0;
-}
 
 // The badge level of a player with that many cups.
 int badgeLevel(int cups) {
@@ -202,7 +191,7 @@ bool SceneGame::initUI() {
 
   oppoTurnFlag = eng::Sprite::createWithSpriteFrameName("round_flag.png");
   selfTurnFlag = eng::Sprite::createWithSpriteFrameName("round_flag.png");
-  countdownLabel = numberLabel(game::kFontNumWhite, kTurnSeconds);
+  countdownLabel = numberLabel(game::kFontNumWhite, rules::kTurnSeconds);
   oppoCountLabel = numberLabel(game::kFontNumYellow, g->oppoBlocks);
   selfCountLabel = numberLabel(game::kFontNumYellow, g->selfBlocks);
   if (!oppoTurnFlag || !selfTurnFlag || !countdownLabel || !oppoCountLabel || !selfCountLabel) {
@@ -226,7 +215,7 @@ bool SceneGame::initUI() {
     addChild(n, kHudZ);
   }
 
-  countdown = kTurnSeconds;
+  countdown = rules::kTurnSeconds;
   if (g->currentCamp == CAMP_SELF) {
     schedule([this](float dt) { updatePlayer(dt); }, 1, kPlayerTimer);
     oppoTurnFlag->setVisible(false);
@@ -375,7 +364,7 @@ void SceneGame::update(float /*dt*/) {
     // Moves that arrived together with a turn change are still shown before it.
     showArrivedMoves();
     switch (g->battlePhase) {
-      case kPhaseTurnStarts:
+      case BattlePhase::kTurnStarts:
         controlShadow->setVisible(g->currentCamp == CAMP_OPPO);
         if (g->currentCamp == CAMP_OPPO) {
           showTurnOf(false);
@@ -388,17 +377,17 @@ void SceneGame::update(float /*dt*/) {
           addChild(banner, kBannerZ);
         }
         break;
-      case kPhaseResults:
+      case BattlePhase::kResults:
         // The last move may have come with the results: the counts show the final board.
         if (g->countsDirty) showCounts();
         unscheduleAllCallbacks();
         unscheduleUpdate();
         scheduleOnce([this](float dt) { GameOverUpdate(dt); }, kResultsDelay, kResultsTimer);
         return;
-      case kPhaseMove:
+      case BattlePhase::kMoveArrived:
         if (g->isBotBattle) afterBotMove();
         break;
-      default:
+      case BattlePhase::kNone:
         break;
     }
   }
@@ -436,9 +425,9 @@ void SceneGame::afterBotMove() {
     reportEnd(false);
     return;
   }
-  g->GroundPower(g->groundPower + powerGain(g->roundNumber));
+  g->GroundPower(g->groundPower + rules::turnIncome(g->roundNumber));
   g->beginTurn(CAMP_SELF);
-  g->battlePhase = kPhaseTurnStarts;
+  g->battlePhase = BattlePhase::kTurnStarts;
   SocketClient::getInstance()->hasResponse = true;
 }
 
@@ -470,19 +459,24 @@ void SceneGame::overMyTurn(eng::Ref* /*sender*/, eng::ui::Widget::TouchEventType
   // Against the bot too the turn end tells the server the counts.
   client->turnOver();
   if (g->isBotBattle) botPutCard();
-  // The side that moved second recycles in rounds 9 and 10 and reports the end in round 11.
+  // The side that moved second recycles in the late rounds and reports the end in the last.
   if (g->oppoUser.getFirst() != 0) return;
-  if (round == 9 || round == 10) {
-    client->Recovery(0);
-  } else if (round == 11) {
-    reportEnd(false);
+  switch (rules::afterSecondTurn(round)) {
+    case rules::AfterSecondTurn::kRecycle:
+      client->Recovery(0);
+      break;
+    case rules::AfterSecondTurn::kReport:
+      reportEnd(false);
+      break;
+    case rules::AfterSecondTurn::kNextTurn:
+      break;
   }
 }
 
 void SceneGame::overOppositeTurn() { showTurnOf(true); }
 
 void SceneGame::showTurnOf(bool local) {
-  countdown = kTurnSeconds;
+  countdown = rules::kTurnSeconds;
   showCountdown();
   if (local) {
     schedule([this](float dt) { updatePlayer(dt); }, 1, kPlayerTimer);
@@ -548,7 +542,7 @@ void SceneGame::botPutCard() {
 
 void SceneGame::BotDelayUpdate(float dt) {
   botTimer = static_cast<int>(static_cast<float>(botTimer) + dt + kTickTolerance);
-  if (botTimer < kBotThinkSeconds) return;
+  if (botTimer < rules::kBotThinkSeconds) return;
   botTimer = 0;
   unschedule(kBotTimer);
   GameGlobal* g = GameGlobal::getInstance();
@@ -567,6 +561,6 @@ void SceneGame::BotDelayUpdate(float dt) {
       }
     }
   }
-  g->battlePhase = kPhaseMove;
+  g->battlePhase = BattlePhase::kMoveArrived;
   SocketClient::getInstance()->hasResponse = true;
 }

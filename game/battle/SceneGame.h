@@ -2,7 +2,7 @@
 // both players' names, cups and counts, the ground power, the turn timer, the end-turn and
 // exit buttons, and the turn state machine. The battle's truth is the model GameGlobal runs:
 // handlers and the bot put moves and turns on it and raise SocketClient::hasResponse with
-// battlePhase 6 (moves to show), 7 (a turn starts) or 10 (the results); this scene shows them
+// a BattlePhase (moves to show, a turn starts, the results); this scene shows them
 // on its next frame. In a bot battle it also plays the bot's turns.
 #pragma once
 
@@ -15,18 +15,15 @@
 #include "eng/Scene.h"
 #include "eng/Sprite.h"
 #include "eng/ui/Button.h"
-#include "screens/ScreenFactories.h"
+#include "rules/Turns.h"
+#include "ui/ScreenFactories.h"
 
 class LayerGame;
 
 class SceneGame : public eng::Scene {
  public:
-  // Seconds of every turn.
-  static constexpr int kTurnSeconds = 30;
   // The end-turn button's tag.
   static constexpr int kTurnEndTag = 104;
-  // Seconds the bot thinks before it moves.
-  static constexpr int kBotThinkSeconds = 8;
 
   // Null (logged) when no match is stored or a picture is missing.
   static SceneGame* createGame();
@@ -62,7 +59,7 @@ class SceneGame : public eng::Scene {
   // The per-frame recount: labels, and the end of the battle at 50 own blocks.
   void totalBlockNumber();
 
-  int countdown = kTurnSeconds;
+  int countdown = rules::kTurnSeconds;
   int botTimer = 0;
   std::vector<DataSlate> botCards;
   eng::ui::Button* turnEndButton = nullptr;

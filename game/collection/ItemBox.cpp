@@ -6,7 +6,6 @@
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
 #include "collection/LayerShow.h"
-#include "collection/LayerTreasure.h"
 #include "eng/ArmatureDataManager.h"
 #include "eng/Director.h"
 #include "eng/Label.h"
@@ -59,7 +58,25 @@ eng::MenuItemImage* slotButton(const std::string& frame, const std::string& name
   return button;
 }
 
+void rebuildNow() {
+  if (const std::function<void()>& rebuild = ItemBox::rebuildArea()) rebuild();
+}
+
+void rebuildAfterAnswer() {
+  if (const std::function<void()>& rebuild = ItemBox::waitAndRebuildArea()) rebuild();
+}
+
 }  // namespace
+
+std::function<void()>& ItemBox::rebuildArea() {
+  static std::function<void()> slot;
+  return slot;
+}
+
+std::function<void()>& ItemBox::waitAndRebuildArea() {
+  static std::function<void()> slot;
+  return slot;
+}
 
 ItemBox* ItemBox::createBox(DataBox* box) {
   auto* item = new ItemBox();
@@ -155,7 +172,7 @@ void ItemBox::addTime() {
     return;
   }
   // Once the unlock ends the area shows the chest unlocked.
-  timer_->onFinish = [] { LayerTreasure::rebuildRunning(); };
+  timer_->onFinish = [] { rebuildNow(); };
 }
 
 void ItemBox::update(float dt) {
@@ -217,7 +234,7 @@ void ItemBox::startUnlock() {
     return;
   }
   SocketClient::getInstance()->openBox(box_.getIndex());
-  LayerTreasure::waitAndRebuild();
+  rebuildAfterAnswer();
 }
 
 void ItemBox::openForDiamonds() {
@@ -284,12 +301,12 @@ void ItemBox::BoxCallFun(eng::Armature* armature, eng::MovementEventType movemen
         if (!show) return;
         show->closeAction = [] {
           SocketClient::getInstance()->getTreasure();
-          LayerTreasure::waitAndRebuild();
+          rebuildAfterAnswer();
         };
         running->addChild(show, kShowZ);
       },
       // No answer: the chest area comes back without its shield.
-      [] { LayerTreasure::rebuildRunning(); });
+      [] { rebuildNow(); });
   scene->removeChildByName(kEffectName);
   scene->removeChildByTag(kOpeningShieldTag);
 }

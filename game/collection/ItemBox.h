@@ -5,14 +5,15 @@
 // card display.
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "collection/DataBox.h"
+#include "app/DataBox.h"
 #include "eng/Armature.h"
 #include "eng/Event.h"
 #include "eng/MenuItemImage.h"
 #include "eng/Sprite.h"
-#include "screens/GameTimer.h"
+#include "ui/GameTimer.h"
 
 class ItemBox : public eng::Sprite {
  public:
@@ -31,6 +32,12 @@ class ItemBox : public eng::Sprite {
   static int costFor(float secondsLeft);
   // The name of the opening animation of a chest type 1 … 3 ("" for another type).
   static std::string animationName(int type);
+
+  // What the chest area does once a chest changed: rebuild the area of the running scene at
+  // once, or once the server's answer is in (or given up). The area fills both
+  // (LayerTreasure); empty, a chest changes nothing around it.
+  static std::function<void()>& rebuildArea();
+  static std::function<void()>& waitAndRebuildArea();
 
   const DataBox& getBox() const { return box_; }
   int getCost() const { return cost_; }

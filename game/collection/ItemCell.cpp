@@ -5,7 +5,6 @@
 #include "app/GameGlobal.h"
 #include "app/MySound.h"
 #include "battle/ItemSlate.h"
-#include "collection/LayerBook.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/SpriteFrame.h"
@@ -17,14 +16,6 @@ constexpr int kMarkZ = 2;
 constexpr int kDotZ = 3;
 constexpr float kCarriedScale = 1.1f;
 constexpr int kCategoryTenRows = 3;
-
-// The book this cell's list lies in, or null.
-LayerBook* bookOf(const eng::Node* node) {
-  for (eng::Node* n = node->getParent(); n; n = n->getParent()) {
-    if (auto* book = dynamic_cast<LayerBook*>(n)) return book;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -153,13 +144,13 @@ void ItemCell::onTouchMoved(eng::Touch* touch, eng::Event* /*event*/) {
 }
 
 void ItemCell::liftSlate(const eng::Vec2& world) {
-  LayerBook* book = bookOf(this);
-  if (!book) return;
+  eng::Node* book = carrier;
+  if (!book || !onDrop) return;
   MySound::getInstance()->playEffect("audio/slate_up.mp3");
   ItemSlate* lifted = ItemSlate::createSlate(slate);
   if (!lifted) return;
   lifted->setPosition(book->convertToNodeSpace(world));
-  book->addChild(lifted, LayerBook::kCarriedZ);
+  book->addChild(lifted, carryZ);
   lifted->setScale(kCarriedScale);
   if (eng::Sprite* shade = lifted->getShade()) {
     shade->setVisible(true);
@@ -184,24 +175,13 @@ void ItemCell::onTouchEnded(eng::Touch* /*touch*/, eng::Event* /*event*/) {
 void ItemCell::dropSlate() {
   ItemSlate* dropped = draggedSlate;
   draggedSlate = nullptr;
-  LayerBook* book = dynamic_cast<LayerBook*>(dropped->getParent());
-  if (!book) {
+  if (!onDrop || !carrier || dropped->getParent() != carrier) {
     dropped->removeFromParent();
     return;
   }
-  const rules::Cell at = LayerBook::getIndexByPos(dropped->getPosition());
-  dropped->slate.setPosRow(at.row);
-  dropped->slate.setPosColumn(at.column);
-  dropped->setPosition(LayerBook::getPosByIndexClamped(at.row, at.column));
-  if (!book->canDrop(dropped->slate)) {
-    dropped->removeFromParent();
-    return;
-  }
-  dropped->setLocalZOrder(LayerBook::kPlacedZ);
-  book->pushSlate(dropped);
-  MySound::getInstance()->playEffect("audio/slate_down.mp3");
-  dropped->setScale(1);
-  if (eng::Sprite* shade = dropped->getShade()) shade->setVisible(false);
+  // The book may rebuild its list, and this cell with it: nothing of the cell is used after.
+  const std::function<void(ItemSlate*)> drop = onDrop;
+  drop(dropped);
 }
 
 void ItemCell::forgetDragged() {

@@ -4,6 +4,7 @@
 // finger that drags it out; the book decides where that slate may land.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/DataSlate.h"
@@ -50,6 +51,13 @@ class ItemCell : public eng::Sprite {
   ItemSlate* draggedSlate = nullptr;
   eng::Sprite* lockSprite = nullptr;  // a child, or null
   eng::Sprite* hookSprite = nullptr;  // a child, or null
+
+  // The book's part in a drag, set by the book whose list holds the cell (and so outlives it):
+  // the node a lifted slate is carried on, at carryZ, and what becomes of the slate the finger
+  // lets go there (laid in the group, or dropped). Without them the cell lifts nothing.
+  eng::Node* carrier = nullptr;
+  int carryZ = 0;
+  std::function<void(ItemSlate* slate)> onDrop;
 
  private:
   // A frame of this cell's footprint ("11lock.png" ...), centred on the cell.

@@ -75,6 +75,9 @@ class LayerBook : public eng::Layer {
   // Whether a slate dropped out of the list at its PosRow and PosColumn would join the group:
   // inside the grid, on free blocks, and not in the group yet.
   bool canDrop(const DataSlate& slate) const;
+  // A slate sprite carried out of the list and let go on the book: it joins the group on the
+  // blocks under it when canDrop allows, else it goes.
+  void dropFromList(ItemSlate* slate);
   // A laid slate dropped with its anchor at `position`: it moves there when its new blocks
   // lie inside the grid and are free, else it goes back where it lay.
   void moveSlate(ItemSlate* slate, eng::Vec2 position);

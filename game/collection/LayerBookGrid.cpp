@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/GameGlobal.h"
+#include "app/MySound.h"
 #include "battle/ItemSlate.h"
 #include "collection/ItemCell.h"
 #include "collection/LayerBook.h"
@@ -36,6 +37,22 @@ eng::Vec2 LayerBook::getPosByIndexClamped(int row, int column) {
 
 bool LayerBook::canDrop(const DataSlate& slate) const {
   return grid_.fits(slate) && !isInGroup(slate);
+}
+
+void LayerBook::dropFromList(ItemSlate* dropped) {
+  const rules::Cell at = getIndexByPos(dropped->getPosition());
+  dropped->slate.setPosRow(at.row);
+  dropped->slate.setPosColumn(at.column);
+  dropped->setPosition(getPosByIndexClamped(at.row, at.column));
+  if (!canDrop(dropped->slate)) {
+    dropped->removeFromParent();
+    return;
+  }
+  dropped->setLocalZOrder(kPlacedZ);
+  pushSlate(dropped);
+  MySound::getInstance()->playEffect("audio/slate_down.mp3");
+  dropped->setScale(1);
+  if (eng::Sprite* shade = dropped->getShade()) shade->setVisible(false);
 }
 
 void LayerBook::pushSlate(ItemSlate* slate) {

@@ -109,6 +109,9 @@ void LayerBook::checkNew(ItemCell* cell, const DataSlate& slate) {
 }
 
 void LayerBook::markCell(ItemCell* cell) {
+  cell->carrier = this;
+  cell->carryZ = kCarriedZ;
+  cell->onDrop = [this](ItemSlate* slate) { dropFromList(slate); };
   checkNew(cell, cell->slate);
   if (listExpanded) {
     cell->draggable = false;

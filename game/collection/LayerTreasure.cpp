@@ -46,6 +46,8 @@ LayerTreasure* LayerTreasure::createLayerTreasure() {
 bool LayerTreasure::init() {
   if (!Layer::init()) return false;
   setName("LayerTreasure");
+  ItemBox::rebuildArea() = &LayerTreasure::rebuildRunning;
+  ItemBox::waitAndRebuildArea() = &LayerTreasure::waitAndRebuild;
   visible_ = eng::Director::getInstance()->getVisibleSize();
   const float w = visible_.width, h = visible_.height;
 

@@ -5,10 +5,10 @@
 #include "eng/Log.h"
 #include "eng/Menu.h"
 #include "menus/LayerNickname.h"
+#include "menus/SceneMenu.h"
 #include "net/SocketClient.h"
 #include "platform/CUCGameSDK.h"
-#include "screens/LayerLoad.h"
-#include "screens/SceneMenu.h"
+#include "ui/LayerLoad.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "eng/Sprite.h"
 #include "eng/Types.h"
 #include "eng/ui/Button.h"
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 
 class LayerMain : public eng::Layer {
  public:

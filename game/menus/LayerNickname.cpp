@@ -9,8 +9,8 @@
 #include "eng/Menu.h"
 #include "eng/Sprite.h"
 #include "menus/MenuKit.h"
+#include "menus/SceneMenu.h"
 #include "net/SocketClient.h"
-#include "screens/SceneMenu.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "eng/Director.h"
 #include "eng/Event.h"
 #include "eng/Log.h"
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 
 namespace {
 

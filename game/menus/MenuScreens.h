@@ -11,7 +11,7 @@
 
 #include "app/DataUser.h"
 #include "eng/Scene.h"
-#include "screens/ScreenFactories.h"
+#include "ui/ScreenFactories.h"
 
 class MenuScreens {
  public:

@@ -9,59 +9,52 @@
 #include "app/GameConstants.h"
 #include "app/GameEnums.h"
 #include "app/GameGlobal.h"
+#include "battlewire/MoveWire.h"
 #include "eng/Log.h"
-#include "net/CEncodeDecode.h"
+#include "net/Handlers.h"
+#include "net/MessageTable.h"
 #include "net/SocketClient.h"
-#include "rules/Types.h"
+#include "rules/Turns.h"
 #include "wire/messages/Battle.h"
 
 namespace {
 
-// battlePhase values the battle scene acts on.
-constexpr int kPhaseTurnStarts = 7;
-constexpr int kPhaseResults = 10;
-// The bot's side starts with this much ground power.
-constexpr int kBotStartPower = 2;
 constexpr int kPopUpFontSize = 50;
 // What the player reads when the server answers the search with something that is no match.
 constexpr const char* kNoMatchText = "匹配失败，请重新开始";
 
-}  // namespace
-
-void CEncodeDecode::Searching() {
-  const std::optional<wire::msg::in::Searching> message = decodeBody<wire::msg::in::Searching>();
-  if (!message) return;
+void Searching(const wire::msg::in::Searching& message) {
   GameGlobal* g = GameGlobal::getInstance();
-  switch (message->code) {
+  switch (message.code) {
     case wire::msg::in::Searching::kPlayer:
       g->isBotBattle = false;
-      g->oppoUser.setUserID(message->opponentId);
-      g->oppoUser.setRoomNum(message->room);
-      g->oppoUser.setHornor(message->cups);
-      g->oppoUser.setFirst(message->first);
-      g->GroundPower(message->groundPower);
-      g->oppoUser.setUserName(message->name);
-      g->currentCamp = message->first == 1 ? CAMP_SELF : CAMP_OPPO;
+      g->oppoUser.setUserID(message.opponentId);
+      g->oppoUser.setRoomNum(message.room);
+      g->oppoUser.setHornor(message.cups);
+      g->oppoUser.setFirst(message.first);
+      g->GroundPower(message.groundPower);
+      g->oppoUser.setUserName(message.name);
+      g->currentCamp = message.first == 1 ? CAMP_SELF : CAMP_OPPO;
       g->firstCamp = g->currentCamp;
       g->matchReady = true;
       break;
     case wire::msg::in::Searching::kBot:
       g->isBotBattle = true;
-      g->oppoUser.setRoomNum(message->room);
-      g->oppoUser.setHornor(message->cups);
-      g->oppoUser.setUserName(message->name);
+      g->oppoUser.setRoomNum(message.room);
+      g->oppoUser.setHornor(message.cups);
+      g->oppoUser.setUserName(message.name);
       g->oppoUser.setUserID(0);
       g->oppoUser.setFirst(0);
       g->currentCamp = CAMP_OPPO;
       g->firstCamp = CAMP_OPPO;
-      g->GroundPower(kBotStartPower);
+      g->GroundPower(rules::kBattleStartPower);
       g->intialBotCard();
       g->matchReady = true;
       break;
     default:
       // Any other code is no match: the search ends on the home page with a word to the
       // player, and no battle opens on the opponent of an earlier match.
-      eng::log("the search was answered with code %d; no battle", message->code);
+      eng::log("the search was answered with code %d; no battle", message.code);
       g->matchReady = false;
       g->PopUpText(kPopUpFontSize, {game::kCentreX, game::kCentreY}, eng::Color3B::WHITE,
                    kNoMatchText);
@@ -71,57 +64,43 @@ void CEncodeDecode::Searching() {
   g->searchCancelled = 0;
 }
 
-void CEncodeDecode::CancelSearching() {
+void CancelSearching(const std::optional<wire::msg::in::CancelSearching>& answer) {
   // Only a confirmed cancel releases the search screen.
-  if (!codeCheck<wire::msg::in::CancelSearching>()) return;
+  if (!answer) return;
   GameGlobal::getInstance()->searchCancelled = 1;
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::Battle() {
-  const std::optional<wire::msg::in::Battle> message = decodeBody<wire::msg::in::Battle>();
-  if (!message) return;
+void Battle(const wire::msg::in::Battle& message) {
   // The move goes on the running battle's model at once; the scene shows it on its next frame.
-  if (!GameGlobal::getInstance()->receiveBattle(*message)) return;
+  if (!GameGlobal::getInstance()->receiveBattle(message)) return;
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::ChangeTurn() {
-  const std::optional<wire::msg::in::ChangeTurn> message = codeCheck<wire::msg::in::ChangeTurn>();
-  if (!message) return;
+void ChangeTurn(const wire::msg::in::ChangeTurn& message) {
   GameGlobal* g = GameGlobal::getInstance();
-  g->GroundPower(message->groundPower);
+  g->GroundPower(message.groundPower);
   g->beginTurn(CAMP_SELF);
-  g->battlePhase = kPhaseTurnStarts;
+  g->battlePhase = BattlePhase::kTurnStarts;
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::Recycle() {
-  const std::optional<wire::msg::in::Recycle> message = decodeBody<wire::msg::in::Recycle>();
-  if (!message) return;
-  std::vector<rules::Cell> positions;
-  positions.reserve(message->recycle.blocks.size());
-  for (const wire::msg::GridCell& cell : message->recycle.blocks) {
-    positions.push_back({cell.row, cell.column});
-  }
-  GameGlobal::getInstance()->receiveRecycle(positions);
+void Recycle(const wire::msg::in::Recycle& message) {
+  GameGlobal::getInstance()->receiveRecycle(battlewire::toCells(message.recycle.blocks));
 }
 
-void CEncodeDecode::BattleResults() {
-  const std::optional<wire::msg::in::BattleResults> message =
-      codeCheck<wire::msg::in::BattleResults>();
-  if (!message) return;
+void BattleResults(const wire::msg::in::BattleResults& message) {
   GameGlobal* g = GameGlobal::getInstance();
   // The count came from the server: it stops at the largest int instead of wrapping.
   const int matches = g->selfUser->getMatchTime();
   if (matches < std::numeric_limits<int>::max()) g->selfUser->setMatchTime(matches + 1);
-  g->battlePhase = kPhaseResults;
+  g->battlePhase = BattlePhase::kResults;
   DataOver& result = g->battleResult;
-  result.setCups(message->cups);
-  result.setExp(message->exp);
-  result.setGolds(message->gold);
+  result.setCups(message.cups);
+  result.setExp(message.exp);
+  result.setGolds(message.gold);
   // A draw (3) has its own art; any other outcome leaves the result as it was.
-  switch (message->outcome) {
+  switch (message.outcome) {
     case 1:
       result.setResult("win");
       break;
@@ -132,10 +111,21 @@ void CEncodeDecode::BattleResults() {
       result.setResult("draw");
       break;
     default:
-      eng::log("the results carry outcome %d; the result stays \"%s\"", message->outcome,
+      eng::log("the results carry outcome %d; the result stays \"%s\"", message.outcome,
                result.getResult().c_str());
       break;
   }
   result.setEndType(1);
   SocketClient::getInstance()->hasResponse = true;
+}
+
+}  // namespace
+
+void addBattleHandlers(MessageTable& table) {
+  table.on<wire::msg::in::Searching>(Searching);
+  table.answer<wire::msg::in::CancelSearching>(CancelSearching);
+  table.on<wire::msg::in::Battle>(Battle);
+  table.answer<wire::msg::in::ChangeTurn>(ChangeTurn);
+  table.on<wire::msg::in::Recycle>(Recycle);
+  table.answer<wire::msg::in::BattleResults>(BattleResults);
 }

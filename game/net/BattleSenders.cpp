@@ -5,20 +5,13 @@
 #include "app/DataSlate.h"
 #include "app/GameEnums.h"
 #include "app/GameGlobal.h"
+#include "app/RulesBridge.h"
 #include "app/Settings.h"
-#include "battle/MoveWire.h"
-#include "battle/RulesBridge.h"
+#include "battlewire/MoveWire.h"
 #include "net/CEncodeDecode.h"
 #include "net/SocketClient.h"
 #include "rules/Score.h"
 #include "wire/messages/Battle.h"
-
-namespace {
-
-// battlePhase when a turn starts; currentCamp then names the side.
-constexpr int kPhaseTurnStarts = 7;
-
-}  // namespace
 
 void SocketClient::sendBattle(int /*userId*/, DataSlate slate) {
   GameGlobal* g = GameGlobal::getInstance();
@@ -27,7 +20,7 @@ void SocketClient::sendBattle(int /*userId*/, DataSlate slate) {
   move.anchor = {slate.getPosRow(), slate.getPosColumn()};
   move.claims = battle::toCells(g->claimPositions);
   move.recycledIds = g->recycledIds;
-  sendBattle(battle::toSendBattle(move, g->oppoUser.getUserID()));
+  sendBattle(battlewire::toSendBattle(move, g->oppoUser.getUserID()));
 }
 
 void SocketClient::sendBattle(const wire::msg::out::SendBattle& move) {
@@ -38,7 +31,7 @@ void SocketClient::turnOver() {
   sendTurnEnd();
   GameGlobal* g = GameGlobal::getInstance();
   g->beginTurn(CAMP_OPPO);
-  g->battlePhase = kPhaseTurnStarts;
+  g->battlePhase = BattlePhase::kTurnStarts;
   hasResponse = true;
 }
 
@@ -47,11 +40,11 @@ void SocketClient::sendTurnEnd() {
   wire::msg::out::TurnOver message;
   message.opponentId = g->oppoUser.getUserID();
   message.room = g->oppoUser.getRoomNum();
-  message.groundPower = battle::toShort(g->groundPower);
-  message.selfBlocks = battle::toShort(g->selfBlocks);
-  message.oppoBlocks = battle::toShort(g->oppoBlocks);
-  message.digest = message.expectedDigest(g->selfUser->getUserID(), battle::toShort(g->roundNumber),
-                                          settings().turnWord);
+  message.groundPower = battlewire::toShort(g->groundPower);
+  message.selfBlocks = battlewire::toShort(g->selfBlocks);
+  message.oppoBlocks = battlewire::toShort(g->oppoBlocks);
+  message.digest = message.expectedDigest(g->selfUser->getUserID(),
+                                          battlewire::toShort(g->roundNumber), settings().turnWord);
   sendMessageToServer(new CEncodeDecode(message));
 }
 
@@ -60,9 +53,7 @@ void SocketClient::Recovery(int /*userId*/) {
   wire::msg::out::Recovery message;
   message.opponentId = g->oppoUser.getUserID();
   message.room = g->oppoUser.getRoomNum();
-  for (const rules::Cell& cell : g->recycleBlocks()) {
-    message.blocks.push_back(battle::toGridCell(cell));
-  }
+  message.blocks = battlewire::toGridCells(g->recycleBlocks());
   sendMessageToServer(new CEncodeDecode(message));
 }
 
@@ -81,10 +72,11 @@ void SocketClient::BotCardPacket() {
   GameGlobal* g = GameGlobal::getInstance();
   wire::msg::out::BotCardPacket message;
   message.room = g->oppoUser.getRoomNum();
-  message.round = battle::toShort(g->roundNumber);
+  message.round = battlewire::toShort(g->roundNumber);
   for (const DataSlate& s : g->botSlates) {
-    message.slates.push_back({battle::toShort(s.getSlateID()), battle::toShort(s.getPosRow()),
-                              battle::toShort(s.getPosColumn())});
+    message.slates.push_back({battlewire::toShort(s.getSlateID()),
+                              battlewire::toShort(s.getPosRow()),
+                              battlewire::toShort(s.getPosColumn())});
   }
   sendMessageToServer(new CEncodeDecode(message));
 }

@@ -4,7 +4,8 @@
 
 #include "app/GameGlobal.h"
 #include "eng/Clock.h"
-#include "net/CEncodeDecode.h"
+#include "net/Handlers.h"
+#include "net/MessageTable.h"
 #include "net/SocketClient.h"
 #include "rules/GiftBags.h"
 #include "wire/messages/Shop.h"
@@ -29,10 +30,8 @@ long localDayNumber(std::int64_t seconds) {
   return daysFromCivil(local.tm_year + 1900L, local.tm_mon + 1L, local.tm_mday);
 }
 
-}  // namespace
-
-void CEncodeDecode::GiftBag() {
-  if (const std::optional<wire::msg::in::GiftBag> state = codeCheck<wire::msg::in::GiftBag>()) {
+void GiftBag(const std::optional<wire::msg::in::GiftBag>& state) {
+  if (state) {
     std::vector<int>& values = GameGlobal::getInstance()->giftValues;
     values.clear();
     values.push_back(state->monthlyCard);
@@ -47,9 +46,9 @@ void CEncodeDecode::GiftBag() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::BuyGiftBag() {
+void BuyGiftBag(const std::optional<wire::msg::in::BuyGiftBag>& answer) {
   GameGlobal* g = GameGlobal::getInstance();
-  if (codeCheck<wire::msg::in::BuyGiftBag>()) {
+  if (answer) {
     // The pack's slates, for the card display; the server added them to the collection.
     if (const rules::GiftPack* pack = rules::giftPack(g->giftBagAsked)) {
       g->newSlates.clear();
@@ -61,7 +60,14 @@ void CEncodeDecode::BuyGiftBag() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::MonthlyVIP() {
-  codeCheck<wire::msg::in::MonthlyVIP>();
+void MonthlyVIP(const std::optional<wire::msg::in::MonthlyVIP>&) {
   SocketClient::getInstance()->hasResponse = true;
+}
+
+}  // namespace
+
+void addGiftBagHandlers(MessageTable& table) {
+  table.answer<wire::msg::in::GiftBag>(GiftBag);
+  table.answer<wire::msg::in::BuyGiftBag>(BuyGiftBag);
+  table.answer<wire::msg::in::MonthlyVIP>(MonthlyVIP);
 }

@@ -7,16 +7,17 @@
 
 #include "app/GameGlobal.h"
 #include "eng/Clock.h"
-#include "net/CEncodeDecode.h"
+#include "net/Handlers.h"
+#include "net/MessageTable.h"
 #include "net/SocketClient.h"
 #include "wire/messages/Reward.h"
 #include "wire/messages/Shop.h"
 
-void CEncodeDecode::getTreasure() {
+namespace {
+
+void getTreasure(const std::optional<wire::msg::ChestState>& state) {
   GameGlobal* g = GameGlobal::getInstance();
   g->newSlates.clear();
-  // The five chest answers share one layout.
-  const std::optional<wire::msg::ChestState> state = codeCheck<wire::msg::ChestState>();
   if (state) {
     std::vector<DataBox> boxes;
     for (std::size_t i = 0; i < state->slots.size(); ++i) {
@@ -39,21 +40,20 @@ void CEncodeDecode::getTreasure() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::DrawCard() {
+void DrawCard(const std::optional<wire::msg::in::DrawCard>& draw) {
   GameGlobal* g = GameGlobal::getInstance();
   // Emptied first, so a refused draw shows the card display's error text.
   g->newSlates.clear();
-  if (const std::optional<wire::msg::in::DrawCard> draw = codeCheck<wire::msg::in::DrawCard>()) {
+  if (draw) {
     // A slate drawn twice in one answer is new the first time and owned the second.
     for (std::int16_t index : draw->cardIndexes) g->receiveSlate(index);
   }
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::GetAchieve() {
+void GetAchieve(const std::optional<wire::msg::in::GetAchieve>& answer) {
   // Rows beyond the client's table are left unread, client rows beyond the server's unchanged.
-  if (const std::optional<wire::msg::in::GetAchieve> answer =
-          codeCheck<wire::msg::in::GetAchieve>()) {
+  if (answer) {
     std::vector<std::unique_ptr<DataHonor>>& list = GameGlobal::getInstance()->achievementList;
     for (std::size_t i = 0; i < list.size() && i < answer->rows.size(); ++i) {
       list[i]->setCurrentStage(answer->rows[i].stage);
@@ -63,12 +63,10 @@ void CEncodeDecode::GetAchieve() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::GetDailyAchieve() {
+void GetDailyAchieve(const std::optional<wire::msg::in::GetDailyAchieve>& answer) {
   // The rows follow whatever the code; the achievements' answer that is asked for next raises
   // the flag, so a screen waiting for both lists is released when both are fresh.
-  const std::optional<wire::msg::in::GetDailyAchieve> answer =
-      decodeBody<wire::msg::in::GetDailyAchieve>();
-  setSuccess(answer && answer->code == 0);
+  SocketClient::getInstance()->isSuccess = (answer && answer->code == 0);
   if (answer) {
     std::vector<std::unique_ptr<DataHonor>>& list = GameGlobal::getInstance()->dailyTaskList;
     for (std::size_t i = 0; i < list.size() && i < answer->rows.size(); ++i) {
@@ -79,33 +77,31 @@ void CEncodeDecode::GetDailyAchieve() {
   SocketClient::getInstance()->getHonorData();
 }
 
-void CEncodeDecode::AchieveReward() {
+void AchieveReward(const std::optional<wire::msg::in::AchieveReward>&) {
   // The achievements asked for again raise the flag.
-  codeCheck<wire::msg::in::AchieveReward>();
   SocketClient::getInstance()->getHonorData();
 }
 
-void CEncodeDecode::DailyReward() {
-  codeCheck<wire::msg::in::DailyReward>();
+void DailyReward(const std::optional<wire::msg::in::DailyReward>&) {
   SocketClient::getInstance()->hasResponse = true;
 }
-void CEncodeDecode::GetActivity() {
+
+void GetActivity(const std::optional<wire::msg::in::GetActivity>& answer) {
   // A refused answer leaves the values of the last one.
-  if (const std::optional<wire::msg::in::GetActivity> answer =
-          codeCheck<wire::msg::in::GetActivity>()) {
+  if (answer) {
     std::vector<short>& values = GameGlobal::getInstance()->activityValues;
     values.assign(answer->values.begin(), answer->values.end());
   }
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::GetSingleActivity() {
-  codeCheck<wire::msg::in::GetSingleActivity>();
+void GetSingleActivity(const std::optional<wire::msg::in::GetSingleActivity>&) {
   SocketClient::getInstance()->hasResponse = true;
 }
-void CEncodeDecode::Recharge() {
+
+void Recharge(const std::optional<wire::msg::in::Recharge>& order) {
   // The amount was stored when the order was asked for.
-  if (const std::optional<wire::msg::in::Recharge> order = codeCheck<wire::msg::in::Recharge>()) {
+  if (order) {
     SDKinfo& sdkOrder = GameGlobal::getInstance()->sdkOrder;
     sdkOrder.callbackInfo = order->callbackInfo;
     sdkOrder.cpOrderId = order->orderId;
@@ -114,9 +110,8 @@ void CEncodeDecode::Recharge() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::RechargeFinish() {
-  if (const std::optional<wire::msg::in::RechargeFinish> credit =
-          codeCheck<wire::msg::in::RechargeFinish>()) {
+void RechargeFinish(const std::optional<wire::msg::in::RechargeFinish>& credit) {
+  if (credit) {
     GameGlobal* g = GameGlobal::getInstance();
     g->changeMoney(1, credit->diamonds);
     g->rechargeState = credit->rechargeState;
@@ -124,7 +119,28 @@ void CEncodeDecode::RechargeFinish() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::CDKEY() {
-  codeCheck<wire::msg::in::CDKEY>();
+void CDKEY(const std::optional<wire::msg::in::CDKEY>&) {
   SocketClient::getInstance()->hasResponse = true;
+}
+
+}  // namespace
+
+void addRewardHandlers(MessageTable& table) {
+  // The five chest answers share one layout.
+  for (const std::int32_t number :
+       {wire::msg::in::Treasure::kNumber, wire::msg::in::TreasureGetBox::kNumber,
+        wire::msg::in::TreasureOpenBox::kNumber, wire::msg::in::TreasureTimeUp::kNumber,
+        wire::msg::in::TreasureFinishBox::kNumber}) {
+    table.answer<wire::msg::ChestState>(number, getTreasure);
+  }
+  table.answer<wire::msg::in::DrawCard>(DrawCard);
+  table.answer<wire::msg::in::GetAchieve>(GetAchieve);
+  table.on<wire::msg::in::GetDailyAchieve>(GetDailyAchieve);
+  table.answer<wire::msg::in::AchieveReward>(AchieveReward);
+  table.answer<wire::msg::in::DailyReward>(DailyReward);
+  table.answer<wire::msg::in::GetActivity>(GetActivity);
+  table.answer<wire::msg::in::GetSingleActivity>(GetSingleActivity);
+  table.answer<wire::msg::in::Recharge>(Recharge);
+  table.answer<wire::msg::in::RechargeFinish>(RechargeFinish);
+  table.answer<wire::msg::in::CDKEY>(CDKEY);
 }

@@ -3,8 +3,9 @@
 #include <optional>
 
 #include "app/GameGlobal.h"
-#include "net/CEncodeDecode.h"
 #include "net/DeckPlaces.h"
+#include "net/Handlers.h"
+#include "net/MessageTable.h"
 #include "net/SocketClient.h"
 #include "wire/messages/Social.h"
 
@@ -23,10 +24,8 @@ bool settle(const std::optional<Answer>& answer) {
   return answer && answer->code == 0;
 }
 
-}  // namespace
-
-void CEncodeDecode::SocietyList() {
-  if (const std::optional<In::ClanList> list = decodeBody<In::ClanList>(); settle(list)) {
+void SocietyList(const std::optional<In::ClanList>& list) {
+  if (settle(list)) {
     std::vector<DataSociety>& guilds = global()->societyList;
     guilds.clear();
     for (const wire::msg::ClanEntry& entry : list->clans) {
@@ -45,8 +44,7 @@ void CEncodeDecode::SocietyList() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::SelfSociety() {
-  const std::optional<In::ClanState> state = decodeBody<In::ClanState>();
+void SelfSociety(const std::optional<In::ClanState>& state) {
   settle(state);
   if (state) {
     // The server's word on the player's guild, whatever became of the command.
@@ -81,8 +79,8 @@ void CEncodeDecode::SelfSociety() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::MunberCard() {
-  if (const std::optional<In::MemberCard> card = decodeBody<In::MemberCard>(); settle(card)) {
+void MunberCard(const std::optional<In::MemberCard>& card) {
+  if (settle(card)) {
     for (const std::unique_ptr<DataUser>& member : global()->selfSociety->members) {
       if (member && member->getUserID() == card->userId) {
         member->groups = groupsAt(card->groups);
@@ -91,4 +89,12 @@ void CEncodeDecode::MunberCard() {
     }
   }
   SocketClient::getInstance()->hasResponse = true;
+}
+
+}  // namespace
+
+void addSocialGuildHandlers(MessageTable& table) {
+  table.on<In::ClanList>(SocietyList);
+  table.on<In::ClanState>(SelfSociety);
+  table.on<In::MemberCard>(MunberCard);
 }

@@ -7,9 +7,11 @@
 
 #include "app/GameConstants.h"
 #include "app/GameGlobal.h"
-#include "net/CEncodeDecode.h"
 #include "net/DeckPlaces.h"
+#include "net/Handlers.h"
+#include "net/MessageTable.h"
 #include "net/SocketClient.h"
+#include "wire/TimeText.h"
 #include "wire/messages/Social.h"
 
 namespace {
@@ -59,16 +61,14 @@ void setAttachment(DataMail& mail, const wire::msg::MailAttachment& attachment) 
   }
 }
 
-}  // namespace
-
-void CEncodeDecode::GetMail() {
-  if (const std::optional<In::GetMail> answer = codeCheck<In::GetMail>()) {
+void GetMail(const std::optional<In::GetMail>& answer) {
+  if (answer) {
     std::vector<std::unique_ptr<DataMail>> mails;
     for (const wire::msg::MailEntry& entry : answer->mails) {
       auto mail = std::make_unique<DataMail>();
       mail->setMailID(entry.mailId);
       mail->setMailName(entry.title);
-      mail->setMailDate(timeToString(entry.time));
+      mail->setMailDate(wire::timeToString(entry.time));
       mail->setMailRead(entry.wasRead != 0);
       mails.push_back(std::move(mail));
     }
@@ -77,8 +77,8 @@ void CEncodeDecode::GetMail() {
   client()->hasResponse = true;
 }
 
-void CEncodeDecode::GetMailInfo() {
-  if (const std::optional<In::GetMailInfo> answer = codeCheck<In::GetMailInfo>()) {
+void GetMailInfo(const std::optional<In::GetMailInfo>& answer) {
+  if (answer) {
     std::vector<std::unique_ptr<DataMail>>& mails = global()->mailList;
     auto found = std::find_if(mails.begin(), mails.end(), [&](const auto& mail) {
       return mail->getMailID() == answer->mailId;
@@ -96,27 +96,23 @@ void CEncodeDecode::GetMailInfo() {
   client()->hasResponse = true;
 }
 
-void CEncodeDecode::GetMailGift() {
-  codeCheck<In::GetMailGift>();
-  client()->hasResponse = true;
-}
+void GetMailGift(const std::optional<In::GetMailGift>&) { client()->hasResponse = true; }
 
-void CEncodeDecode::FindFriend() {
+void FindFriend(const std::optional<In::FindFriend>& found) {
   GameGlobal* g = GameGlobal::getInstance();
   g->findList.clear();
-  if (const std::optional<In::FindFriend> found = codeCheck<In::FindFriend>()) {
+  if (found) {
     g->findList.push_back(playerOf(found->userId, found->exp, found->cups, found->name));
   }
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::AddFriend() {
+void AddFriend(const std::optional<In::AddFriend>&) {
   // Nobody waits for it: the screen said the request went out when it sent it.
-  decodeBody<In::AddFriend>();
 }
 
-void CEncodeDecode::LoadFriend() {
-  if (const std::optional<In::LoadFriend> lists = codeCheck<In::LoadFriend>()) {
+void LoadFriend(const std::optional<In::LoadFriend>& lists) {
+  if (lists) {
     GameGlobal* g = GameGlobal::getInstance();
     std::vector<std::unique_ptr<DataUser>>& list =
         lists->isFriendList() ? g->friendList : g->waitingList;
@@ -131,13 +127,12 @@ void CEncodeDecode::LoadFriend() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::NewFriendPush() {
-  if (decodeBody<In::NewFriendPush>()) GameGlobal::getInstance()->friendDot = true;
+void NewFriendPush(const std::optional<In::NewFriendPush>& answer) {
+  if (answer) GameGlobal::getInstance()->friendDot = true;
 }
 
-void CEncodeDecode::RecvGold() {
-  const std::optional<In::RecvGold> gold = decodeBody<In::RecvGold>();
-  setSuccess(gold && gold->code == 0);
+void RecvGold(const std::optional<In::RecvGold>& gold) {
+  SocketClient::getInstance()->isSuccess = (gold && gold->code == 0);
   if (gold && gold->code == kNotFriendsCode) {
     GameGlobal::getInstance()->PopUpText(kNotFriendsFontSize,
                                          eng::Vec2(game::kCentreX, game::kCentreY),
@@ -146,14 +141,13 @@ void CEncodeDecode::RecvGold() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::DeleteFriend() {
+void DeleteFriend(const std::optional<In::DeleteFriend>&) {
   // The screen took the friend off its list when it asked.
-  codeCheck<In::DeleteFriend>();
 }
 
-void CEncodeDecode::FriendPacket() {
+void FriendPacket(const std::optional<In::FriendPacket>& deck) {
   // The code is not looked at: the deck is what counts.
-  if (const std::optional<In::FriendPacket> deck = decodeBody<In::FriendPacket>()) {
+  if (deck) {
     GameGlobal* g = GameGlobal::getInstance();
     auto known = std::find_if(g->friendList.begin(), g->friendList.end(),
                               [&](const auto& user) { return user->getUserID() == deck->userId; });
@@ -163,9 +157,8 @@ void CEncodeDecode::FriendPacket() {
   SocketClient::getInstance()->hasResponse = true;
 }
 
-void CEncodeDecode::GetReplay() {
+void GetReplay(const std::optional<In::GetReplay>& answer) {
   // A bare result: a refused list keeps the records of the last one.
-  const std::optional<In::GetReplay> answer = decodeBody<In::GetReplay>();
   if (answer && answer->code == 0) {
     const DataUser& self = *global()->selfUser;
     std::vector<DataReplay> replays;
@@ -174,7 +167,7 @@ void CEncodeDecode::GetReplay() {
       replay.setReplayID(entry.replayId);
       replay.setResult(entry.result);
       replay.setGroudCount(entry.groundCount);
-      replay.setTimeDate(timeToString(entry.time));
+      replay.setTimeDate(wire::timeToString(entry.time));
       replay.setLeftUID(self.getUserID());
       replay.setLeftName(self.getUserName());
       replay.setLeftCup(entry.cups);
@@ -190,16 +183,15 @@ void CEncodeDecode::GetReplay() {
   client()->hasResponse = true;
 }
 
-void CEncodeDecode::SingleReplay() {
-  if (const std::optional<In::SingleReplay> answer = codeCheck<In::SingleReplay>()) {
+void SingleReplay(const std::optional<In::SingleReplay>& answer) {
+  if (answer) {
     global()->currentReplay.rightSlates = slatesAt(answer->slates);
   }
   client()->hasResponse = true;
 }
 
-void CEncodeDecode::getRanking() {
+void getRanking(const std::optional<In::GetRanking>& answer) {
   // A bare result: a refused page keeps the rows on screen.
-  const std::optional<In::GetRanking> answer = decodeBody<In::GetRanking>();
   if (answer && answer->code == 0) {
     GameGlobal* g = global();
     g->selfRank.setRank(answer->ownRank);
@@ -217,4 +209,22 @@ void CEncodeDecode::getRanking() {
     g->rankList = std::move(rows);
   }
   client()->hasResponse = true;
+}
+
+}  // namespace
+
+void addSocialHandlers(MessageTable& table) {
+  table.answer<In::GetMail>(GetMail);
+  table.answer<In::GetMailInfo>(GetMailInfo);
+  table.answer<In::GetMailGift>(GetMailGift);
+  table.answer<In::FindFriend>(FindFriend);
+  table.on<In::AddFriend>(AddFriend);
+  table.answer<In::LoadFriend>(LoadFriend);
+  table.on<In::NewFriendPush>(NewFriendPush);
+  table.on<In::RecvGold>(RecvGold);
+  table.answer<In::DeleteFriend>(DeleteFriend);
+  table.on<In::FriendPacket>(FriendPacket);
+  table.on<In::GetReplay>(GetReplay);
+  table.answer<In::SingleReplay>(SingleReplay);
+  table.on<In::GetRanking>(getRanking);
 }

@@ -310,6 +310,11 @@ SocketClient::Write SocketClient::writePacket(const unsigned char* bytes, std::s
 }
 
 void SocketClient::sendMessageToServer(CEncodeDecode* packet) {
+  lastRequest_ = packet->messageNumber();
+  if (const std::int32_t answer = hasResponse.inHand(); answer != 0) {
+    followUps_.push_back({++followUpSeq_, answer, lastRequest_});
+    if (followUps_.size() > kKeptFollowUps) followUps_.erase(followUps_.begin());
+  }
   packet->CountPacketHead();
   const auto size = static_cast<std::size_t>(packet->len);
   if (packet->buildFailed()) {
@@ -324,6 +329,14 @@ void SocketClient::sendMessageToServer(CEncodeDecode* packet) {
     }
   }
   delete packet;
+}
+
+std::vector<SocketClient::FollowUp> SocketClient::followUpsAfter(std::uint64_t seq) const {
+  std::vector<FollowUp> after;
+  for (const FollowUp& f : followUps_) {
+    if (f.seq > seq) after.push_back(f);
+  }
+  return after;
 }
 
 void SocketClient::sendMessageToServer(std::string text, int length) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "net/PacketInbox.h"
+#include "net/ResponseFlag.h"
 #include "net/SocketBase.h"
 #include "net/StreamReceiver.h"
 #include "wire/Limits.h"
@@ -188,7 +189,20 @@ class SocketClient : public SocketBase {
   // The last status code read was 0.
   bool isSuccess = false;
   // Raised by a handler when an answer a screen may wait for was processed.
-  bool hasResponse = false;
+  ResponseFlag hasResponse;
+
+  // The number of the last request sent (0 before the first).
+  std::int32_t lastRequest() const { return lastRequest_; }
+  // A request sent while the handler of an answer ran: the conversation goes on, and what
+  // waited for that answer now waits for the request's answers too. Numbered in sending order.
+  struct FollowUp {
+    std::uint64_t seq = 0;
+    std::int32_t answer = 0;
+    std::int32_t request = 0;
+  };
+  // The follow-ups numbered after seq (the last few are kept); followUpSeq() is the latest.
+  std::vector<FollowUp> followUpsAfter(std::uint64_t seq) const;
+  std::uint64_t followUpSeq() const { return followUpSeq_; }
 
  private:
   struct Connection;
@@ -225,6 +239,10 @@ class SocketClient : public SocketBase {
   std::array<unsigned char, wire::kMaxPacketSize> unsent_{};
   std::size_t unsentSize_ = 0;
   int frameHook_ = 0;
+  std::int32_t lastRequest_ = 0;
+  std::vector<FollowUp> followUps_;  // the last kKeptFollowUps
+  std::uint64_t followUpSeq_ = 0;
+  static constexpr std::size_t kKeptFollowUps = 32;
   struct Worker {
     std::thread thread;
     std::shared_ptr<Connection> connection;

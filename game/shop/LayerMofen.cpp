@@ -9,7 +9,7 @@
 #include "eng/ParticleSystem.h"
 #include "menus/MenuKit.h"
 #include "net/SocketClient.h"
-#include "screens/LayerLoad.h"
+#include "ui/LayerLoad.h"
 
 namespace {
 

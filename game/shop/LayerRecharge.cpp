@@ -6,9 +6,11 @@
 #include "eng/Sprite.h"
 #include "eng/ui/RadioButtonGroup.h"
 #include "menus/MenuKit.h"
+#include "net/SocketClient.h"
 #include "shop/LayerChong.h"
 #include "shop/LayerGiftbag.h"
 #include "shop/LayerMofen.h"
+#include "shop/ShopPayment.h"
 
 namespace {
 
@@ -31,6 +33,19 @@ eng::Node* createPage(int tab) {
       return nullptr;
   }
 }
+
+// The shop page of pageTag on the running scene, or null.
+template <class Page>
+Page* openPage(int pageTag) {
+  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  eng::Node* shop = scene ? scene->getChildByTag(LayerRecharge::kShopTag) : nullptr;
+  return shop ? dynamic_cast<Page*>(shop->getChildByTag(pageTag)) : nullptr;
+}
+
+constexpr int kWaitingZ = 100;
+// Entries of the text table.
+constexpr int kRecharged = 53;
+constexpr int kBuyFailed = 51;
 
 }  // namespace
 
@@ -119,4 +134,33 @@ void LayerRecharge::onExit() {
 void LayerRecharge::dropListener() {
   if (mofenListener_) events()->removeEventListener(mofenListener_.get());
   mofenListener_.reset();
+}
+
+void LayerRecharge::afterVerify() {
+  GameGlobal* g = GameGlobal::getInstance();
+  // Not paid (cancelled on the pay screen) or not confirmed: nothing changes on screen.
+  if (g->rechargeState != 1) return;
+  if (g->pendingPurchase == ShopPayment::kTier) {
+    const int tier = ShopPayment::tierOfAmount(g->sdkOrder.amount);
+    LayerChong* page = openPage<LayerChong>(kChongTag);
+    const size_t entry = static_cast<size_t>(5 + tier);
+    if (page && tier > 0 && entry < g->giftValues.size() && g->giftValues[entry] == 0) {
+      page->hideBadge(tier);
+    }
+    MenuKit::popUp(MenuKit::text(kRecharged));
+    return;
+  }
+  if (g->pendingPurchase != ShopPayment::kMonthlyCard) return;
+  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  if (!scene) return;
+  SocketClient::getInstance()->GiftBag(1);
+  MenuKit::waitThen(scene, kWaitingZ, [] {
+    if (!SocketClient::getInstance()->isSuccess) {
+      MenuKit::popUp(MenuKit::text(kBuyFailed));
+      return;
+    }
+    if (LayerGiftbag* page = openPage<LayerGiftbag>(kGiftbagTag)) {
+      page->cardActivated();
+    }
+  });
 }

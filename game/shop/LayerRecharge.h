@@ -34,6 +34,11 @@ class LayerRecharge : public eng::Layer {
   // The page of tab 1 … 3, null before its first showing.
   eng::Node* getPage(int tab) const;
 
+  // Once the server has answered a payment's confirmation (ScreenFactories::rechargeVerified):
+  // a paid tier's first-purchase badge goes on the recharge page, a paid monthly card is
+  // activated on the gift bag page.
+  static void afterVerify();
+
  private:
   void dropListener();
 

@@ -3,28 +3,16 @@
 #include <cstdio>
 
 #include "app/GameGlobal.h"
-#include "eng/Director.h"
 #include "eng/Log.h"
 #include "menus/MenuKit.h"
 #include "net/SocketClient.h"
 #include "platform/CUCGameSDK.h"
-#include "shop/LayerChong.h"
-#include "shop/LayerGiftbag.h"
-#include "shop/LayerRecharge.h"
 
 namespace {
 
 constexpr int kWaitingZ = 100;
 // Entries of the text table.
-constexpr int kRecharged = 53;
 constexpr int kBuyFailed = 51;
-
-template <class Page>
-Page* openPage(int pageTag) {
-  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-  eng::Node* shop = scene ? scene->getChildByTag(LayerRecharge::kShopTag) : nullptr;
-  return shop ? dynamic_cast<Page*>(shop->getChildByTag(pageTag)) : nullptr;
-}
 
 }  // namespace
 
@@ -60,33 +48,4 @@ int ShopPayment::tierOfAmount(const std::string& amount) {
     if (amount == text) return static_cast<int>(i) + 1;
   }
   return 0;
-}
-
-void ShopPayment::afterVerify() {
-  GameGlobal* g = GameGlobal::getInstance();
-  // Not paid (cancelled on the pay screen) or not confirmed: nothing changes on screen.
-  if (g->rechargeState != 1) return;
-  if (g->pendingPurchase == kTier) {
-    const int tier = tierOfAmount(g->sdkOrder.amount);
-    LayerChong* page = openPage<LayerChong>(LayerRecharge::kChongTag);
-    const size_t entry = static_cast<size_t>(5 + tier);
-    if (page && tier > 0 && entry < g->giftValues.size() && g->giftValues[entry] == 0) {
-      page->hideBadge(tier);
-    }
-    MenuKit::popUp(MenuKit::text(kRecharged));
-    return;
-  }
-  if (g->pendingPurchase != kMonthlyCard) return;
-  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-  if (!scene) return;
-  SocketClient::getInstance()->GiftBag(1);
-  MenuKit::waitThen(scene, kWaitingZ, [] {
-    if (!SocketClient::getInstance()->isSuccess) {
-      MenuKit::popUp(MenuKit::text(kBuyFailed));
-      return;
-    }
-    if (LayerGiftbag* page = openPage<LayerGiftbag>(LayerRecharge::kGiftbagTag)) {
-      page->cardActivated();
-    }
-  });
 }

@@ -1,7 +1,7 @@
 // The shop's payments through the platform: a recharge tier or the monthly card asks the
 // server for a signed order, hands it to the SDK's pay screen and, once the player has left
-// that screen and the server has said whether the order was paid (GameGlobal::RechargeVerfy),
-// shows the outcome: a tier's first-purchase badge goes, or the monthly card is activated.
+// that screen the server is asked whether the order was paid (GameGlobal::RechargeVerfy); the
+// shop shows the outcome (LayerRecharge::afterVerify).
 #pragma once
 
 #include <array>
@@ -22,8 +22,6 @@ class ShopPayment {
   static void start(eng::Node* owner, int yuan, int purchase);
   // The SDK's pay screen for the order in GameGlobal::sdkOrder; whether the SDK was there.
   static bool pay();
-  // Runs once the server has answered the confirmation (ScreenFactories::rechargeVerified).
-  static void afterVerify();
   // The tier 1 … 6 of an amount as the order carries it ("30.00"); 0 for any other text.
   static int tierOfAmount(const std::string& amount);
 };

@@ -9,7 +9,6 @@
 #include "eng/ui/ScrollView.h"
 #include "menus/MenuKit.h"
 #include "net/SocketClient.h"
-#include "social/ItemMail.h"
 #include "social/SocialKit.h"
 
 namespace {
@@ -37,7 +36,7 @@ ItemEmail* ItemEmail::createEmail(DataMail* mail) {
   return open;
 }
 
-std::string ItemEmail::checkSpace(const std::string& text) { return ItemMail::checkSpace(text); }
+std::string ItemEmail::checkSpace(const std::string& text) { return SocialKit::checkSpace(text); }
 
 bool ItemEmail::initEmail(DataMail* mail) {
   if (!Layer::init()) return false;

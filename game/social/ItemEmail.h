@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "app/DataMail.h"
 #include "eng/Scene.h"
 #include "eng/Types.h"
 #include "eng/ui/Button.h"
-#include "social/DataMail.h"
 
 class ItemEmail : public eng::Layer {
  public:

@@ -14,7 +14,6 @@
 #include "menus/MenuKit.h"
 #include "net/SocketClient.h"
 #include "social/GroupFriend.h"
-#include "social/LayerFriend.h"
 
 namespace {
 
@@ -296,12 +295,9 @@ void ItemFriend::confirmReleased() {
 }
 
 void ItemFriend::reloadScreen(FRIENDTYPE type) {
-  // Row, the scroll view's container, the scroll view, the screen.
-  eng::Node* container = getParent();
-  eng::Node* view = container ? container->getParent() : nullptr;
-  auto* screen = dynamic_cast<LayerFriend*>(view ? view->getParent() : nullptr);
-  if (!screen) return;
+  if (!onReload) return;
   // The rebuild removes this row: nothing of it is used after.
   eng::RefPtr<eng::Node> keep(this);
-  screen->reloadScroll(LayerFriend::usersOf(type), type);
+  const std::function<void(FRIENDTYPE)> reload = onReload;
+  reload(type);
 }

@@ -5,6 +5,7 @@
 // each time, so a list replaced meanwhile never leaves it holding a dead record.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ class ItemFriend : public eng::Sprite {
   eng::ui::Button* getCancelButton() const { return cancelButton_; }
   std::string getTypeName() const override { return "ItemFriend"; }
 
+  // Rebuilds the rows of the screen the row is on from the list of a type: the screen that
+  // made the row sets it (the row itself may go in the rebuild).
+  std::function<void(FRIENDTYPE type)> onReload;
+
  private:
   bool initNameFrame(const DataUser& user);
   bool initFriendButtons();
@@ -68,7 +73,7 @@ class ItemFriend : public eng::Sprite {
   // The normal row, or the remove confirmation instead of it.
   void showConfirmation(bool shown);
   void confirmReleased();
-  // Rebuilds the rows of the screen this row is on from friendList or waitingList.
+  // Rebuilds the rows of the screen this row is on from friendList or waitingList (onReload).
   void reloadScreen(FRIENDTYPE type);
 
   int userId_ = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <string_view>
 
 #include "app/GameGlobal.h"
 #include "eng/Director.h"
@@ -15,7 +14,6 @@
 namespace {
 
 const eng::Color3B kTextColour{39, 23, 8};
-constexpr const char* kSpaceMarker = "#*#";
 constexpr int kWaitingZ = 30;
 constexpr int kOpenMailZ = 10;
 
@@ -38,17 +36,7 @@ ItemMail* ItemMail::createMail(DataMail* mail) {
   return row;
 }
 
-std::string ItemMail::checkSpace(const std::string& text) {
-  const std::string_view marker = kSpaceMarker;
-  std::string shown;
-  shown.reserve(text.size());
-  size_t from = 0;
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, from)) {
-    shown.append(text, from, at - from).push_back(' ');
-    from = at + marker.size();
-  }
-  return shown.append(text, from);
-}
+std::string ItemMail::checkSpace(const std::string& text) { return SocialKit::checkSpace(text); }
 
 bool ItemMail::initMail(DataMail* mail) {
   if (!initWithSpriteFrame(

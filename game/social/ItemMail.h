@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "app/DataMail.h"
 #include "eng/Event.h"
 #include "eng/Sprite.h"
-#include "social/DataMail.h"
 
 class ItemMail : public eng::Sprite {
  public:

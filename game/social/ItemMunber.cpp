@@ -8,7 +8,6 @@
 #include "menus/MenuKit.h"
 #include "menus/MenuScreens.h"
 #include "net/SocketClient.h"
-#include "social/LayerSociety.h"
 #include "social/MunberJob.h"
 #include "social/SocietyKit.h"
 
@@ -84,13 +83,6 @@ bool ItemMunber::initMunber(const DataUser& member) {
   return true;
 }
 
-LayerSociety* ItemMunber::page() const {
-  for (eng::Node* n = getParent(); n; n = n->getParent()) {
-    if (auto* society = dynamic_cast<LayerSociety*>(n)) return society;
-  }
-  return nullptr;
-}
-
 void ItemMunber::lookPressed() {
   DataUser* self = GameGlobal::getInstance()->selfUser.get();
   if (member_.getUserID() == self->getUserID()) {
@@ -116,8 +108,7 @@ void ItemMunber::expelPressed() {
   const int userId = member_.getUserID();
   SocketClient::getInstance()->societyExit(userId);
   // The answer replaces the member list with the server's; the page rebuilds its rows.
-  eng::RefPtr<LayerSociety> onPage(page());
-  MenuKit::waitThen(this, SocietyKit::kWaitingZ, [onPage, userId] {
+  MenuKit::waitThen(this, SocietyKit::kWaitingZ, [userId] {
     auto& members = GameGlobal::getInstance()->selfSociety->members;
     std::erase_if(members, [userId](const std::unique_ptr<DataUser>& m) {
       return m && m->getUserID() == userId;
@@ -125,7 +116,8 @@ void ItemMunber::expelPressed() {
     if (!SocketClient::getInstance()->isSuccess) {
       SocietyKit::showRefusal();
     }
-    if (onPage) onPage->loadItem();
+    eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        SocietyKit::kMembersChanged);
   });
 }
 

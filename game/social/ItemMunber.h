@@ -7,8 +7,6 @@
 #include "eng/Sprite.h"
 #include "eng/ui/Button.h"
 
-class LayerSociety;
-
 class ItemMunber : public eng::Sprite {
  public:
   // Null when the row's art is missing.
@@ -29,9 +27,6 @@ class ItemMunber : public eng::Sprite {
   std::string getTypeName() const override { return "ItemMunber"; }
 
  private:
-  // The guild page this row is on, or null.
-  LayerSociety* page() const;
-
   DataUser member_;
   // Children.
   eng::ui::Button* lookButton_ = nullptr;

@@ -177,6 +177,8 @@ void LayerFriend::reloadScroll(const std::vector<DataUser*>& users, FRIENDTYPE t
   for (int i = 0; i < n; ++i) {
     ItemFriend* row = ItemFriend::createFriendWithType(users[static_cast<size_t>(i)], type);
     if (!row) continue;
+    // Rows live inside this screen's list, so the screen outlives them.
+    row->onReload = [this](FRIENDTYPE list) { reloadScroll(usersOf(list), list); };
     const float rowHeight = row->getContentSize().height;
     row->setPosition(kScrollSize.width / 2 + kRowX,
                      top - kListMargin - rowHeight / 2 - static_cast<float>(i) * kRowHeight);

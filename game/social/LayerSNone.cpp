@@ -5,7 +5,6 @@
 #include "menus/MenuKit.h"
 #include "net/SocketClient.h"
 #include "social/LayerSCreate.h"
-#include "social/LayerSociety.h"
 #include "social/SocietyKit.h"
 
 bool LayerSNone::init() {

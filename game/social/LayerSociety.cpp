@@ -5,7 +5,6 @@
 #include "eng/Director.h"
 #include "menus/MenuKit.h"
 #include "net/SocketClient.h"
-#include "social/LayerSNone.h"
 #include "social/LayerSSet.h"
 #include "social/SocietyKit.h"
 
@@ -88,11 +87,13 @@ void LayerSociety::onEnter() {
       "BoardChange", [this](eng::EventCustom*) { boardLabel_->setString(society().getSBoard()); });
   nameListener_ =
       events->addCustomEventListener("NameChange", [this](eng::EventCustom*) { showName(); });
+  membersListener_ = events->addCustomEventListener(SocietyKit::kMembersChanged,
+                                                    [this](eng::EventCustom*) { loadItem(); });
 }
 
 void LayerSociety::onExit() {
   eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
-  for (eng::EventListenerCustom** l : {&boardListener_, &nameListener_}) {
+  for (eng::EventListenerCustom** l : {&boardListener_, &nameListener_, &membersListener_}) {
     if (*l) events->removeEventListener(*l);
     *l = nullptr;
   }
@@ -169,6 +170,7 @@ void LayerSociety::exitAnswered(int societyId, bool last) {
 
 void LayerSociety::showList() {
   SocketClient::getInstance()->societyList();
-  MenuKit::waitThen(this, SocietyKit::kWaitingZ,
-                    [this] { SocietyKit::replace(this, LayerSNone::create()); });
+  MenuKit::waitThen(this, SocietyKit::kWaitingZ, [this] {
+    SocietyKit::replace(this, SocietyKit::open(SocietyKit::guildList(), "LayerSNone"));
+  });
 }

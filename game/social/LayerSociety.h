@@ -57,4 +57,5 @@ class LayerSociety : public eng::Layer {
   eng::ui::Button* leaveButton_ = nullptr;
   eng::EventListenerCustom* boardListener_ = nullptr;
   eng::EventListenerCustom* nameListener_ = nullptr;
+  eng::EventListenerCustom* membersListener_ = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "eng/Sprite.h"
 #include "menus/MenuKit.h"
 #include "net/SocketClient.h"
-#include "social/LayerSociety.h"
 #include "social/SocietyKit.h"
 
 MunberJob* MunberJob::createJob(DataUser* member) {
@@ -74,14 +73,11 @@ void MunberJob::addLoad(DataUser* member, int job) {
     if (m && m->getUserID() == userId) m->setSocietyJob(job);
   }
   eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-  eng::RefPtr<LayerSociety> onPage(
-      scene ? dynamic_cast<LayerSociety*>(eng::query::findFirst(
-                  scene, [](const eng::Node* n) { return n->getTypeName() == "LayerSociety"; }))
-            : nullptr);
-  MenuKit::waitThen(scene, SocietyKit::kWaitingZ, [onPage] {
+  MenuKit::waitThen(scene, SocietyKit::kWaitingZ, [] {
     if (!SocketClient::getInstance()->isSuccess) {
       SocietyKit::showRefusal();
     }
-    if (onPage) onPage->loadItem();
+    eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        SocietyKit::kMembersChanged);
   });
 }

@@ -1,6 +1,8 @@
 #include "social/SocialKit.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "app/GameConstants.h"
 #include "app/MySound.h"
@@ -109,6 +111,18 @@ eng::ui::ScrollView* SocialKit::listView(const eng::Size& view, const eng::Vec2&
   list->setSwallowTouches(true);
   list->setInnerContainerSize(eng::Size(view.width, innerHeight));
   return list;
+}
+
+std::string SocialKit::checkSpace(const std::string& text) {
+  const std::string_view marker = "#*#";
+  std::string shown;
+  shown.reserve(text.size());
+  size_t from = 0;
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, from)) {
+    shown.append(text, from, at - from).push_back(' ');
+    from = at + marker.size();
+  }
+  return shown.append(text, from);
 }
 
 eng::Label* SocialKit::text(const std::string& words, const eng::Color3B& color, float size) {

@@ -48,6 +48,8 @@ class SocialKit {
   static eng::ui::ScrollView* listView(const eng::Size& view, const eng::Vec2& at,
                                        float innerHeight);
 
+  // A mail's text as shown: every "#*#" in it stands for one space.
+  static std::string checkSpace(const std::string& text);
   // A label in the game's font, size 50 unless told.
   static eng::Label* text(const std::string& text, const eng::Color3B& color = eng::Color3B::WHITE,
                           float size = 50);

@@ -7,8 +7,6 @@
 #include "eng/Event.h"
 #include "eng/Log.h"
 #include "menus/MenuKit.h"
-#include "social/LayerSNone.h"
-#include "social/LayerSociety.h"
 #include "wire/messages/Social.h"
 
 namespace {
@@ -106,7 +104,7 @@ void SocietyKit::openPageOrRefuse(eng::Node* screen) {
     showRefusal();
     return;
   }
-  replace(screen, LayerSociety::create());
+  replace(screen, open(guildPage(), "LayerSociety"));
 }
 
 void SocietyKit::showRefusal() {
@@ -117,8 +115,26 @@ void SocietyKit::showRefusal() {
 }
 
 eng::Node* SocietyKit::playerScreen() {
-  if (GameGlobal::getInstance()->selfUser->getSocietyID() != 0) return LayerSociety::create();
-  return LayerSNone::create();
+  if (GameGlobal::getInstance()->selfUser->getSocietyID() != 0) {
+    return open(guildPage(), "LayerSociety");
+  }
+  return open(guildList(), "LayerSNone");
+}
+
+SocietyKit::Screen& SocietyKit::guildPage() {
+  static Screen slot;
+  return slot;
+}
+
+SocietyKit::Screen& SocietyKit::guildList() {
+  static Screen slot;
+  return slot;
+}
+
+eng::Node* SocietyKit::open(const Screen& slot, const char* name) {
+  eng::Node* screen = slot ? slot() : nullptr;
+  if (!screen) eng::log("%s is not part of this build or could not be built", name);
+  return screen;
 }
 
 std::string SocietyKit::refusalText(int code) {

@@ -56,6 +56,16 @@ class SocietyKit {
   static void showRefusal();
   // The guild page for a player in a guild (selfUser's guild id not 0), else the guild list.
   static eng::Node* playerScreen();
+  // The two guild screens, which open each other: the page of the player's guild
+  // (LayerSociety::create) and the guild list (LayerSNone::create). Filled at launch; an empty
+  // slot opens nothing (logged).
+  using Screen = std::function<eng::Node*()>;
+  static Screen& guildPage();
+  static Screen& guildList();
+  // The screen of a slot, or null (logged) when it is empty or could not be built.
+  static eng::Node* open(const Screen& slot, const char* name);
+  // The event the guild page rebuilds its member rows on, after a command changed them.
+  static constexpr const char* kMembersChanged = "MembersChange";
   // What the player reads when a guild command was refused with `code` ("" for 0).
   static std::string refusalText(int code);
 };

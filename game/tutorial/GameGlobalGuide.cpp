@@ -3,16 +3,10 @@
 #include <vector>
 
 #include "app/GameGlobal.h"
+#include "app/RulesBridge.h"
 #include "battle/ItemBlock.h"
-#include "battle/RulesBridge.h"
 #include "eng/Log.h"
-
-namespace {
-
-// battlePhase once a move is on the model, for the scene to show.
-constexpr int kPhaseMoveArrived = 6;
-
-}  // namespace
+#include "model/BattleSession.h"
 
 void GameGlobal::setBlockState(rules::Cell cell, rules::BlockState state) {
   if (!battle_) {
@@ -41,7 +35,7 @@ bool GameGlobal::receiveOwnClaims(int slateId, rules::Cell anchor,
   lastMove.setSlateRow(anchor.row);
   lastMove.setSlateColumn(anchor.column);
   claimPositions = battle::toPositions(claims);
-  battlePhase = kPhaseMoveArrived;
+  battlePhase = BattlePhase::kMoveArrived;
   countsDirty = true;
   return true;
 }

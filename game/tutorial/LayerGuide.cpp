@@ -14,9 +14,9 @@
 #include "eng/Log.h"
 #include "eng/SceneQuery.h"
 #include "menus/LayerMenuUI.h"
+#include "menus/SceneMenu.h"
 #include "net/SocketClient.h"
-#include "screens/LayerLoad.h"
-#include "screens/SceneMenu.h"
+#include "ui/LayerLoad.h"
 
 namespace {
 
@@ -33,10 +33,6 @@ constexpr int kDimZ = 0;
 constexpr int kShowZ = 99;
 constexpr int kPointerZ = 100;
 constexpr int kSkipZ = 101;
-// battlePhase values the battle scene acts on.
-constexpr int kPhaseMove = 6;
-constexpr int kPhaseTurnStarts = 7;
-constexpr int kPhaseResults = 10;
 // The deck book's category buttons stand on one row from x 118 at y 1660; the finger points
 // at them from below.
 constexpr float kCategoryRowX = 118;
@@ -593,7 +589,7 @@ void LayerGuide::opponentLays(int slateId, rules::Cell anchor, std::vector<rules
   move.claims = std::move(claims);
   // The opponent's scripted move is drawn like the bot's.
   g->receiveBotMove(*card, move);
-  g->battlePhase = kPhaseMove;
+  g->battlePhase = BattlePhase::kMoveArrived;
   SocketClient::getInstance()->hasResponse = true;
 }
 
@@ -601,7 +597,7 @@ void LayerGuide::turnStarts(int camp, int power) {
   GameGlobal* g = GameGlobal::getInstance();
   g->GroundPower(power);
   if (g->currentCamp != camp) g->beginTurn(camp);
-  g->battlePhase = kPhaseTurnStarts;
+  g->battlePhase = BattlePhase::kTurnStarts;
   SocketClient::getInstance()->hasResponse = true;
 }
 
@@ -668,7 +664,7 @@ void LayerGuide::fakeWin() {
   g->battleResult.setExp(0);
   g->battleResult.setGolds(0);
   g->battleResult.setResult("win");
-  g->battlePhase = kPhaseResults;
+  g->battlePhase = BattlePhase::kResults;
   SocketClient::getInstance()->hasResponse = true;
 }
 

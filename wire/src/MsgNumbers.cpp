@@ -116,4 +116,28 @@ bool isIncoming(std::int32_t number) {
   return false;
 }
 
+std::vector<std::int32_t> answersOf(std::int32_t request) {
+  switch (request) {
+    case out::kSendToken:
+      return {in::kTokenLogin, in::kCardPacket};
+    case out::kCommitNickName:
+      return {in::kNewPlayer, in::kCardPacket};
+    case out::kTextCommand:
+      return {in::kClanList, in::kClanState, in::kMemberCard};
+    case out::kCancelBattle:
+      return {in::kCancelSearching, in::kSearching};
+    case out::kSendBattle:
+    case out::kTurnOver:
+    case out::kRecovery:
+    case out::kAcceptFriend:
+    case out::kBotCardPacket:
+    case out::kGuide:
+      return {};
+    default:
+      break;
+  }
+  if (!isOutgoing(request) || !isIncoming(request + 1)) return {};
+  return {request + 1};
+}
+
 }  // namespace wire::msg

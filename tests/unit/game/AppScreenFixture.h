@@ -20,7 +20,7 @@
 #include "eng/SpriteFrame.h"
 #include "eng/Texture.h"
 #include "net/SocketClient.h"
-#include "screens/ScreenFactories.h"
+#include "ui/ScreenFactories.h"
 
 class AppScreenFixture : public testing::Test {
  protected:

@@ -15,7 +15,7 @@
 #include "app/GameGlobal.h"
 #include "battle/ItemBlock.h"
 #include "battle/ItemSlate.h"
-#include "battle/MoveWire.h"
+#include "battlewire/MoveWire.h"
 #include "eng/ArmatureDataManager.h"
 #include "eng/AudioEngine.h"
 #include "eng/Director.h"
@@ -146,9 +146,9 @@ class BattleFixture : public AppScreenFixture {
     GameGlobal* g = global();
     wire::msg::in::Battle message;
     message.moverId = g->oppoUser.getUserID();
-    message.move =
-        battle::toSendBattle(rules::Move{data.getSlateID(), {row, column}, std::move(claims), {}},
-                             g->selfUser->getUserID());
+    message.move = battlewire::toSendBattle(
+        rules::Move{data.getSlateID(), {row, column}, std::move(claims), {}},
+        g->selfUser->getUserID());
     g->beginTurn(CAMP_OPPO);
     const std::optional<BattleSession::Change> change = g->receiveBattle(message);
     g->beginTurn(CAMP_SELF);

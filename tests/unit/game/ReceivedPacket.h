@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "net/CEncodeDecode.h"
+#include "net/SocketClient.h"
 #include "wire/Limits.h"
 #include "wire/Message.h"
+#include "wire/MsgNumbers.h"
 
 namespace received {
 
@@ -29,6 +31,17 @@ inline void dispatch(const Bytes& bytes) {
 template <wire::msg::Message M>
 void dispatch(const M& message) {
   dispatch(bytesOf(message));
+}
+
+// The response flag raised as the handler of the first answer to the request sent last
+// raises it: for screens whose answer's handler belongs to another feature.
+inline void answerLastRequest() {
+  ResponseFlag& flag = SocketClient::getInstance()->hasResponse;
+  const std::vector<std::int32_t> answers =
+      wire::msg::answersOf(SocketClient::getInstance()->lastRequest());
+  flag.handling(answers.empty() ? 0 : answers.front());
+  flag = true;
+  flag.handling(0);
 }
 
 }  // namespace received

@@ -15,16 +15,16 @@
 
 #include "MenuScreenFixture.h"
 #include "battle/ItemSlate.h"
-#include "battle/MoveWire.h"
 #include "battle/SceneGame.h"
+#include "battlewire/MoveWire.h"
 #include "eng/ArmatureDataManager.h"
 #include "eng/Clock.h"
 #include "menus/LayerMain.h"
 #include "menus/MenuScreens.h"
 #include "net/CEncodeDecode.h"
-#include "screens/AppDelegate.h"
 #include "wire/Message.h"
 #include "wire/messages/Battle.h"
+#include "wiring/AppDelegate.h"
 
 class SceneGameFixture : public MenuScreenFixture {
  protected:
@@ -162,7 +162,7 @@ class SceneGameFixture : public MenuScreenFixture {
   // The opponent's move (6008) of slate `id` at (row, column), as its client sent it.
   static void deliverOppoMove(int id, int row, int column, std::vector<rules::Cell> claims = {}) {
     deliver(wire::msg::in::Battle{
-        kOppoId, battle::toSendBattle({id, {row, column}, std::move(claims), {}}, kSelfId)});
+        kOppoId, battlewire::toSendBattle({id, {row, column}, std::move(claims), {}}, kSelfId)});
   }
   // The local turn starts (6010).
   static void deliverTurn(int groundPower = 10) {

@@ -153,10 +153,6 @@ TEST_F(BattleRoomTest, AnAcceptedMoveReachesTheOtherSideAndTheBoardsStayMirrored
 }
 
 TEST_F(BattleRoomTest, IncomeIsFourUpToRoundEightTwoInRoundNineAndNothingLater) {
-  const std::vector<int> expected = {0, 4, 4, 4, 4, 4, 4, 4, 4, 2, 0, 0};
-  for (int round = 1; round <= 11; ++round) {
-    EXPECT_EQ(server::economy::turnIncome(round), expected[static_cast<size_t>(round)]) << round;
-  }
   playUntilSecondMoverEnded(8);
   // The first mover has had rounds 1 … 9 of income.
   EXPECT_EQ(room->view(0).groundPower, 2 + 8 * 4 + 2);

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace wire::msg {
 
@@ -157,5 +158,13 @@ using MsgType = out::MsgType;
 // Whether number is one of the tables above (a reader ignores or refuses the others).
 bool isOutgoing(std::int32_t number);
 bool isIncoming(std::int32_t number);
+
+// The answers that settle a request: the next number for most; the token login and a new
+// player's name are settled by the login's answer or by the deck groups that end the player
+// data; a guild command by whichever of its three answers comes; a search's cancel by its
+// confirmation or by the match that came first. A battle's move, turn end and
+// recycle are answered to the other player only, and a request that gets no answer
+// (out::kAcceptFriend, out::kBotCardPacket, out::kGuide) has none; nor has any other number.
+std::vector<std::int32_t> answersOf(std::int32_t request);
 
 }  // namespace wire::msg

@@ -1,0 +1,3 @@
+#include "app/DataBox.h"
+
+DataBox::~DataBox() = default;

@@ -1,3 +1,0 @@
-#include "collection/DataBox.h"
-
-DataBox::~DataBox() = default;
