@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Log.h"
-#include "SqliteStore.h"
+#include "StoreLocation.h"
 
 namespace server {
 namespace {
@@ -21,25 +21,24 @@ std::size_t bucketOf(std::size_t n) {
 
 }  // namespace
 
-std::unique_ptr<ResultWriter> ResultWriter::start(const std::string& path, Wake wake) {
-  if (path == ":memory:") {
+std::unique_ptr<ResultWriter> ResultWriter::start(const StoreLocation& location, Wake wake) {
+  if (location.kind == StoreLocation::Kind::kSqlite && location.target == ":memory:") {
     logLine("results of an in-memory database are written on the event thread");
     return nullptr;
   }
   // The event thread's store copies the log back; this one only commits.
-  std::unique_ptr<SqliteStore> store =
-      SqliteStore::open(path, SqliteStore::Checkpoints::kElsewhere);
+  std::unique_ptr<SqlStore> store = openStore(location, false);
   if (!store) {
     logLine(
         "database %s: the result writer cannot open it; results are written on the event "
         "thread",
-        path.c_str());
+        location.describe().c_str());
     return nullptr;
   }
   return std::unique_ptr<ResultWriter>(new ResultWriter(std::move(store), std::move(wake)));
 }
 
-ResultWriter::ResultWriter(std::unique_ptr<SqliteStore> store, Wake wake)
+ResultWriter::ResultWriter(std::unique_ptr<SqlStore> store, Wake wake)
     : store_(std::move(store)), wake_(std::move(wake)), thread_([this] { run(); }) {}
 
 ResultWriter::~ResultWriter() { stop(); }

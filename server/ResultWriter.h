@@ -1,7 +1,7 @@
 // Commits the results of finished battles on a thread of its own with a connection of its own,
 // so that the event thread never waits for a battle's commit to reach the disk. Whatever is
 // queued when the thread comes round goes into one transaction with one sync (group commit),
-// each battle in it all or nothing with its ledger rows (SqliteStore::finishBattles), in the
+// each battle in it all or nothing with its ledger rows (SqlStore::finishBattles), in the
 // order the battles ended. Until a player's results are committed he is pending: the event
 // thread's store waits for them before it reads his account (ResultBarrier), so nothing it
 // serves misses what his 6014 says. Stopping commits everything still queued.
@@ -23,7 +23,8 @@
 
 namespace server {
 
-class SqliteStore;
+class SqlStore;
+struct StoreLocation;
 
 // A record back from the writer: as the store filled it, and whether it is stored.
 struct WrittenResult {
@@ -47,10 +48,10 @@ class ResultWriter final : public ResultBarrier {
     std::array<std::uint64_t, kBatchBuckets> batches{};
   };
 
-  // Opens its own connection to the database file (made and migrated before) and starts the
-  // thread; null with a log line when the file cannot be opened. An in-memory database has
-  // no second connection and cannot be written from another thread.
-  static std::unique_ptr<ResultWriter> start(const std::string& path, Wake wake);
+  // Opens its own connection to the database (made and migrated before) and starts the
+  // thread; null with a log line when it cannot be opened. An in-memory database has no
+  // second connection and cannot be written from another thread.
+  static std::unique_ptr<ResultWriter> start(const StoreLocation& location, Wake wake);
   // Stops (see stop()).
   ~ResultWriter() override;
   ResultWriter(const ResultWriter&) = delete;
@@ -70,11 +71,11 @@ class ResultWriter final : public ResultBarrier {
   Stats stats() const;
 
  private:
-  ResultWriter(std::unique_ptr<SqliteStore> store, Wake wake);
+  ResultWriter(std::unique_ptr<SqlStore> store, Wake wake);
   void run();
   void write(std::vector<BattleRecord> batch);
 
-  std::unique_ptr<SqliteStore> store_;
+  std::unique_ptr<SqlStore> store_;
   Wake wake_;
   mutable std::mutex mutex_;
   std::condition_variable queued_;

@@ -9,6 +9,7 @@
 
 #include "BattleTimings.h"
 #include "ServerLimits.h"
+#include "StoreLocation.h"
 #include "cluster/RedisAddress.h"
 
 namespace server {
@@ -16,7 +17,7 @@ namespace server {
 struct ServerOptions {
   std::string bind;
   std::uint16_t port = 0;
-  std::string db;
+  StoreLocation store;
   std::string platformSecret;
   std::string turnWord;
   // Folder holding blocks.csv, filter.txt, honor.csv, reward.csv and day.csv.

@@ -1,6 +1,6 @@
-// Where the server keeps accounts: the interface every storage backend implements (SQLite
-// now; PostgreSQL when one machine is not enough). Every change that touches more than one row
-// is one transaction. Balances never go negative: a change reads the balance inside the write
+// Where the server keeps accounts: the interface every storage backend implements (SqlStore, on
+// SQLite or on PostgreSQL when one machine is not enough). Every change that touches more than one
+// row is one transaction. Balances never go negative: a change reads the balance inside the write
 // transaction that applies it and writes a ledger row with its reason in the same
 // transaction, so two concurrent spends can never both pass. A method that returns has made
 // its change durable.
@@ -530,7 +530,7 @@ class Store {
   // in the same transaction that marks the gift collected.
   virtual GiftResult collectGift(std::int32_t playerId, std::int32_t from, std::int32_t day,
                                  std::int64_t gold, std::string_view reason) = 0;
-  // --- Achievements and daily tasks (SqliteStoreAchievements.cpp) -------------------------
+  // --- Achievements and daily tasks (SqlStoreAchievements.cpp) -------------------------
   // The player's counters (lifetime and of `day`) and claims. Nothing for an unknown player or
   // a storage failure.
   virtual std::optional<TaskProgress> taskProgress(std::int32_t playerId, std::int32_t day) = 0;
@@ -547,7 +547,7 @@ class Store {
   // kDailyTasksDone.
   virtual ClaimResult claimDailyTask(std::int32_t playerId, std::int32_t day,
                                      const TaskClaim& claim) = 0;
-  // --- Gift bags and the monthly card (SqliteStoreGiftBags.cpp) ----------------------------
+  // --- Gift bags and the monthly card (SqlStoreGiftBags.cpp) ----------------------------
   // The player's gift bags on local calendar day `day`; nothing for an unknown player or a
   // storage failure.
   virtual std::optional<GiftBagState> giftBags(std::int32_t playerId, std::int32_t day) = 0;
@@ -565,7 +565,7 @@ class Store {
   virtual ClaimResult claimMonthlyDiamonds(std::int32_t playerId, std::int32_t day,
                                            std::int64_t now, std::int64_t diamonds,
                                            std::string_view reason) = 0;
-  // --- Activities and gift codes (SqliteStoreActivities.cpp) -------------------------------
+  // --- Activities and gift codes (SqlStoreActivities.cpp) -------------------------------
   // The player logged in on local day `day` (YYYYMMDD); the same day again changes nothing.
   virtual bool recordSignIn(std::int32_t playerId, std::int32_t day) = 0;
   // Nothing for an unknown player or a storage failure.

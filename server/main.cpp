@@ -1,8 +1,8 @@
 // korvel-server: the development game server. One thread runs the event loop, the sessions
-// and the store; the battles' results are committed on a thread of their own (ResultWriter),
-// the store's write-ahead log is copied back into its file on another (SqliteCheckpointer),
-// and the payment platform's notifications arrive on a third, with a connection of its own
-// (PayEndpoint).
+// and the store (a SQLite file, or a PostgreSQL database); the battles' results are committed
+// on a thread of their own (ResultWriter), a SQLite store's write-ahead log is copied back into
+// its file on another (SqliteCheckpointer), and the payment platform's notifications arrive on
+// a third; each with a connection of its own to the database.
 #include <sys/resource.h>
 
 #include <asio/io_context.hpp>
@@ -25,6 +25,7 @@
 #include "ServerContext.h"
 #include "ServerOptions.h"
 #include "SqliteStore.h"
+#include "StoreLocation.h"
 #include "WordFilter.h"
 #include "rules/Log.h"
 
@@ -75,9 +76,8 @@ int runAdmin(const char* name, const std::vector<std::string>& args,
     return 0;
   }
   // Beside a running server the database may be busy for a while: the command waits its turn.
-  std::unique_ptr<server::SqliteStore> store =
-      server::SqliteStore::open(command->db, server::SqliteStore::Checkpoints::kOwnThread,
-                                {server::SqliteStore::kAdminPatience, stdout});
+  std::unique_ptr<server::SqlStore> store =
+      server::openStore(command->store, true, {server::SqliteStore::kAdminPatience, stdout});
   if (!store) return 1;
   return run(*command, *store, stdout);
 }
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 
   // The ports first: a server that cannot listen leaves the database as it was (or absent).
   // The store and the context are made after it but outlive it.
-  std::unique_ptr<server::SqliteStore> store;
+  std::unique_ptr<server::SqlStore> store;
   std::unique_ptr<server::ServerContext> context;
   asio::io_context io(1);
   server::Server listener(io, options->limits);
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   const server::Payments payments(options->paymentKey);
   server::PayEndpoint payEndpoint(payments);
   if (!payEndpoint.listen(options->payBind, options->payPort)) return 1;
-  store = server::SqliteStore::open(options->db);
+  store = server::openStore(options->store);
   if (!store) return 1;
   context = std::make_unique<server::ServerContext>(
       server::ServerContext{*store, cards, filter, options->platformSecret, std::move(kit)});
@@ -149,14 +149,13 @@ int main(int argc, char** argv) {
   context->timings = options->battle;
   context->payments = payments;
   // The payment endpoint has a connection of its own to the same database.
-  std::unique_ptr<server::SqliteStore> payStore =
-      server::SqliteStore::open(options->db, server::SqliteStore::Checkpoints::kElsewhere);
+  std::unique_ptr<server::SqlStore> payStore = server::openStore(options->store, false);
   if (!payStore) return 1;
   payEndpoint.serve(*payStore);
   server::logLine("payments on %s:%u", options->payBind.c_str(), unsigned(payEndpoint.port()));
   // Made after the event loop, so it is stopped (its queue committed) while the loop is alive.
   std::unique_ptr<server::ResultWriter> results =
-      server::ResultWriter::start(options->db, [&io, &context] {
+      server::ResultWriter::start(options->store, [&io, &context] {
         asio::post(io, [&context] {
           context->battles.collectResults(*context, std::chrono::steady_clock::now());
         });
@@ -179,8 +178,8 @@ int main(int argc, char** argv) {
   mailWatch.start();
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine("listening on %s:%u (database %s, %zu slates, %zu filtered words)",
-                  options->bind.c_str(), unsigned(listener.port()), options->db.c_str(),
-                  cards.size(), filter.size());
+                  options->bind.c_str(), unsigned(listener.port()),
+                  options->store.describe().c_str(), cards.size(), filter.size());
 
   // Every result still queued is committed, and its room told, before the process ends; later
   // results are stored at once on this thread.

@@ -1,20 +1,19 @@
-#include "SqliteTransaction.h"
+#include "SqlTransaction.h"
 
-#include "SqliteStatement.h"
+#include "SqlStatement.h"
 
 namespace server {
 
-SqliteTransaction::SqliteTransaction(SqliteStatement& begin, SqliteStatement& commit,
-                                     SqliteStatement& rollback)
+SqlTransaction::SqlTransaction(SqlStatement& begin, SqlStatement& commit, SqlStatement& rollback)
     : commit_(commit), rollback_(rollback) {
   active_ = begin.run().exec();
 }
 
-SqliteTransaction::~SqliteTransaction() {
+SqlTransaction::~SqlTransaction() {
   if (active_) rollback_.run().exec();
 }
 
-bool SqliteTransaction::commit() {
+bool SqlTransaction::commit() {
   if (!active_) return false;
   if (commit_.run().exec()) {
     active_ = false;
