@@ -31,10 +31,11 @@ function(korvel_test_pch)
     <vector>)
 endfunction()
 
-# korvel_add_test(NAME SOURCES... LIBS libs...): one GoogleTest program; each test case runs
-# in its own process through gtest_discover_tests, so singletons start clean.
+# korvel_add_test(NAME SOURCES... LIBS libs... [POSTGRES]): one GoogleTest program; each test
+# case runs in its own process through gtest_discover_tests, so singletons start clean. With
+# POSTGRES its tests use the run's one PostgreSQL cluster (tests/support/TestPostgres.cpp).
 function(korvel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRES" "" "SOURCES;LIBS;LABELS" ${ARGN})
   korvel_test_pch()
   add_executable(${name} ${ARG_SOURCES})
   target_precompile_headers(${name} REUSE_FROM korvel_test_pch)
@@ -46,18 +47,34 @@ function(korvel_add_test name)
   if(TARGET korvel_assets)
     add_dependencies(${name} korvel_assets)
   endif()
+  set(properties)
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_POSTGRES)
+    list(APPEND properties FIXTURES_REQUIRED korvel_postgres ENVIRONMENT
+         "KORVEL_TEST_POSTGRES=${KORVEL_TEST_POSTGRES_FILE}")
+  endif()
   # A parameterised case is named by its own name (a name generator), never by gtest's print of
   # its parameter: a struct prints as its bytes, heap addresses that change every build.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES LABELS "${ARG_LABELS}")
+  if(properties)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  endif()
 endfunction()
 
-# Every *_test.cpp in DIR becomes its own test program linked with LIBS.
+# Every *_test.cpp in DIR becomes its own test program linked with LIBS (and POSTGRES).
 function(korvel_add_tests_in dir)
-  cmake_parse_arguments(ARG "" "PREFIX" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRES" "PREFIX" "LIBS;LABELS" ${ARGN})
+  set(postgres)
+  if(ARG_POSTGRES)
+    set(postgres POSTGRES)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   foreach(src IN LISTS sources)
     get_filename_component(stem ${src} NAME_WE)
-    korvel_add_test(${ARG_PREFIX}${stem} SOURCES ${src} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
+    korvel_add_test(${ARG_PREFIX}${stem} SOURCES ${src} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS}
+                    ${postgres})
   endforeach()
 endfunction()

@@ -41,6 +41,9 @@ const std::vector<Option>& optionTable() {
         {"--port", "N",
          "port, 0 picks a free one (default " + std::to_string(wire::kServerPort) + ")"},
         {"--db", "FILE", "SQLite database (default korvel.db)"},
+        {"--store", "URI",
+         "PostgreSQL database instead, a libpq connection string or URI "
+         "(postgresql://USER@HOST:PORT/DB); the password from PGPASSWORD or a pgpass file"},
         {"--store-workers", "N",
          "threads running the store work, a database connection each (default " +
              std::to_string(ServerOptions{}.storeWorkers) + ")"},
@@ -171,7 +174,6 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
   ServerOptions options;
   options.bind = wire::kDefaultServerAddress;
   options.port = wire::kServerPort;
-  options.db = "korvel.db";
   options.dataDir = KORVEL_DEFAULT_DATA_DIR;
   const char* secret = env ? env("KORVEL_PLATFORM_SECRET") : nullptr;
   options.platformSecret = secret && *secret ? secret : wire::kDefaultPlatformSecret;
@@ -182,6 +184,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
   const char* word = env ? env("KORVEL_TURN_WORD") : nullptr;
   options.turnWord = word && *word ? word : wire::kDefaultTurnWord;
 
+  bool storeGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string arg = args[i] == "-h" ? std::string("--help") : args[i];
     const Option* option = findOption(arg);
@@ -213,8 +216,8 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
     } else if (arg == "--cluster") {
       options.cluster = cluster::parseRedisAddress(value, error);
       if (!options.cluster) return std::nullopt;
-    } else if (arg == "--db") {
-      options.db = value;
+    } else if (arg == "--db" || arg == "--store") {
+      if (!takeStoreOption(arg, value, options.store, storeGiven, error)) return std::nullopt;
     } else if (arg == "--platform-secret") {
       options.platformSecret = value;
     } else if (arg == "--turn-word") {
@@ -283,8 +286,8 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
     error = "the turn word must be six ASCII letters";
     return std::nullopt;
   }
-  if (options.db.empty() || options.bind.empty()) {
-    error = "--db and --bind must not be empty";
+  if (options.bind.empty()) {
+    error = "--bind must not be empty";
     return std::nullopt;
   }
   options.developmentSecret = options.platformSecret == wire::kDefaultPlatformSecret;

@@ -9,6 +9,7 @@
 
 #include "BattleTimings.h"
 #include "ServerLimits.h"
+#include "StoreLocation.h"
 #include "cluster/RedisAddress.h"
 
 namespace server {
@@ -16,7 +17,7 @@ namespace server {
 struct ServerOptions {
   std::string bind;
   std::uint16_t port = 0;
-  std::string db;
+  StoreLocation store;
   // Threads that run the store work, each with a connection of its own.
   int storeWorkers = 4;
   std::string platformSecret;

@@ -1,9 +1,9 @@
 // korvel-server: the development game server. One thread runs the event loop, the sessions
-// and the battles; the store work runs on the store workers (StorePool), a connection each;
-// the battles' results are committed on a thread of their own (ResultWriter), the store's
-// write-ahead log is copied back into its file on another (SqliteCheckpointer), and the
-// payment platform's notifications arrive on a third, with a connection of its own
-// (PayEndpoint).
+// and the battles, and the store (a SQLite file, or a PostgreSQL database) is worked on by the
+// store workers (StorePool), a connection each; the battles' results are committed on a thread
+// of their own (ResultWriter), a SQLite store's write-ahead log is copied back into its file on
+// another (SqliteCheckpointer), and the payment platform's notifications arrive on a third; each
+// with a connection of its own to the database.
 #include <sys/resource.h>
 
 #include <asio/io_context.hpp>
@@ -27,6 +27,7 @@
 #include "ServerOptions.h"
 #include "SqliteStore.h"
 #include "StoreFactory.h"
+#include "StoreLocation.h"
 #include "StorePool.h"
 #include "WordFilter.h"
 #include "rules/Log.h"
@@ -78,9 +79,8 @@ int runAdmin(const char* name, const std::vector<std::string>& args,
     return 0;
   }
   // Beside a running server the database may be busy for a while: the command waits its turn.
-  std::unique_ptr<server::SqliteStore> store =
-      server::SqliteStore::open(command->db, server::SqliteStore::Checkpoints::kOwnThread,
-                                {server::SqliteStore::kAdminPatience, stdout});
+  std::unique_ptr<server::SqlStore> store =
+      server::openStore(command->store, true, {server::SqliteStore::kAdminPatience, stdout});
   if (!store) return 1;
   return run(*command, *store, stdout);
 }
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
 
   // The ports first: a server that cannot listen leaves the database as it was (or absent).
   // The store and the context are made after it but outlive it.
-  std::unique_ptr<server::Store> store;
+  std::unique_ptr<server::SqlStore> store;
   std::unique_ptr<server::ServerContext> context;
   asio::io_context io(1);
   server::Server listener(io, options->limits);
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   if (!payEndpoint.listen(options->payBind, options->payPort)) return 1;
   // This connection makes and migrates the database and copies its log back; the store work
   // runs on the workers' connections (on it only for an in-memory database).
-  store = server::openStore({.db = options->db, .barrier = nullptr, .checkpoints = true});
+  store = server::openStore(options->store);
   if (!store) return 1;
   context = std::make_unique<server::ServerContext>(
       server::ServerContext{{cards, filter, options->platformSecret, std::move(kit)}, *store});
@@ -154,13 +154,13 @@ int main(int argc, char** argv) {
   context->timings = options->battle;
   context->payments = payments;
   // The payment endpoint has a connection of its own to the same database.
-  std::unique_ptr<server::Store> payStore = server::openStore({.db = options->db});
+  std::unique_ptr<server::SqlStore> payStore = server::openStore(options->store, false);
   if (!payStore) return 1;
   payEndpoint.serve(*payStore);
   server::logLine("payments on %s:%u", options->payBind.c_str(), unsigned(payEndpoint.port()));
   // Made after the event loop, so it is stopped (its queue committed) while the loop is alive.
   std::unique_ptr<server::ResultWriter> results =
-      server::ResultWriter::start({.db = options->db}, [&io, &context] {
+      server::ResultWriter::start(options->store, [&io, &context] {
         asio::post(io, [&context] {
           context->battles.collectResults(*context, std::chrono::steady_clock::now());
         });
@@ -168,11 +168,13 @@ int main(int argc, char** argv) {
   if (results) context->battles.setResultWriter(results.get());
   // Every worker's reads wait for the player's queued results.
   std::unique_ptr<server::StorePool> pool;
-  if (options->db != ":memory:") {
+  if (options->store.kind != server::StoreLocation::Kind::kSqlite ||
+      options->store.target != ":memory:") {
     pool = std::make_unique<server::StorePool>(
         options->storeWorkers,
         [&options, &results] {
-          return server::openStore({.db = options->db, .barrier = results.get()});
+          return server::openStore(
+              server::StoreOptions{.location = options->store, .barrier = results.get()});
         },
         [&io](std::function<void()> done) { asio::post(io, std::move(done)); });
     context->pool = pool.get();
@@ -216,8 +218,8 @@ int main(int argc, char** argv) {
   // Scripts and tests wait for this line ("listening on ADDRESS:PORT ").
   server::logLine(
       "listening on %s:%u (database %s, %zu slates, %zu filtered words, %zu store workers)",
-      options->bind.c_str(), unsigned(listener.port()), options->db.c_str(), cards.size(),
-      filter.size(), pool ? pool->workers() : std::size_t{0});
+      options->bind.c_str(), unsigned(listener.port()), options->store.describe().c_str(),
+      cards.size(), filter.size(), pool ? pool->workers() : std::size_t{0});
   // Returns once stopped and every connection's last handler has run.
   io.run();
   // The store work handed in is done (its answers have nowhere to go now); the results it may

@@ -46,9 +46,10 @@ bool isGiftCodeText(std::string_view text) {
 }
 
 std::string codeCommandUsage() {
-  return "usage: korvel-server add-code --db FILE --code CODE [--uses N] [--last-day DAY]\n"
-         "                    [--gold N] [--diamond N] [--jin N] [--yin N] [--ran N]\n"
-         "  --db FILE        the server's database (korvel.db)\n"
+  return "usage: korvel-server add-code [--db FILE | --store URI] --code CODE [--uses N]\n"
+         "                    [--last-day DAY]\n"
+         "                    [--gold N] [--diamond N] [--jin N] [--yin N] [--ran N]\n" +
+         std::string(kStoreUsage) +
          "  --code CODE      the code players type: 1 to 32 letters, digits, '-' or '_'\n"
          "  --uses N         how many accounts may redeem it in all (1 to 2147483647, 1)\n"
          "  --last-day DAY   the last local day it works, YYYY-MM-DD (without: no end)\n" +
@@ -60,6 +61,7 @@ std::optional<CodeCommand> parseCodeCommand(const std::vector<std::string>& args
                                             std::string& error) {
   CodeCommand command;
   bool named = false;
+  bool stored = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help") {
@@ -71,8 +73,8 @@ std::optional<CodeCommand> parseCodeCommand(const std::vector<std::string>& args
       return std::nullopt;
     }
     const std::string& value = args[++i];
-    if (name == "--db") {
-      command.db = value;
+    if (name == "--db" || name == "--store") {
+      if (!takeStoreOption(name, value, command.store, stored, error)) return std::nullopt;
     } else if (name == "--code") {
       if (!isGiftCodeText(value)) {
         error = "--code needs 1 to 32 letters, digits, '-' or '_'";

@@ -2,7 +2,7 @@
 // into the database directly, whether a server runs on it or not. A player redeems the code on
 // the settings screen (14007), each account once, and its rewards arrive as a mail.
 //
-//   korvel-server add-code --db FILE --code CODE [--uses N] [--last-day YYYY-MM-DD]
+//   korvel-server add-code [--db FILE | --store URI] --code CODE [--uses N] [--last-day YYYY-MM-DD]
 //                 [--gold N] [--diamond N] [--jin N] [--yin N] [--ran N]
 #pragma once
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Store.h"
+#include "StoreLocation.h"
 
 namespace server {
 
@@ -22,7 +23,7 @@ inline constexpr std::size_t kMaxGiftCodeLength = 32;
 bool isGiftCodeText(std::string_view text);
 
 struct CodeCommand {
-  std::string db = "korvel.db";
+  StoreLocation store;
   GiftCode code;
   bool help = false;
 };

@@ -8,10 +8,11 @@
 namespace server {
 
 std::string mailCommandUsage() {
-  return "usage: korvel-server send-mail --db FILE (--player ID | --account NAME)... | --all\n"
+  return "usage: korvel-server send-mail [--db FILE | --store URI]\n"
+         "                    (--player ID | --account NAME)... | --all\n"
          "                    --title TEXT [--text TEXT] [--gold N] [--diamond N] [--jin N]\n"
-         "                    [--yin N] [--ran N]\n"
-         "  --db FILE        the server's database (korvel.db)\n"
+         "                    [--yin N] [--ran N]\n" +
+         std::string(kStoreUsage) +
          "  --player ID      a recipient by player id (repeatable)\n"
          "  --account NAME   a recipient by platform account name (repeatable)\n"
          "  --all            every account\n"
@@ -24,6 +25,7 @@ std::optional<MailCommand> parseMailCommand(const std::vector<std::string>& args
                                             std::string& error) {
   MailCommand command;
   bool titled = false;
+  bool stored = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help") {
@@ -40,8 +42,8 @@ std::optional<MailCommand> parseMailCommand(const std::vector<std::string>& args
     }
     const std::string& value = args[++i];
     std::int64_t number = 0;
-    if (name == "--db") {
-      command.db = value;
+    if (name == "--db" || name == "--store") {
+      if (!takeStoreOption(name, value, command.store, stored, error)) return std::nullopt;
     } else if (name == "--player") {
       if (!parseNumber(value, 1, std::numeric_limits<std::int32_t>::max(), number)) {
         error = "--player needs a player id, not " + value;

@@ -2,7 +2,7 @@
 // into the database directly, whether a server runs on it or not (a running one tells the
 // players who are online within seconds: MailWatch).
 //
-//   korvel-server send-mail --db FILE (--player ID | --account NAME)... | --all
+//   korvel-server send-mail [--db FILE | --store URI] (--player ID | --account NAME)... | --all
 //                 --title TEXT [--text TEXT] [--gold N] [--diamond N] [--jin N] [--yin N]
 //                 [--ran N]
 #pragma once
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "StoreLocation.h"
 #include "StoreSocial.h"
 
 namespace server {
@@ -24,7 +25,7 @@ inline constexpr std::size_t kMaxMailTitleBytes = 60;
 inline constexpr std::size_t kMaxMailTextBytes = 1500;
 
 struct MailCommand {
-  std::string db = "korvel.db";
+  StoreLocation store;
   std::vector<std::int32_t> players;
   std::vector<std::string> accounts;
   bool all = false;

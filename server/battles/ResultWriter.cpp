@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Log.h"
-#include "StoreFactory.h"
+#include "StoreLocation.h"
 
 namespace server {
 namespace {
@@ -21,27 +21,24 @@ std::size_t bucketOf(std::size_t n) {
 
 }  // namespace
 
-std::unique_ptr<ResultWriter> ResultWriter::start(const StoreOptions& options, Wake wake) {
-  if (options.db == ":memory:") {
+std::unique_ptr<ResultWriter> ResultWriter::start(const StoreLocation& location, Wake wake) {
+  if (location.kind == StoreLocation::Kind::kSqlite && location.target == ":memory:") {
     logLine("results of an in-memory database are written on the event thread");
     return nullptr;
   }
-  // Another connection copies the log back; this one only commits, and waits for nobody.
-  StoreOptions own = options;
-  own.barrier = nullptr;
-  own.checkpoints = false;
-  std::unique_ptr<Store> store = openStore(own);
+  // The event thread's store copies the log back; this one only commits.
+  std::unique_ptr<SqlStore> store = openStore(location, false);
   if (!store) {
     logLine(
         "database %s: the result writer cannot open it; results are written on the event "
         "thread",
-        options.db.c_str());
+        location.describe().c_str());
     return nullptr;
   }
   return std::unique_ptr<ResultWriter>(new ResultWriter(std::move(store), std::move(wake)));
 }
 
-ResultWriter::ResultWriter(std::unique_ptr<Store> store, Wake wake)
+ResultWriter::ResultWriter(std::unique_ptr<SqlStore> store, Wake wake)
     : store_(std::move(store)), wake_(std::move(wake)), thread_([this] { run(); }) {}
 
 ResultWriter::~ResultWriter() { stop(); }

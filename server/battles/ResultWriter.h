@@ -1,9 +1,9 @@
 // Commits the results of finished battles on a thread of its own with a connection of its own,
 // so that the event thread never waits for a battle's commit to reach the disk. Whatever is
 // queued when the thread comes round goes into one transaction with one sync (group commit),
-// each battle in it all or nothing with its ledger rows (BattleStore::finishBattles), in the
+// each battle in it all or nothing with its ledger rows (SqlStore::finishBattles), in the
 // order the battles ended. Until a player's results are committed he is pending: the event
-// store workers wait for them before they read his account (ResultBarrier), so nothing it
+// thread's store waits for them before it reads his account (ResultBarrier), so nothing it
 // serves misses what his 6014 says. Stopping commits everything still queued.
 #pragma once
 
@@ -20,9 +20,11 @@
 
 #include "ResultBarrier.h"
 #include "Store.h"
-#include "StoreFactory.h"
 
 namespace server {
+
+class SqlStore;
+struct StoreLocation;
 
 // A record back from the writer: as the store filled it, and whether it is stored.
 struct WrittenResult {
@@ -46,10 +48,10 @@ class ResultWriter final : public ResultBarrier {
     std::array<std::uint64_t, kBatchBuckets> batches{};
   };
 
-  // Opens its own connection to the database file (made and migrated before) and starts the
-  // thread; null with a log line when the file cannot be opened. An in-memory database has
-  // no second connection and cannot be written from another thread.
-  static std::unique_ptr<ResultWriter> start(const StoreOptions& options, Wake wake);
+  // Opens its own connection to the database (made and migrated before) and starts the
+  // thread; null with a log line when it cannot be opened. An in-memory database has no
+  // second connection and cannot be written from another thread.
+  static std::unique_ptr<ResultWriter> start(const StoreLocation& location, Wake wake);
   // Stops (see stop()).
   ~ResultWriter() override;
   ResultWriter(const ResultWriter&) = delete;
@@ -69,11 +71,11 @@ class ResultWriter final : public ResultBarrier {
   Stats stats() const;
 
  private:
-  ResultWriter(std::unique_ptr<Store> store, Wake wake);
+  ResultWriter(std::unique_ptr<SqlStore> store, Wake wake);
   void run();
   void write(std::vector<BattleRecord> batch);
 
-  std::unique_ptr<Store> store_;
+  std::unique_ptr<SqlStore> store_;
   Wake wake_;
   mutable std::mutex mutex_;
   std::condition_variable queued_;

@@ -1,13 +1,11 @@
 #include "StoreFactory.h"
 
-#include "SqliteStore.h"
+#include "SqlStore.h"
 
 namespace server {
 
 std::unique_ptr<Store> openStore(const StoreOptions& options) {
-  std::unique_ptr<SqliteStore> store =
-      SqliteStore::open(options.db, options.checkpoints ? SqliteStore::Checkpoints::kOwnThread
-                                                        : SqliteStore::Checkpoints::kElsewhere);
+  std::unique_ptr<SqlStore> store = openStore(options.location, options.checkpoints);
   if (store) store->setResultBarrier(options.barrier);
   return store;
 }

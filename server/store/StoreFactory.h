@@ -1,22 +1,22 @@
-// Opens a connection to the server's store, whichever back end the options name: one per
-// store worker, one for the result writer, one for the payment endpoint, one per admin command.
+// Opens a store worker's connection to the server's store, whichever back end its location
+// names, with the results barrier its reads wait at.
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "ResultBarrier.h"
 #include "Store.h"
+#include "StoreLocation.h"
 
 namespace server {
 
 struct StoreOptions {
-  // The SQLite database file (made and migrated when missing).
-  std::string db = "korvel.db";
+  // The SQLite file or the PostgreSQL database (made and migrated when missing).
+  StoreLocation location;
   // Reads of what battle results change wait here first (null: nothing to wait for). It
   // outlives the store.
   ResultBarrier* barrier = nullptr;
-  // This connection copies the file's write-ahead log back (one connection per file does).
+  // This connection copies a SQLite file's write-ahead log back (one connection per file does).
   bool checkpoints = false;
 };
 

@@ -26,20 +26,25 @@ constexpr int kCodeGold = 77;
 
 class ActivitiesTest : public e2e::MenuFlowFixture {
  protected:
-  void SetUp() override { startBoth("signer", {}); }
+  void SetUp() override {
+    MenuFlowFixture::SetUp();
+    if (IsSkipped()) return;
+    startBoth("signer", {});
+  }
   // Opens tab `tab` of the activities and waits for its page.
   void openTab(int tab, const char* page) {
     ASSERT_TRUE(tap(named("tab" + std::to_string(tab))));
     EXPECT_TRUE(client.waitFor(std::string(R"({"class":")") + page + "\"}", 10)) << logs();
   }
   std::string addCode(const std::string& arguments) {
-    const std::string command = std::string(KORVEL_SERVER_BIN) + " add-code --db " + db() + " " +
-                                arguments + " >> " + dir.file("add-code.log") + " 2>&1";
+    const std::string command = std::string(KORVEL_SERVER_BIN) + " add-code " + target.option() +
+                                " " + db() + " " + arguments + " >> " + dir.file("add-code.log") +
+                                " 2>&1";
     return command;
   }
 };
 
-TEST_F(ActivitiesTest, ANewPlayerSignsInClaimsTheDayAndRedeemsAGiftCodeByMail) {
+TEST_P(ActivitiesTest, ANewPlayerSignsInClaimsTheDayAndRedeemsAGiftCodeByMail) {
   chooseNickname("Signer");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(client.waitFor(text(std::to_string(kStartDiamonds)), 5));
@@ -112,3 +117,5 @@ TEST_F(ActivitiesTest, ANewPlayerSignsInClaimsTheDayAndRedeemsAGiftCodeByMail) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(ActivitiesTest);

@@ -3,7 +3,6 @@
 // eleven rounds, with a slate dragged from the hand and every turn ended with the button, to
 // the result screen and back to a menu that still answers.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +17,8 @@
 #include "GameClientProcess.h"
 #include "LedgerCheck.h"
 #include "ServerProcess.h"
+#include "SqlStatement.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 
 namespace {
@@ -76,21 +77,24 @@ std::optional<Json::Value> named(const Json::Value& tree, const std::string& nam
   return found.front();
 }
 
-class BotBattleTest : public testing::Test {
+class BotBattleTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void TearDown() override {
     // Every balance the test changed agrees with its ledger.
-    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
+    if (!IsSkipped()) {
+      EXPECT_EQ(testsupport::ledgerMismatches(database.location()), std::vector<std::string>{});
+    }
   }
   void SetUp() override {
+    if (!database.unavailable().empty()) GTEST_SKIP() << database.unavailable();
     ASSERT_FALSE(dir.path().empty());
     std::filesystem::create_directory(shots);
-    ASSERT_TRUE(
-        server.start(KORVEL_SERVER_BIN,
-                     {"--db", dir.file("korvel.db"), "--data", KORVEL_RES_DATA, "--bot-wait", "1",
-                      // The game's seconds pass faster than the clock's (--paused).
-                      "--bot-pace", "0.05"},
-                     dir.file("server.log")))
+    ASSERT_TRUE(server.start(
+        KORVEL_SERVER_BIN,
+        {database.option(), database.location(), "--data", KORVEL_RES_DATA, "--bot-wait", "1",
+         // The game's seconds pass faster than the clock's (--paused).
+         "--bot-pace", "0.05"},
+        dir.file("server.log")))
         << server.log();
     ASSERT_TRUE(client.start(
         KORVEL_CLIENT_BIN,
@@ -254,30 +258,27 @@ class BotBattleTest : public testing::Test {
   // The numbers of the messages the server stored with the last battle, in order.
   std::vector<int> lastBattleMessages() {
     std::vector<int> numbers;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(dir.file("korvel.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_stmt* query = nullptr;
-      sqlite3_prepare_v2(db,
-                         "SELECT number FROM battle_moves WHERE record_id = "
-                         "(SELECT MAX(record_id) FROM battle_records) ORDER BY seq",
-                         -1, &query, nullptr);
-      while (query && sqlite3_step(query) == SQLITE_ROW) {
-        numbers.push_back(sqlite3_column_int(query, 0));
-      }
-      sqlite3_finalize(query);
+    std::unique_ptr<server::SqlConnection> db = database.connect();
+    server::SqlStatement query;
+    if (!db || !query.prepare(db.get(),
+                              "SELECT number FROM battle_moves WHERE record_id = "
+                              "(SELECT MAX(record_id) FROM battle_records) ORDER BY seq")) {
+      return numbers;
     }
-    sqlite3_close(db);
+    server::SqlStatement::Run run = query.run();
+    while (run.next()) numbers.push_back(static_cast<int>(run.integer(0)));
     return numbers;
   }
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget database{GetParam()};
   const std::string shots = dir.file("shots");
   testsupport::ServerProcess server;
   e2e::GameClientProcess client;
 };
 
-TEST_F(BotBattleTest, AWholeBotBattleFromTheBattleButtonToTheResultsAndBackToTheMenu) {
+TEST_P(BotBattleTest, AWholeBotBattleFromTheBattleButtonToTheResultsAndBackToTheMenu) {
   ASSERT_TRUE(client.enterAsNewPlayer("斗士", true)) << logLines() << server.log();
 
   // The bot's slates are drawn at random from the whole card table and now and then it takes
@@ -327,3 +328,5 @@ TEST_F(BotBattleTest, AWholeBotBattleFromTheBattleButtonToTheResultsAndBackToThe
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(BotBattleTest);

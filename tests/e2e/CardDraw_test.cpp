@@ -14,6 +14,7 @@
 #include "GameClientProcess.h"
 #include "LedgerCheck.h"
 #include "ServerProcess.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "wire/Defaults.h"
@@ -47,19 +48,22 @@ void collect(const Json::Value& node, const std::string& name, std::vector<Json:
   for (const Json::Value& child : node["children"]) collect(child, name, found);
 }
 
-class CardDrawTest : public testing::Test {
+class CardDrawTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void TearDown() override {
     // Every balance the test changed agrees with its ledger.
-    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
+    if (!IsSkipped()) {
+      EXPECT_EQ(testsupport::ledgerMismatches(target.location()), std::vector<std::string>{});
+    }
   }
   void SetUp() override {
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
     ASSERT_FALSE(dir.path().empty());
     startServer();
   }
   void startServer() {
     ASSERT_TRUE(server.start(KORVEL_SERVER_BIN,
-                             {"--db", dir.file("korvel.db"), "--data", KORVEL_RES_DATA},
+                             {target.option(), target.location(), "--data", KORVEL_RES_DATA},
                              dir.file("server.log")))
         << server.log();
   }
@@ -94,11 +98,13 @@ class CardDrawTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget target{GetParam()};
   testsupport::ServerProcess server;
   e2e::GameClientProcess client;
 };
 
-TEST_F(CardDrawTest, ANewPlayerDrawsWithGoldAndATicketAndKeepsTheSlatesAfterARestart) {
+TEST_P(CardDrawTest, ANewPlayerDrawsWithGoldAndATicketAndKeepsTheSlatesAfterARestart) {
   ASSERT_TRUE(client.start(KORVEL_CLIENT_BIN,
                            {"--resources", KORVEL_ASSETS, "--server",
                             "127.0.0.1:" + std::to_string(server.port()), "--account", "drawer"},
@@ -141,3 +147,5 @@ TEST_F(CardDrawTest, ANewPlayerDrawsWithGoldAndATicketAndKeepsTheSlatesAfterARes
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(CardDrawTest);

@@ -14,6 +14,7 @@
 #include "GameClientProcess.h"
 #include "LedgerCheck.h"
 #include "ServerProcess.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "wire/Defaults.h"
@@ -38,19 +39,24 @@ constexpr const char* kAccount = "chester";
 // Copper unlocks in 7 s, gold in 115 s (one diamond to open at once).
 constexpr const char* kSecondsScale = "0.004";
 
-class ChestsTest : public testing::Test {
+class ChestsTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
-  void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
+  void SetUp() override {
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    ASSERT_FALSE(dir.path().empty());
+  }
   void TearDown() override {
     // Every balance the test changed agrees with its ledger.
-    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
+    if (!IsSkipped()) {
+      EXPECT_EQ(testsupport::ledgerMismatches(target.location()), std::vector<std::string>{});
+    }
     if (HasFailure()) std::cerr << "--- server log ---\n" << server.log();
   }
   void startServer(const char* scale = kSecondsScale) {
     ASSERT_TRUE(
         server.start(KORVEL_SERVER_BIN,
-                     {"--db", dir.file("korvel.db"), "--data", KORVEL_RES_DATA, "--bot-wait", "0.1",
-                      "--bot-pace", "0.02", "--chest-seconds-scale", scale},
+                     {target.option(), target.location(), "--data", KORVEL_RES_DATA, "--bot-wait",
+                      "0.1", "--bot-pace", "0.02", "--chest-seconds-scale", scale},
                      dir.file("server.log")))
         << server.log();
   }
@@ -91,10 +97,12 @@ class ChestsTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget target{GetParam()};
   testsupport::ServerProcess server;
 };
 
-TEST_F(ChestsTest, BattlesFillTheCountersAndTheChestsSurviveARestart) {
+TEST_P(ChestsTest, BattlesFillTheCountersAndTheChestsSurviveARestart) {
   startServer();
   WireClient client;
   const std::int32_t id = logIn(client);
@@ -128,7 +136,7 @@ TEST_F(ChestsTest, BattlesFillTheCountersAndTheChestsSurviveARestart) {
   EXPECT_EQ(state->slots, unlocking->slots);
 }
 
-TEST_F(ChestsTest, AnOpeningSentTwiceGrantsOneSlate) {
+TEST_P(ChestsTest, AnOpeningSentTwiceGrantsOneSlate) {
   startServer("0.0001");  // every unlock takes a second
   WireClient client;
   const std::int32_t id = logIn(client);
@@ -214,7 +222,7 @@ class ChestScreensTest : public ChestsTest {
   e2e::GameClientProcess game;
 };
 
-TEST_F(ChestScreensTest, ThePlayerClaimsUnlocksAndOpensChestsAndIsFreeOnTheMenu) {
+TEST_P(ChestScreensTest, ThePlayerClaimsUnlocksAndOpensChestsAndIsFreeOnTheMenu) {
   startServer();
   {
     WireClient battles;
@@ -277,3 +285,6 @@ TEST_F(ChestScreensTest, ThePlayerClaimsUnlocksAndOpensChestsAndIsFreeOnTheMenu)
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(ChestScreensTest);
+KORVEL_ON_EVERY_BACKEND(ChestsTest);

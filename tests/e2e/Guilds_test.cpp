@@ -11,6 +11,7 @@
 
 #include "GameClientProcess.h"
 #include "ServerProcess.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 
 namespace {
@@ -115,11 +116,15 @@ class Player {
   bool started_ = false;
 };
 
-TEST(GuildsTest, TwoPlayersShareAGuildFromFoundingToItsEnd) {
+class GuildsTest : public testing::TestWithParam<testsupport::Backend> {};
+
+TEST_P(GuildsTest, TwoPlayersShareAGuildFromFoundingToItsEnd) {
+  testsupport::StoreTarget target(GetParam());
+  if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
   testsupport::TempDir dir;
   testsupport::ServerProcess server;
   ASSERT_TRUE(server.start(KORVEL_SERVER_BIN,
-                           {"--db", dir.file("korvel.db"), "--data", KORVEL_RES_DATA},
+                           {target.option(), target.location(), "--data", KORVEL_RES_DATA},
                            dir.file("server.log")))
       << server.log();
   Player founder(dir, "Founder", server.port());
@@ -228,3 +233,5 @@ TEST(GuildsTest, TwoPlayersShareAGuildFromFoundingToItsEnd) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(GuildsTest);

@@ -2,7 +2,12 @@
 // fresh database, killed and started again on the same database.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "LedgerCheck.h"
 #include "ServerProcess.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "wire/MsgNumbers.h"
@@ -19,17 +24,20 @@ using namespace std::chrono_literals;
 constexpr const char* kSecret = "e2e-secret";
 constexpr auto kWait = 10s;
 
-class KorvelServerTest : public testing::Test {
+class KorvelServerTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
-  void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
+  void SetUp() override {
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    ASSERT_FALSE(dir.path().empty());
+  }
   void TearDown() override {
     if (HasFailure()) std::cerr << "--- server log ---\n" << process.log();
   }
   void startServer() {
-    ASSERT_TRUE(process.start(
-        KORVEL_SERVER_BIN,
-        {"--db", dir.file("korvel.db"), "--platform-secret", kSecret, "--data", KORVEL_RES_DATA},
-        dir.file("server.log")))
+    ASSERT_TRUE(process.start(KORVEL_SERVER_BIN,
+                              {target.option(), target.location(), "--platform-secret", kSecret,
+                               "--data", KORVEL_RES_DATA},
+                              dir.file("server.log")))
         << process.log();
   }
   // Logs in; the answers up to and including 1010.
@@ -69,10 +77,12 @@ class KorvelServerTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget target{GetParam()};
   testsupport::ServerProcess process;
 };
 
-TEST_F(KorvelServerTest, ANewPlayerChoosesANameAndIsKnownAfterAKill) {
+TEST_P(KorvelServerTest, ANewPlayerChoosesANameAndIsKnownAfterAKill) {
   startServer();
   testsupport::WireClient client;
   std::optional<in::TokenLogin> login = logIn(client, "alice");
@@ -114,7 +124,48 @@ TEST_F(KorvelServerTest, ANewPlayerChoosesANameAndIsKnownAfterAKill) {
   EXPECT_NE(log.find("logged in"), std::string::npos);
 }
 
-TEST_F(KorvelServerTest, AGroupSwitchSurvivesARestart) {
+// New players name themselves one after another while the server is killed: every name the
+// server answered is there after the restart, and the balances agree with their ledger.
+TEST_P(KorvelServerTest, EveryAnsweredNameSurvivesAKillInTheMiddleOfTheWrites) {
+  startServer();
+  constexpr int kAnsweredBeforeTheKill = 12;
+  std::atomic<int> answered{0};
+  std::thread killer([&] {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (answered < kAnsweredBeforeTheKill && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
+    process.kill();
+  });
+  std::vector<std::string> acknowledged;
+  for (int i = 0; i < 1000; ++i) {
+    testsupport::WireClient client;
+    const std::string account = "racer" + std::to_string(i);
+    std::optional<in::TokenLogin> login = logIn(client, account.c_str());
+    if (!login || login->code != 3) break;
+    if (!client.send(out::CommitNickName{"Racer" + std::to_string(i)}, login->playerId)) break;
+    std::optional<in::NewPlayer> named = client.receive<in::NewPlayer>(kWait);
+    if (!named) break;  // killed before the answer: this one may or may not be stored
+    ASSERT_EQ(named->code, 0);
+    acknowledged.push_back(account);
+    ++answered;
+  }
+  killer.join();
+  ASSERT_GE(acknowledged.size(), static_cast<size_t>(kAnsweredBeforeTheKill));
+
+  startServer();
+  size_t present = 0;
+  for (const std::string& account : acknowledged) {
+    testsupport::WireClient client;
+    std::optional<in::TokenLogin> login = logIn(client, account.c_str());
+    ASSERT_TRUE(login) << account;
+    present += login->code == 0;  // known, with its name
+  }
+  EXPECT_EQ(present, acknowledged.size());
+  EXPECT_EQ(testsupport::ledgerMismatches(target.location()), std::vector<std::string>{});
+}
+
+TEST_P(KorvelServerTest, AGroupSwitchSurvivesARestart) {
   startServer();
   testsupport::WireClient client;
   const std::int32_t id = signUp(client, "alice", "Alice");
@@ -138,7 +189,7 @@ TEST_F(KorvelServerTest, AGroupSwitchSurvivesARestart) {
   EXPECT_EQ(process.terminate(), 0);
 }
 
-TEST_F(KorvelServerTest, ASecondLoginOfTheSameAccountReplacesTheFirst) {
+TEST_P(KorvelServerTest, ASecondLoginOfTheSameAccountReplacesTheFirst) {
   startServer();
   testsupport::WireClient first;
   const std::int32_t id = signUp(first, "alice", "Alice");
@@ -152,7 +203,7 @@ TEST_F(KorvelServerTest, ASecondLoginOfTheSameAccountReplacesTheFirst) {
   EXPECT_TRUE(served(second, id));
 }
 
-TEST_F(KorvelServerTest, AMalformedPacketClosesOnlyItsConnection) {
+TEST_P(KorvelServerTest, AMalformedPacketClosesOnlyItsConnection) {
   startServer();
   testsupport::WireClient good;
   const std::int32_t id = signUp(good, "alice", "Alice");
@@ -183,3 +234,5 @@ TEST_F(KorvelServerTest, AMalformedPacketClosesOnlyItsConnection) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(KorvelServerTest);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ServerProcess.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "wire/Sid.h"
@@ -25,15 +26,16 @@ constexpr const char* kSecret = "e2e-secret";
 constexpr auto kWait = 10s;
 constexpr int kRounds = 5;
 
-class MailServerTest : public testing::Test {
+class MailServerTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
     ASSERT_FALSE(dir.path().empty());
     for (size_t i = 0; i < servers.size(); ++i) {
-      ASSERT_TRUE(servers[i].start(
-          KORVEL_SERVER_BIN,
-          {"--db", dir.file("korvel.db"), "--platform-secret", kSecret, "--data", KORVEL_RES_DATA},
-          dir.file("server" + std::to_string(i) + ".log")))
+      ASSERT_TRUE(servers[i].start(KORVEL_SERVER_BIN,
+                                   {target.option(), target.location(), "--platform-secret",
+                                    kSecret, "--data", KORVEL_RES_DATA},
+                                   dir.file("server" + std::to_string(i) + ".log")))
           << servers[i].log();
     }
   }
@@ -58,10 +60,12 @@ class MailServerTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget target{GetParam()};
   std::array<testsupport::ServerProcess, 2> servers;
 };
 
-TEST_F(MailServerTest, AMailClaimedFromTwoServersAtOnceIsPaidOnce) {
+TEST_P(MailServerTest, AMailClaimedFromTwoServersAtOnceIsPaidOnce) {
   std::array<testsupport::WireClient, 2> clients;
   const std::int32_t id = logIn(clients[0], servers[0], "racer");
   ASSERT_GE(id, 1);
@@ -69,8 +73,8 @@ TEST_F(MailServerTest, AMailClaimedFromTwoServersAtOnceIsPaidOnce) {
 
   // The welcome mail and more, sent by the admin command.
   for (int i = 1; i < kRounds; ++i) {
-    const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail --db " +
-                                dir.file("korvel.db") + " --player " + std::to_string(id) +
+    const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail " + target.option() +
+                                " " + target.location() + " --player " + std::to_string(id) +
                                 " --title Gift --gold 7 >> " + dir.file("send-mail.log");
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
@@ -103,7 +107,7 @@ TEST_F(MailServerTest, AMailClaimedFromTwoServersAtOnceIsPaidOnce) {
   EXPECT_EQ(clients[1].receive<in::GetMail>(kWait)->mails.at(0).wasRead, 1);
 }
 
-TEST_F(MailServerTest, TheOldestOfFortyMailsKeepsItsGoldWithinReach) {
+TEST_P(MailServerTest, TheOldestOfFortyMailsKeepsItsGoldWithinReach) {
   testsupport::WireClient client;
   const std::int32_t id = logIn(client, servers[0], "hoarder");
   ASSERT_GE(id, 1);
@@ -111,8 +115,8 @@ TEST_F(MailServerTest, TheOldestOfFortyMailsKeepsItsGoldWithinReach) {
   // the player claims each of those.
   constexpr int kNewer = 39;
   for (int i = 0; i < kNewer; ++i) {
-    const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail --db " +
-                                dir.file("korvel.db") + " --player " + std::to_string(id) +
+    const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail " + target.option() +
+                                " " + target.location() + " --player " + std::to_string(id) +
                                 " --title News" + std::to_string(i) + " --gold 1 >> " +
                                 dir.file("send-mail.log");
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -144,3 +148,5 @@ TEST_F(MailServerTest, TheOldestOfFortyMailsKeepsItsGoldWithinReach) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(MailServerTest);

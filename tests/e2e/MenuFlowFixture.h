@@ -13,21 +13,28 @@
 #include "GameClientProcess.h"
 #include "LedgerCheck.h"
 #include "ServerProcess.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 
 namespace e2e {
 
-class MenuFlowFixture : public testing::Test {
+class MenuFlowFixture : public testing::TestWithParam<testsupport::Backend> {
  protected:
+  // Derived fixtures call this first and return when the test is skipped.
+  void SetUp() override {
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+  }
   void TearDown() override {
     // Every balance the test changed agrees with its ledger.
-    EXPECT_EQ(testsupport::ledgerMismatches(db()), std::vector<std::string>{});
+    if (!IsSkipped()) {
+      EXPECT_EQ(testsupport::ledgerMismatches(db()), std::vector<std::string>{});
+    }
   }
   // The server on a database of the test's, with these options too, and the game as account.
   void startBoth(const std::string& account, const std::vector<std::string>& serverOptions) {
     ASSERT_FALSE(dir.path().empty());
     std::filesystem::create_directory(shots);
-    std::vector<std::string> options = {"--db", db(), "--data", KORVEL_RES_DATA};
+    std::vector<std::string> options = {target.option(), db(), "--data", KORVEL_RES_DATA};
     options.insert(options.end(), serverOptions.begin(), serverOptions.end());
     ASSERT_TRUE(server.start(KORVEL_SERVER_BIN, options, dir.file("server.log"))) << server.log();
     ASSERT_TRUE(client.start(
@@ -40,7 +47,8 @@ class MenuFlowFixture : public testing::Test {
   void chooseNickname(const std::string& name) {
     ASSERT_TRUE(client.enterAsNewPlayer(name)) << logs();
   }
-  std::string db() const { return dir.file("korvel.db"); }
+  // The database's location: a SQLite file or a PostgreSQL URI.
+  const std::string& db() const { return target.location(); }
   bool tap(const std::string& selector) { return client.tap(selector); }
   bool found(const std::string& selector) { return client.found(selector); }
   static std::string named(const std::string& name) { return R"({"name":")" + name + "\"}"; }
@@ -55,6 +63,7 @@ class MenuFlowFixture : public testing::Test {
   }
 
   testsupport::TempDir dir;
+  testsupport::StoreTarget target{GetParam()};
   const std::string shots = dir.file("shots");
   testsupport::ServerProcess server;
   GameClientProcess client;

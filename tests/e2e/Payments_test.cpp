@@ -22,6 +22,7 @@
 #include "LedgerCheck.h"
 #include "LoopbackCrowd.h"
 #include "ServerProcess.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "eng/Director.h"
@@ -39,25 +40,28 @@ constexpr const char* kSecret = "payments-e2e-secret";
 constexpr const char* kPaymentKey = "payments-e2e-key";
 constexpr auto kWait = 10s;
 
-class PaymentsTest : public testing::Test {
+class PaymentsTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
     ASSERT_FALSE(dir.path().empty());
     ::setenv("KORVEL_PAYMENT_KEY", kPaymentKey, 1);
     startServer();
   }
   void TearDown() override {
     // Every balance the test changed agrees with its ledger.
-    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
+    if (!IsSkipped()) {
+      EXPECT_EQ(testsupport::ledgerMismatches(target.location()), std::vector<std::string>{});
+    }
     ::unsetenv("KORVEL_PAYMENT_KEY");
     eng::Director::destroyInstance();
     if (HasFailure()) std::cerr << "--- server log ---\n" << server.log();
   }
   void startServer() {
-    ASSERT_TRUE(server.start(
-        KORVEL_SERVER_BIN,
-        {"--db", dir.file("korvel.db"), "--platform-secret", kSecret, "--data", KORVEL_RES_DATA},
-        dir.file("server.log")))
+    ASSERT_TRUE(server.start(KORVEL_SERVER_BIN,
+                             {target.option(), target.location(), "--platform-secret", kSecret,
+                              "--data", KORVEL_RES_DATA},
+                             dir.file("server.log")))
         << server.log();
     ASSERT_NE(server.payPort(), 0);
   }
@@ -107,10 +111,12 @@ class PaymentsTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget target{GetParam()};
   testsupport::ServerProcess server;
 };
 
-TEST_F(PaymentsTest, APaidOrderIsCreditedOnceAndKeptAcrossARestart) {
+TEST_P(PaymentsTest, APaidOrderIsCreditedOnceAndKeptAcrossARestart) {
   testsupport::WireClient game;
   const std::int32_t id = logIn(game);
   ASSERT_NE(id, 0);
@@ -148,7 +154,7 @@ TEST_F(PaymentsTest, APaidOrderIsCreditedOnceAndKeptAcrossARestart) {
   EXPECT_EQ(answer->diamonds, before + 600);
 }
 
-TEST_F(PaymentsTest, APaymentIsCreditedWhileAThousandSlowOrIdleConnectionsAreOpen) {
+TEST_P(PaymentsTest, APaymentIsCreditedWhileAThousandSlowOrIdleConnectionsAreOpen) {
   ASSERT_TRUE(testsupport::raiseDescriptorLimit(1200));
   testsupport::WireClient game;
   const std::int32_t id = logIn(game);
@@ -185,7 +191,7 @@ TEST_F(PaymentsTest, APaymentIsCreditedWhileAThousandSlowOrIdleConnectionsAreOpe
   EXPECT_EQ(closed, 8);
 }
 
-TEST_F(PaymentsTest, ACancelledOrForgedPaymentCreditsNothing) {
+TEST_P(PaymentsTest, ACancelledOrForgedPaymentCreditsNothing) {
   testsupport::WireClient game;
   const std::int32_t id = logIn(game);
   ASSERT_NE(id, 0);
@@ -216,3 +222,5 @@ TEST_F(PaymentsTest, ACancelledOrForgedPaymentCreditsNothing) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(PaymentsTest);

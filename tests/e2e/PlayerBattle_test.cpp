@@ -22,6 +22,7 @@
 #include "LedgerCheck.h"
 #include "LoopbackProxy.h"
 #include "ServerProcess.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "rules/Block.h"
 #include "rules/Board.h"
@@ -192,19 +193,24 @@ std::vector<rules::Cell> freeAnchors(const Board& board, const HandSlate& slate,
   return out;
 }
 
-class PlayerBattleTest : public testing::Test {
+class PlayerBattleTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void TearDown() override {
     // Every balance the test changed agrees with its ledger.
-    EXPECT_EQ(testsupport::ledgerMismatches(dir.file("korvel.db")), std::vector<std::string>{});
+    if (!IsSkipped()) {
+      EXPECT_EQ(testsupport::ledgerMismatches(target.location()), std::vector<std::string>{});
+    }
   }
-  void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
+  void SetUp() override {
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    ASSERT_FALSE(dir.path().empty());
+  }
 
   // The server (a long bot wait, so the two players meet each other), the relay in front of
   // it for the first player, and both games logged in as new players at the menu.
   void startBoth(const std::vector<std::string>& serverArgs = {}) {
-    std::vector<std::string> args = {"--db",          dir.file("korvel.db"), "--data",
-                                     KORVEL_RES_DATA, "--bot-wait",          "600"};
+    std::vector<std::string> args = {target.option(), target.location(), "--data",
+                                     KORVEL_RES_DATA, "--bot-wait",      "600"};
     args.insert(args.end(), serverArgs.begin(), serverArgs.end());
     ASSERT_TRUE(server.start(KORVEL_SERVER_BIN, args, dir.file("server.log"))) << server.log();
     ASSERT_TRUE(proxy.start(server.port()));
@@ -345,6 +351,8 @@ class PlayerBattleTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget target{GetParam()};
   // Screenshots stay in the test's working folder, to be looked at after the run.
   const std::string shots = std::filesystem::current_path().string();
   testsupport::ServerProcess server;
@@ -353,7 +361,7 @@ class PlayerBattleTest : public testing::Test {
   Player second{"Beta"};
 };
 
-TEST_F(PlayerBattleTest, TwoPlayersPlayAWholeBattleOnMirroredBoards) {
+TEST_P(PlayerBattleTest, TwoPlayersPlayAWholeBattleOnMirroredBoards) {
   ASSERT_NO_FATAL_FAILURE(startBoth());
   ASSERT_NO_FATAL_FAILURE(meet());
   ASSERT_NE(acting(), nullptr) << "neither side moves first";
@@ -363,7 +371,7 @@ TEST_F(PlayerBattleTest, TwoPlayersPlayAWholeBattleOnMirroredBoards) {
   expectResultsAndMenu();
 }
 
-TEST_F(PlayerBattleTest, ACutPlayerComesBackThroughThePopUpAndTheBattleFinishes) {
+TEST_P(PlayerBattleTest, ACutPlayerComesBackThroughThePopUpAndTheBattleFinishes) {
   ASSERT_NO_FATAL_FAILURE(startBoth());
   ASSERT_NO_FATAL_FAILURE(meet());
   ASSERT_NO_FATAL_FAILURE(playToTheEnd([&](int turn) {
@@ -384,7 +392,7 @@ TEST_F(PlayerBattleTest, ACutPlayerComesBackThroughThePopUpAndTheBattleFinishes)
   expectResultsAndMenu();
 }
 
-TEST_F(PlayerBattleTest, APlayerWhoNeverComesBackLosesAndTheOtherGetsTheResult) {
+TEST_P(PlayerBattleTest, APlayerWhoNeverComesBackLosesAndTheOtherGetsTheResult) {
   ASSERT_NO_FATAL_FAILURE(startBoth({"--reconnect-window", "2"}));
   ASSERT_NO_FATAL_FAILURE(meet());
   for (int turn = 1; turn <= 3; ++turn) {
@@ -404,3 +412,5 @@ TEST_F(PlayerBattleTest, APlayerWhoNeverComesBackLosesAndTheOtherGetsTheResult) 
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(PlayerBattleTest);

@@ -4,13 +4,13 @@
 // bot's deck; mail the admin command sends while he plays lights the dot again. After each
 // screen he is free on the menu.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "MenuFlowFixture.h"
+#include "SqlStatement.h"
 
 namespace {
 
@@ -25,7 +25,11 @@ constexpr const char* kWelcomeTitle = "欢迎来到Korvel";
 
 class SocialScreensTest : public e2e::MenuFlowFixture {
  protected:
-  void SetUp() override { startBoth("mailer", {"--bot-wait", "1"}); }
+  void SetUp() override {
+    MenuFlowFixture::SetUp();
+    if (IsSkipped()) return;
+    startBoth("mailer", {"--bot-wait", "1"});
+  }
   // The text of the first node of that name in a tree, "" without one.
   static std::string textOf(const Json::Value& node, const std::string& name) {
     if (node["name"].asString() == name) return node["text"].asString();
@@ -37,23 +41,18 @@ class SocialScreensTest : public e2e::MenuFlowFixture {
   }
   // How many ledger rows a reason has, read from the server's database.
   int ledgerRows(const std::string& reasonPrefix) {
-    sqlite3* handle = nullptr;
-    int rows = -1;
-    if (sqlite3_open_v2(db().c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* query = nullptr;
-      sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM ledger WHERE reason LIKE ?", -1, &query,
-                         nullptr);
-      const std::string pattern = reasonPrefix + "%";
-      sqlite3_bind_text(query, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
-      if (query && sqlite3_step(query) == SQLITE_ROW) rows = sqlite3_column_int(query, 0);
-      sqlite3_finalize(query);
+    std::unique_ptr<server::SqlConnection> handle = target.connect();
+    server::SqlStatement query;
+    if (!handle ||
+        !query.prepare(handle.get(), "SELECT COUNT(*) FROM ledger WHERE reason LIKE ?")) {
+      return -1;
     }
-    sqlite3_close(handle);
-    return rows;
+    server::SqlStatement::Run run = query.run();
+    return run.bind(1, reasonPrefix + "%").next() ? static_cast<int>(run.integer(0)) : -1;
   }
 };
 
-TEST_F(SocialScreensTest, MailRankingAndBattleRecordsOfANewPlayer) {
+TEST_P(SocialScreensTest, MailRankingAndBattleRecordsOfANewPlayer) {
   chooseNickname("Mailer");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(client.waitFor(text("1000"), 5));  // the starting gold
@@ -124,11 +123,13 @@ TEST_F(SocialScreensTest, MailRankingAndBattleRecordsOfANewPlayer) {
 
   // Mail from the admin command reaches the running game as the dot.
   EXPECT_FALSE(found(kMailDot));
-  const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail --db " + db() +
-                              " --account mailer --title Hello --gold 5 >> " +
+  const std::string command = std::string(KORVEL_SERVER_BIN) + " send-mail " + target.option() +
+                              " " + db() + " --account mailer --title Hello --gold 5 >> " +
                               dir.file("send-mail.log") + " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_TRUE(client.waitFor(kMailDot, 10)) << logs();
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(SocialScreensTest);

@@ -1,34 +1,28 @@
 #include "SchemaMigrator.h"
 
-#include <sqlite3.h>
-
 #include "Log.h"
-#include "SqliteStatement.h"
-#include "SqliteTransaction.h"
+#include "SqlStatement.h"
+#include "SqlTransaction.h"
 
 namespace server {
 
-int schemaVersion(sqlite3* db) {
-  SqliteStatement exists;
-  if (!exists.prepare(db,
-                      "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
-                      "name = 'schema_version'")) {
-    return -1;
-  }
+int schemaVersion(SqlConnection& db) {
+  SqlStatement exists;
+  if (!exists.prepare(&db, db.tableExists())) return -1;
   {
-    SqliteStatement::Run run = exists.run();
-    bool found = run.next();
+    SqlStatement::Run run = exists.run();
+    bool found = run.bind(1, "schema_version").next();
     if (run.failed()) return -1;
     if (!found) return 0;
   }
-  SqliteStatement read;
-  if (!read.prepare(db, "SELECT version FROM schema_version")) return -1;
-  SqliteStatement::Run run = read.run();
+  SqlStatement read;
+  if (!read.prepare(&db, "SELECT version FROM schema_version")) return -1;
+  SqlStatement::Run run = read.run();
   if (!run.next()) return run.failed() ? -1 : 0;
   return static_cast<int>(run.integer(0));
 }
 
-bool migrateSchema(sqlite3* db, std::span<const Migration> migrations) {
+bool migrateSchema(SqlConnection& db, std::span<const Migration> migrations) {
   for (size_t i = 0; i < migrations.size(); ++i) {
     if (migrations[i].version != static_cast<int>(i) + 1) {
       logLine("schema migrations are not numbered 1, 2, 3 ...");
@@ -42,13 +36,13 @@ bool migrateSchema(sqlite3* db, std::span<const Migration> migrations) {
             migrations.size());
     return false;
   }
-  SqliteStatement begin, commit, rollback;
-  if (!begin.prepare(db, "BEGIN IMMEDIATE") || !commit.prepare(db, "COMMIT") ||
-      !rollback.prepare(db, "ROLLBACK")) {
+  SqlStatement begin, commit, rollback;
+  if (!begin.prepare(&db, db.beginWrite()) || !commit.prepare(&db, "COMMIT") ||
+      !rollback.prepare(&db, "ROLLBACK")) {
     return false;
   }
   for (const Migration& migration : migrations) {
-    SqliteTransaction transaction(begin, commit, rollback);
+    SqlTransaction transaction(begin, commit, rollback);
     if (!transaction.active()) return false;
     // Read inside the write transaction, so two servers starting on one file cannot both run
     // the same migration.
@@ -60,19 +54,14 @@ bool migrateSchema(sqlite3* db, std::span<const Migration> migrations) {
       return false;
     }
     if (current >= migration.version) continue;
-    char* message = nullptr;
-    int rc =
-        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL);",
-                     nullptr, nullptr, &message);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, migration.sql, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) {
-      logLine("schema migration %d failed: %s", migration.version, message ? message : "?");
-      sqlite3_free(message);
+    if (!db.execScript("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL);") ||
+        !db.execScript(migration.sql)) {
+      logLine("schema migration %d failed", migration.version);
       return false;
     }
-    SqliteStatement clear, record;
-    if (!clear.prepare(db, "DELETE FROM schema_version") ||
-        !record.prepare(db, "INSERT INTO schema_version (version) VALUES (?)")) {
+    SqlStatement clear, record;
+    if (!clear.prepare(&db, "DELETE FROM schema_version") ||
+        !record.prepare(&db, "INSERT INTO schema_version (version) VALUES (?)")) {
       return false;
     }
     if (!clear.run().exec() || !record.run().bind(1, migration.version).exec()) return false;

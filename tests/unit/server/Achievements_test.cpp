@@ -14,7 +14,7 @@
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
-#include "SqliteStore.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "rules/Level.h"
 
@@ -45,11 +45,12 @@ std::int64_t localTime(int year, int month, int day, int hour, int minute, int s
   return static_cast<std::int64_t>(std::mktime(&t));
 }
 
-class AchievementsTest : public testing::Test {
+class AchievementsTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
     server::setLogEnabled(false);
-    store = server::SqliteStore::open(dir.file("korvel.db"));
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    store = target.open();
     ASSERT_TRUE(store);
     tasks.parse(kHonor, kReward, kDay);
     tasks.setClock([this] { return now; });
@@ -87,13 +88,15 @@ class AchievementsTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
-  std::unique_ptr<server::SqliteStore> store;
+
+  testsupport::StoreTarget target{GetParam()};
+  std::unique_ptr<server::SqlStore> store;
   server::Achievements tasks;
   std::int64_t now = localTime(2026, 12, 24, 12, 0, 0);
   std::int32_t player = 0;
 };
 
-TEST_F(AchievementsTest, TheAnswersFollowTheTablesOrderWithTheirCounts) {
+TEST_P(AchievementsTest, TheAnswersFollowTheTablesOrderWithTheirCounts) {
   battle(1);
   battle(2);
   const wire::msg::in::GetAchieve achievements = tasks.achievementsOf(*store, player);
@@ -112,7 +115,7 @@ TEST_F(AchievementsTest, TheAnswersFollowTheTablesOrderWithTheirCounts) {
   EXPECT_EQ(tasks.dailyTasksOf(*store, 999).code, 1);
 }
 
-TEST_F(AchievementsTest, ACountEqualToTheTargetCompletesAndOneBelowDoesNot) {
+TEST_P(AchievementsTest, ACountEqualToTheTargetCompletesAndOneBelowDoesNot) {
   battle(1);
   EXPECT_EQ(dailyRow(1).status, 0) << "one battle of two";
   EXPECT_EQ(claimDay(1), code::kClaimNotComplete);
@@ -123,7 +126,7 @@ TEST_F(AchievementsTest, ACountEqualToTheTargetCompletesAndOneBelowDoesNot) {
   EXPECT_EQ(claimStage(2, 1), code::kClaimOk);
 }
 
-TEST_F(AchievementsTest, StagesArePaidOnceInOrderAndTheLastOneLeavesTheStageAtTheEnd) {
+TEST_P(AchievementsTest, StagesArePaidOnceInOrderAndTheLastOneLeavesTheStageAtTheEnd) {
   const std::int64_t gold = balance(Currency::kGold);
   const std::int64_t diamonds = balance(Currency::kDiamond);
   for (int i = 0; i < 3; ++i) battle(1);
@@ -147,7 +150,7 @@ TEST_F(AchievementsTest, StagesArePaidOnceInOrderAndTheLastOneLeavesTheStageAtTh
   EXPECT_EQ(ledger.back().currency, Currency::kDiamond);
 }
 
-TEST_F(AchievementsTest, ADailyTaskIsPaidOnceAndCountsAsADailyTaskDone) {
+TEST_P(AchievementsTest, ADailyTaskIsPaidOnceAndCountsAsADailyTaskDone) {
   battle(1);
   const std::int64_t gold = balance(Currency::kGold);
   EXPECT_EQ(claimDay(2), code::kClaimOk);
@@ -161,7 +164,7 @@ TEST_F(AchievementsTest, ADailyTaskIsPaidOnceAndCountsAsADailyTaskDone) {
   EXPECT_EQ(progress.count(TaskCounter::kGoldEarned, false), 10 + 150);
 }
 
-TEST_F(AchievementsTest, TheDailyTasksStartOverAtLocalMidnight) {
+TEST_P(AchievementsTest, TheDailyTasksStartOverAtLocalMidnight) {
   now = localTime(2026, 12, 24, 23, 59, 59);
   battle(1);
   EXPECT_EQ(claimDay(2), code::kClaimOk);
@@ -178,7 +181,7 @@ TEST_F(AchievementsTest, TheDailyTasksStartOverAtLocalMidnight) {
   EXPECT_EQ(achievementRow(0).count, 3);
 }
 
-TEST_F(AchievementsTest, BattlesCountStreaksBlocksAndTheSlatesTheServerSawLaid) {
+TEST_P(AchievementsTest, BattlesCountStreaksBlocksAndTheSlatesTheServerSawLaid) {
   struct Case {
     std::int16_t outcome;
     std::int32_t blocks;
@@ -211,7 +214,7 @@ TEST_F(AchievementsTest, BattlesCountStreaksBlocksAndTheSlatesTheServerSawLaid) 
   EXPECT_EQ(store->taskProgress(other, tasks.today())->count(TaskCounter::kSlatesPlaced, true), 1);
 }
 
-TEST_F(AchievementsTest, DrawsAndTheStandingCountWhatTheAccountHolds) {
+TEST_P(AchievementsTest, DrawsAndTheStandingCountWhatTheAccountHolds) {
   server::CardTable cards;
   ASSERT_TRUE(cards.load(KORVEL_RES_DATA "/blocks.csv"));
   auto lifetime = [&](TaskCounter counter) {
@@ -270,7 +273,7 @@ TEST_F(AchievementsTest, DrawsAndTheStandingCountWhatTheAccountHolds) {
   EXPECT_FALSE(tasks.countDraws(*store, 999, 1));
 }
 
-TEST_F(AchievementsTest, SpellsAndBattlesInAGuildCountAndABattleThatEarnedNothingCountsNothing) {
+TEST_P(AchievementsTest, SpellsAndBattlesInAGuildCountAndABattleThatEarnedNothingCountsNothing) {
   const std::int32_t other = store->openAccount("bob", server::starterKit())->account.playerId;
   ASSERT_EQ(store->createGuild(player, {.name = "Guild"}), server::GuildResult::kDone);
   server::BattleRecord record;
@@ -298,15 +301,15 @@ TEST_F(AchievementsTest, SpellsAndBattlesInAGuildCountAndABattleThatEarnedNothin
   EXPECT_EQ(store->battleRecords(player)->front().sides[0].refusal, "claims improbable");
 }
 
-TEST_F(AchievementsTest, AClaimRacedFromTwoServersOnOneDatabaseIsPaidOnce) {
+TEST_P(AchievementsTest, AClaimRacedFromTwoServersOnOneDatabaseIsPaidOnce) {
   battle(1);
-  std::unique_ptr<server::SqliteStore> second = server::SqliteStore::open(dir.file("korvel.db"));
+  std::unique_ptr<server::SqlStore> second = target.open();
   ASSERT_TRUE(second);
   const std::int64_t gold = balance(Currency::kGold);
   for (int round = 0; round < 2; ++round) {
     std::atomic<int> paid = 0;
     std::barrier start(2);
-    auto claim = [&](server::SqliteStore& s) {
+    auto claim = [&](server::SqlStore& s) {
       start.arrive_and_wait();
       const std::int16_t c =
           round == 0
@@ -348,3 +351,5 @@ TEST(AchievementTables, TheShippedTablesHaveARulePerCountedTaskAndAPayableReward
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(AchievementsTest);

@@ -37,6 +37,7 @@ class ActivitiesTest : public SessionFixture {
  protected:
   void SetUp() override {
     SessionFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     context->achievements.setClock([this] { return now_; });
   }
   std::int32_t player(Client& client, const char* account) {
@@ -96,7 +97,7 @@ class ActivitiesTest : public SessionFixture {
   int nextOrder_ = 1;
 };
 
-TEST_F(ActivitiesTest, TheFirstDaysSignInIsPaidOnceWithTheBalancesBeforeTheAnswer) {
+TEST_P(ActivitiesTest, TheFirstDaysSignInIsPaidOnceWithTheBalancesBeforeTheAnswer) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   const std::vector<std::int16_t> states = values(*client, economy::kActivitySignIn, id);
@@ -119,7 +120,7 @@ TEST_F(ActivitiesTest, TheFirstDaysSignInIsPaidOnceWithTheBalancesBeforeTheAnswe
   EXPECT_EQ(values(*client, economy::kActivitySignIn, id)[0], 2);
 }
 
-TEST_F(ActivitiesTest, ADayNotYetSignedInIsRefusedUntilThePlayerComesBackOnAnotherDay) {
+TEST_P(ActivitiesTest, ADayNotYetSignedInIsRefusedUntilThePlayerComesBackOnAnotherDay) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   const std::int64_t gold = balance(id, Currency::kGold);
@@ -138,7 +139,7 @@ TEST_F(ActivitiesTest, ADayNotYetSignedInIsRefusedUntilThePlayerComesBackOnAnoth
   EXPECT_EQ(balance(id, Currency::kGold), gold + economy::kSignInRewards[1].amount);
 }
 
-TEST_F(ActivitiesTest, UnknownKindsAndItemsAreRefusedAndPayNothing) {
+TEST_P(ActivitiesTest, UnknownKindsAndItemsAreRefusedAndPayNothing) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   const server::Balances before = store->loadPlayer(id)->account.balances;
@@ -164,7 +165,7 @@ TEST_F(ActivitiesTest, UnknownKindsAndItemsAreRefusedAndPayNothing) {
   EXPECT_FALSE(client->feed(std::move(shortClaim)));
 }
 
-TEST_F(ActivitiesTest, TheFirstRechargeIsClaimableOnceAnOrderIsCreditedAndGrantsItsSlate) {
+TEST_P(ActivitiesTest, TheFirstRechargeIsClaimableOnceAnOrderIsCreditedAndGrantsItsSlate) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   EXPECT_EQ(values(*client, economy::kActivityFirstRecharge, id), std::vector<std::int16_t>{0});
@@ -184,7 +185,7 @@ TEST_F(ActivitiesTest, TheFirstRechargeIsClaimableOnceAnOrderIsCreditedAndGrants
   EXPECT_EQ(values(*client, economy::kActivityFirstRecharge, id), std::vector<std::int16_t>{2});
 }
 
-TEST_F(ActivitiesTest, TheRebateCountsTheYuanOfCreditedOrdersOnly) {
+TEST_P(ActivitiesTest, TheRebateCountsTheYuanOfCreditedOrdersOnly) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   credit(id, 30);
@@ -255,7 +256,7 @@ class GiftCodesTest : public ActivitiesTest {
   std::size_t mails(std::int32_t id) { return store->mailsOf(id, 100)->size(); }
 };
 
-TEST_F(GiftCodesTest, ACodeIsRedeemedOncePerAccountAndItsRewardArrivesAsAMail) {
+TEST_P(GiftCodesTest, ACodeIsRedeemedOncePerAccountAndItsRewardArrivesAsAMail) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   addCode("SPRING2027", 10);
@@ -276,7 +277,7 @@ TEST_F(GiftCodesTest, ACodeIsRedeemedOncePerAccountAndItsRewardArrivesAsAMail) {
   EXPECT_EQ(mails(id), before + 1);
 }
 
-TEST_F(GiftCodesTest, UnknownUsedUpAndExpiredCodesAreRefusedWithoutAMail) {
+TEST_P(GiftCodesTest, UnknownUsedUpAndExpiredCodesAreRefusedWithoutAMail) {
   auto alice = connect();
   auto bob = connect();
   const std::int32_t aliceId = player(*alice, "alice");
@@ -298,8 +299,8 @@ TEST_F(GiftCodesTest, UnknownUsedUpAndExpiredCodesAreRefusedWithoutAMail) {
   EXPECT_EQ(mails(bobId), before);
 }
 
-TEST_F(GiftCodesTest, OfTwoStoresRedeemingTheLastUseAtOnceOnlyOneGetsIt) {
-  std::unique_ptr<server::SqliteStore> other = server::SqliteStore::open(dir.file("korvel.db"));
+TEST_P(GiftCodesTest, OfTwoStoresRedeemingTheLastUseAtOnceOnlyOneGetsIt) {
+  std::unique_ptr<server::SqlStore> other = target.open();
   ASSERT_TRUE(other);
   constexpr int kRounds = 20;
   const server::NewMail mail{"gift", "", {}};
@@ -312,7 +313,7 @@ TEST_F(GiftCodesTest, OfTwoStoresRedeemingTheLastUseAtOnceOnlyOneGetsIt) {
     addCode(text, 1);
     std::barrier start(2);
     server::Redemption results[2];
-    auto redeemOn = [&](server::SqliteStore* s, std::int32_t id, server::Redemption* result) {
+    auto redeemOn = [&](server::SqlStore* s, std::int32_t id, server::Redemption* result) {
       start.arrive_and_wait();
       *result = s->redeemGiftCode(id, text, std::time(nullptr), mail);
     };
@@ -337,7 +338,7 @@ TEST(CodeCommand, ArgumentsAreParsedStrictly) {
                                 "--last-day", "2027-03-31", "--gold", "300", "--ran", "2"},
                                error);
   ASSERT_TRUE(good) << error;
-  EXPECT_EQ(good->db, "x.db");
+  EXPECT_EQ(good->store.target, "x.db");
   EXPECT_EQ(good->code.code, "Spring_2027-A");
   EXPECT_EQ(good->code.maxUses, 500);
   EXPECT_EQ(good->code.rewards,
@@ -377,7 +378,7 @@ TEST(CodeCommand, ArgumentsAreParsedStrictly) {
   }
 }
 
-TEST_F(GiftCodesTest, TheCommandAddsACodeOnceAndPlayersRedeemIt) {
+TEST_P(GiftCodesTest, TheCommandAddsACodeOnceAndPlayersRedeemIt) {
   std::string error;
   std::optional<server::CodeCommand> command =
       server::parseCodeCommand({"--code", "WELCOME", "--diamond", "30"}, error);
@@ -392,3 +393,6 @@ TEST_F(GiftCodesTest, TheCommandAddsACodeOnceAndPlayersRedeemIt) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(ActivitiesTest);
+KORVEL_ON_EVERY_BACKEND(GiftCodesTest);

@@ -12,7 +12,7 @@
 #include "Log.h"
 #include "ResultCodes.h"
 #include "ServerContext.h"
-#include "SqliteStore.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "rules/CardTable.h"
@@ -169,11 +169,12 @@ TEST(ChestRules, AChestHoldsASlateOfItsKindsLevelsAndItsGold) {
 
 // --- the store ----------------------------------------------------------------------------
 
-class ChestStoreTest : public testing::Test {
+class ChestStoreTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
     server::setLogEnabled(false);
-    store = server::SqliteStore::open(dir.file("korvel.db"));
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    store = target.open();
     ASSERT_TRUE(store);
     player = newPlayer("alice");
     ASSERT_GT(player, 0);
@@ -209,11 +210,13 @@ class ChestStoreTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
-  std::unique_ptr<server::SqliteStore> store;
+
+  testsupport::StoreTarget target{GetParam()};
+  std::unique_ptr<server::SqlStore> store;
   std::int32_t player = 0;
 };
 
-TEST_F(ChestStoreTest, FinishedBattlesFillTheCountersUpToTheirMarks) {
+TEST_P(ChestStoreTest, FinishedBattlesFillTheCountersUpToTheirMarks) {
   EXPECT_EQ(*store->chests(player), ChestState{});
   finishBotBattle(2);
   finishBotBattle(3);
@@ -225,7 +228,7 @@ TEST_F(ChestStoreTest, FinishedBattlesFillTheCountersUpToTheirMarks) {
   EXPECT_FALSE(store->chests(9999)) << "no such player";
 }
 
-TEST_F(ChestStoreTest, OpeningPaysTheCostAndGrantsTheSlateOrItsMofenWithLedgerRows) {
+TEST_P(ChestStoreTest, OpeningPaysTheCostAndGrantsTheSlateOrItsMofenWithLedgerRows) {
   setDiamonds(108);
   const std::int64_t gold = balance(Currency::kGold);
   server::ChestChange change;
@@ -256,7 +259,7 @@ TEST_F(ChestStoreTest, OpeningPaysTheCostAndGrantsTheSlateOrItsMofenWithLedgerRo
   EXPECT_EQ(last.reason, "opened a chest");
 }
 
-TEST_F(ChestStoreTest, TooFewDiamondsOrARefusalWriteNothing) {
+TEST_P(ChestStoreTest, TooFewDiamondsOrARefusalWriteNothing) {
   ASSERT_EQ(apply({withSlots({{{2, kNow}, {}, {}}}), 0, 0, 0, 0, "claim"}).result,
             ChestResult::kDone);
   setDiamonds(107);
@@ -275,24 +278,24 @@ TEST_F(ChestStoreTest, TooFewDiamondsOrARefusalWriteNothing) {
             ChestResult::kUnknownPlayer);
 }
 
-TEST_F(ChestStoreTest, TheChestsSurviveReopeningTheStore) {
+TEST_P(ChestStoreTest, TheChestsSurviveReopeningTheStore) {
   const ChestState state = withSlots({{{1, kNow + 5}, {3, 0}, {}}}, 4, 2);
   ASSERT_EQ(apply({state, 0, 0, 0, 0, "claim"}).result, ChestResult::kDone);
   store.reset();
-  store = server::SqliteStore::open(dir.file("korvel.db"));
+  store = target.open();
   ASSERT_TRUE(store);
   EXPECT_EQ(*store->chests(player), state);
 }
 
-TEST_F(ChestStoreTest, TheSameOpeningRacedFromTwoStoresPaysOnce) {
+TEST_P(ChestStoreTest, TheSameOpeningRacedFromTwoStoresPaysOnce) {
   ASSERT_EQ(apply({withSlots({{{3, kNow - 10}, {}, {}}}), 0, 0, 0, 0, "claim"}).result,
             ChestResult::kDone);
   const std::int64_t gold = balance(Currency::kGold);
-  std::unique_ptr<server::SqliteStore> other = server::SqliteStore::open(dir.file("korvel.db"));
+  std::unique_ptr<server::SqlStore> other = target.open();
   ASSERT_TRUE(other);
   std::barrier start(2);
   ChestResult results[2];
-  auto open = [&](server::SqliteStore* s, ChestResult* result) {
+  auto open = [&](server::SqlStore* s, ChestResult* result) {
     start.arrive_and_wait();
     *result = s->changeChests(player, [](const ChestState& before) {
                  return server::openUnlocked(before, 1, kNow, kGrant);
@@ -334,6 +337,7 @@ class ChestRequestsTest : public ChestStoreTest {
  protected:
   void SetUp() override {
     ChestStoreTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(cards.load(KORVEL_RES_DATA "/blocks.csv"));
     context = std::make_unique<server::ServerContext>(
         server::ServerContext{{cards, filter, "secret", server::starterKit()}, *store});
@@ -366,7 +370,7 @@ class ChestRequestsTest : public ChestStoreTest {
   std::unique_ptr<server::ServerContext> context;
 };
 
-TEST_F(ChestRequestsTest, AClaimedChestUnlocksAndOpensOnceItsSlateFollowingTheState) {
+TEST_P(ChestRequestsTest, AClaimedChestUnlocksAndOpensOnceItsSlateFollowingTheState) {
   for (int i = 0; i < 5; ++i) finishBotBattle(1);
   EXPECT_EQ((stateAfter<in::Treasure>(out::GetTreasure{}).smallProgress), 5);
 
@@ -415,7 +419,7 @@ TEST_F(ChestRequestsTest, AClaimedChestUnlocksAndOpensOnceItsSlateFollowingTheSt
   EXPECT_EQ(balance(Currency::kDiamond), money->diamond);
 }
 
-TEST_F(ChestRequestsTest, TooFewDiamondsAreRefusedWithTheirOwnCode) {
+TEST_P(ChestRequestsTest, TooFewDiamondsAreRefusedWithTheirOwnCode) {
   ASSERT_EQ(apply({withSlots({{{3, 0}, {}, {}}}), 0, 0, 0, 0, "claim"}).result, ChestResult::kDone);
   ASSERT_EQ((stateAfter<in::TreasureOpenBox>(out::OpenBox{{1}}).code), server::code::kChestOk);
   setDiamonds(10);
@@ -427,3 +431,6 @@ TEST_F(ChestRequestsTest, TooFewDiamondsAreRefusedWithTheirOwnCode) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(ChestRequestsTest);
+KORVEL_ON_EVERY_BACKEND(ChestStoreTest);

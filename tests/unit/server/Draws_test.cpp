@@ -15,7 +15,7 @@
 #include "Log.h"
 #include "ResultCodes.h"
 #include "ServerContext.h"
-#include "SqliteStore.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "rules/CardTable.h"
 
@@ -30,13 +30,14 @@ constexpr std::int64_t balanceOf(const server::Balances& b, Currency c) {
   return b[static_cast<size_t>(c)];
 }
 
-class DrawsTest : public testing::Test {
+class DrawsTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
     server::setLogEnabled(false);
     srand48(7);
     ASSERT_TRUE(cards.load(KORVEL_RES_DATA "/blocks.csv"));
-    store = server::SqliteStore::open(path());
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    store = target.open();
     ASSERT_TRUE(store);
     context = std::make_unique<server::ServerContext>(
         server::ServerContext{{cards, filter, "secret", server::starterKit()}, *store});
@@ -74,14 +75,16 @@ class DrawsTest : public testing::Test {
   };
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget target{GetParam()};
   server::CardTable cards;
   server::WordFilter filter;
-  std::unique_ptr<server::SqliteStore> store;
+  std::unique_ptr<server::SqlStore> store;
   std::unique_ptr<server::ServerContext> context;
   std::vector<Hook> hooked;
 };
 
-TEST_F(DrawsTest, EachKindChargesItsPriceExactlyAndRefusesOneShortOfIt) {
+TEST_P(DrawsTest, EachKindChargesItsPriceExactlyAndRefusesOneShortOfIt) {
   struct Case {
     std::int16_t kind;
     Currency currency;
@@ -156,7 +159,7 @@ TEST_F(DrawsTest, EachKindChargesItsPriceExactlyAndRefusesOneShortOfIt) {
   }
 }
 
-TEST_F(DrawsTest, UnknownKindsAreRefusedAndChargeNothing) {
+TEST_P(DrawsTest, UnknownKindsAreRefusedAndChargeNothing) {
   const std::int32_t player = newPlayer("alice", Currency::kGold, 5000);
   for (std::int16_t kind : {0, 12, -1, 32767}) {
     SCOPED_TRACE(kind);
@@ -169,7 +172,7 @@ TEST_F(DrawsTest, UnknownKindsAreRefusedAndChargeNothing) {
   EXPECT_TRUE(hooked.empty());
 }
 
-TEST_F(DrawsTest, ADrawSentTwiceIsChargedTwiceOnlyWhenPaidTwice) {
+TEST_P(DrawsTest, ADrawSentTwiceIsChargedTwiceOnlyWhenPaidTwice) {
   const std::int32_t player = newPlayer("alice", Currency::kGold, 200);
   EXPECT_EQ(server::drawSlates(context->store, *context, player, 1).answer.code, code::kDrawOk);
   EXPECT_EQ(server::drawSlates(context->store, *context, player, 1).answer.code, code::kDrawOk);
@@ -183,7 +186,7 @@ TEST_F(DrawsTest, ADrawSentTwiceIsChargedTwiceOnlyWhenPaidTwice) {
   EXPECT_EQ(hooked.size(), 2u);
 }
 
-TEST_F(DrawsTest, SlatesOwnedOrDrawnTwiceTurnIntoMofenInOneLedgerRow) {
+TEST_P(DrawsTest, SlatesOwnedOrDrawnTwiceTurnIntoMofenInOneLedgerRow) {
   // Slate 5 is owned; 9 comes twice.
   const std::int32_t player = newPlayer("alice", Currency::kGold, 100, {5});
   const Store::DrawPayment payment{.currency = Currency::kGold,
@@ -217,7 +220,7 @@ TEST_F(DrawsTest, SlatesOwnedOrDrawnTwiceTurnIntoMofenInOneLedgerRow) {
   EXPECT_EQ(store->payDraw(player + 50, second).result, BalanceResult::kUnknownPlayer);
 }
 
-TEST_F(DrawsTest, RollsFollowTheLevelWeightsOverTheLevelsTheTableHolds) {
+TEST_P(DrawsTest, RollsFollowTheLevelWeightsOverTheLevelsTheTableHolds) {
   // Gold tickets never give levels 1 and 2; every level they can give comes up.
   const server::economy::DrawOffer& gold = *server::economy::drawOffer(7);
   std::set<int> levels;
@@ -256,10 +259,10 @@ TEST_F(DrawsTest, RollsFollowTheLevelWeightsOverTheLevelsTheTableHolds) {
   EXPECT_EQ(balanceOf(balances(player), Currency::kJin), 1);
 }
 
-TEST_F(DrawsTest, OfTwoRacingDrawsOnTheLastPriceOnlyOnePasses) {
+TEST_P(DrawsTest, OfTwoRacingDrawsOnTheLastPriceOnlyOnePasses) {
   const std::int32_t player = newPlayer("alice", Currency::kGold, 0);
   // A second store on the same file: another connection, as a second server process has.
-  std::unique_ptr<server::SqliteStore> other = server::SqliteStore::open(path());
+  std::unique_ptr<server::SqlStore> other = target.open();
   ASSERT_TRUE(other);
   const Store::DrawPayment payment{.currency = Currency::kGold,
                                    .price = 100,
@@ -272,7 +275,7 @@ TEST_F(DrawsTest, OfTwoRacingDrawsOnTheLastPriceOnlyOnePasses) {
     ASSERT_EQ(store->changeBalance(player, Currency::kGold, 100, "refill"), BalanceResult::kDone);
     std::barrier start(2);
     BalanceResult results[2];
-    auto draw = [&](server::SqliteStore* s, BalanceResult* result) {
+    auto draw = [&](server::SqlStore* s, BalanceResult* result) {
       start.arrive_and_wait();
       *result = s->payDraw(player, payment).result;
     };
@@ -293,3 +296,5 @@ TEST_F(DrawsTest, OfTwoRacingDrawsOnTheLastPriceOnlyOnePasses) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(DrawsTest);

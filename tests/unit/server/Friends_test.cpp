@@ -13,7 +13,7 @@
 #include "RecordingOutlet.h"
 #include "ResultCodes.h"
 #include "ServerContext.h"
-#include "SqliteStore.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "wire/Reader.h"
 #include "wire/messages/Account.h"
@@ -29,11 +29,12 @@ using servertest::read;
 constexpr std::int64_t kNoon = 1767268800;  // 2026-01-01 12:00 UTC
 constexpr std::int64_t kDay = 24 * 60 * 60;
 
-class FriendsTest : public testing::Test {
+class FriendsTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
     server::setLogEnabled(false);
-    store = server::SqliteStore::open(dir.file("korvel.db"));
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    store = target.open();
     ASSERT_TRUE(store);
     context = std::make_unique<server::ServerContext>(
         server::ServerContext{{cards, filter, "secret", server::starterKit()}, *store});
@@ -128,16 +129,18 @@ class FriendsTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget target{GetParam()};
   server::CardTable cards;
   server::WordFilter filter;
-  std::unique_ptr<server::SqliteStore> store;
+  std::unique_ptr<server::SqlStore> store;
   std::unique_ptr<server::ServerContext> context;
   servertest::RecordingOutlet outlet;
   std::int64_t now = kNoon;
   std::int32_t alice = 0, bob = 0, carol = 0;
 };
 
-TEST_F(FriendsTest, APlayerIsFoundByHisExactNameOnly) {
+TEST_P(FriendsTest, APlayerIsFoundByHisExactNameOnly) {
   struct Case {
     const char* name;
     bool found;
@@ -158,7 +161,7 @@ TEST_F(FriendsTest, APlayerIsFoundByHisExactNameOnly) {
   }
 }
 
-TEST_F(FriendsTest, ARequestReachesItsTargetAndBadOnesAreRefused) {
+TEST_P(FriendsTest, ARequestReachesItsTargetAndBadOnesAreRefused) {
   ASSERT_EQ(requestCode(alice, bob), code::kRequestOk);
   EXPECT_EQ(idsIn(bob, out::GetFriendDatas::kWaiting), std::vector<std::int32_t>{alice});
 
@@ -182,7 +185,7 @@ TEST_F(FriendsTest, ARequestReachesItsTargetAndBadOnesAreRefused) {
   EXPECT_EQ(requestCode(bob, alice), code::kRequestAlreadyFriends);
 }
 
-TEST_F(FriendsTest, AcceptingMakesFriendsOnBothSidesOnlyAfterARequest) {
+TEST_P(FriendsTest, AcceptingMakesFriendsOnBothSidesOnlyAfterARequest) {
   // Bob never asked: accepting him changes nothing.
   send(alice, out::AcceptFriend{{bob}});
   EXPECT_TRUE(idsIn(alice, out::GetFriendDatas::kFriends).empty());
@@ -207,7 +210,7 @@ TEST_F(FriendsTest, AcceptingMakesFriendsOnBothSidesOnlyAfterARequest) {
   EXPECT_EQ(odd->code, code::kListBadKind);
 }
 
-TEST_F(FriendsTest, TheFriendListRowsCarryTheirNamesAndCups) {
+TEST_P(FriendsTest, TheFriendListRowsCarryTheirNamesAndCups) {
   befriend(alice, bob);
   std::optional<in::LoadFriend> l = list(alice, out::GetFriendDatas::kFriends);
   ASSERT_TRUE(l);
@@ -216,7 +219,7 @@ TEST_F(FriendsTest, TheFriendListRowsCarryTheirNamesAndCups) {
   EXPECT_EQ(l->friends[0], (wire::msg::FriendEntry{.userId = bob, .name = "Bob"}));
 }
 
-TEST_F(FriendsTest, GoldGoesOncePerFriendPerDayAndIsCollectedOnce) {
+TEST_P(FriendsTest, GoldGoesOncePerFriendPerDayAndIsCollectedOnce) {
   befriend(alice, bob);
   const std::int64_t bobGold = goldOf(bob);
   const std::int64_t aliceGold = goldOf(alice);
@@ -246,7 +249,7 @@ TEST_F(FriendsTest, GoldGoesOncePerFriendPerDayAndIsCollectedOnce) {
   EXPECT_EQ(gold(alice, bob, out::SendGold::kSend), code::kGiftOk);
 }
 
-TEST_F(FriendsTest, ACollectPushesTheNewBalances) {
+TEST_P(FriendsTest, ACollectPushesTheNewBalances) {
   befriend(alice, bob);
   ASSERT_EQ(gold(alice, bob, out::SendGold::kSend), code::kGiftOk);
   send(bob, out::SendGold{.userId = alice, .action = out::SendGold::kCollect});
@@ -258,7 +261,7 @@ TEST_F(FriendsTest, ACollectPushesTheNewBalances) {
   EXPECT_EQ(read<in::RecvGold>(sent[1])->code, code::kGiftOk);
 }
 
-TEST_F(FriendsTest, NonFriendsGetNeitherGoldNorADeck) {
+TEST_P(FriendsTest, NonFriendsGetNeitherGoldNorADeck) {
   // Carol is nobody's friend; a client that skips its own checks asks anyway.
   befriend(alice, bob);
   EXPECT_EQ(gold(carol, alice, out::SendGold::kSend), code::kGiftNotFriends);
@@ -279,7 +282,7 @@ TEST_F(FriendsTest, NonFriendsGetNeitherGoldNorADeck) {
   EXPECT_FALSE(deck->groups[1].empty());
 }
 
-TEST_F(FriendsTest, RemovingEndsItOnBothSidesAndDoesNotRenewTheDaysGift) {
+TEST_P(FriendsTest, RemovingEndsItOnBothSidesAndDoesNotRenewTheDaysGift) {
   befriend(alice, bob);
   ASSERT_EQ(gold(alice, bob, out::SendGold::kSend), code::kGiftOk);
   send(bob, out::RemoveFriend{{alice}});
@@ -296,7 +299,7 @@ TEST_F(FriendsTest, RemovingEndsItOnBothSidesAndDoesNotRenewTheDaysGift) {
   EXPECT_EQ(giftStates(bob, alice), std::make_pair(0, 1));
 }
 
-TEST_F(FriendsTest, AFullFriendListStillFitsOneAnswerAndTakesNoMore) {
+TEST_P(FriendsTest, AFullFriendListStillFitsOneAnswerAndTakesNoMore) {
   // Names as long as a nickname may be.
   for (std::size_t i = 0; i < server::economy::kMaxFriends; ++i) {
     const std::string n = std::to_string(i);
@@ -308,7 +311,7 @@ TEST_F(FriendsTest, AFullFriendListStillFitsOneAnswerAndTakesNoMore) {
   EXPECT_EQ(requestCode(alice, bob), code::kRequestListFull);
 }
 
-TEST_F(FriendsTest, ABodyShorterThanItsLayoutIsMalformed) {
+TEST_P(FriendsTest, ABodyShorterThanItsLayoutIsMalformed) {
   for (std::int32_t number :
        {out::kFindFriend, out::kAddFriend, out::kGetFriendDatas, out::kAcceptFriend, out::kSendGold,
         out::kRemoveFriend, out::kGetFriendCard}) {
@@ -321,3 +324,5 @@ TEST_F(FriendsTest, ABodyShorterThanItsLayoutIsMalformed) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(FriendsTest);

@@ -12,7 +12,7 @@
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
-#include "SqliteStore.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "rules/CardTable.h"
 #include "rules/GiftBags.h"
@@ -28,12 +28,13 @@ constexpr std::int64_t kDay = 24 * 60 * 60;
 
 std::int64_t balanceOf(const server::Balances& b, Currency c) { return b[static_cast<size_t>(c)]; }
 
-class GiftBagsTest : public testing::Test {
+class GiftBagsTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
     server::setLogEnabled(false);
     ASSERT_TRUE(cards.load(KORVEL_RES_DATA "/blocks.csv"));
-    store = server::SqliteStore::open(dir.file("korvel.db"));
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    store = target.open();
     ASSERT_TRUE(store);
     bags.setClock([this] { return now; });
   }
@@ -75,13 +76,15 @@ class GiftBagsTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
+
+  testsupport::StoreTarget target{GetParam()};
   server::CardTable cards;
-  std::unique_ptr<server::SqliteStore> store;
+  std::unique_ptr<server::SqlStore> store;
   server::GiftBags bags;
   std::int64_t now = kNoon;
 };
 
-TEST_F(GiftBagsTest, APackIsChargedOnceWithItsContentsAndSellsOut) {
+TEST_P(GiftBagsTest, APackIsChargedOnceWithItsContentsAndSellsOut) {
   const std::int32_t player = newPlayer("alice", 1000);
   const rules::GiftPack& pack = *rules::giftPack(2);
   const size_t rowsBefore = ledgerRows(player);
@@ -103,7 +106,7 @@ TEST_F(GiftBagsTest, APackIsChargedOnceWithItsContentsAndSellsOut) {
   EXPECT_EQ(state.gifts[2], 0);
 }
 
-TEST_F(GiftBagsTest, RefusalsChargeNothing) {
+TEST_P(GiftBagsTest, RefusalsChargeNothing) {
   // One diamond short of pack 3.
   const std::int32_t player = newPlayer("bob", rules::giftPack(3)->diamonds - 1);
   const server::Balances before = balances(player);
@@ -124,7 +127,7 @@ TEST_F(GiftBagsTest, RefusalsChargeNothing) {
   EXPECT_EQ(balanceOf(balances(player), Currency::kDiamond), 0);
 }
 
-TEST_F(GiftBagsTest, TheSpecialOffersSellFiveTimesInAllAndTheSixthIsRefused) {
+TEST_P(GiftBagsTest, TheSpecialOffersSellFiveTimesInAllAndTheSixthIsRefused) {
   const std::int32_t player = newPlayer("carol", 100000);
   for (std::int16_t id : {4, 5, 4, 6, 4}) ASSERT_EQ(buy(player, id), code::kBagOk) << id;
   EXPECT_EQ(bags.state(*store, player).gifts[3], 5);
@@ -136,7 +139,7 @@ TEST_F(GiftBagsTest, TheSpecialOffersSellFiveTimesInAllAndTheSixthIsRefused) {
   EXPECT_EQ(buy(player, 2), code::kBagOk);
 }
 
-TEST_F(GiftBagsTest, APackSlateOwnedAlreadyTurnsIntoItsMofen) {
+TEST_P(GiftBagsTest, APackSlateOwnedAlreadyTurnsIntoItsMofen) {
   const rules::GiftPack& pack = *rules::giftPack(5);
   const std::int16_t owned = pack.slates[0];
   const std::int16_t fresh = pack.slates[1];
@@ -150,7 +153,7 @@ TEST_F(GiftBagsTest, APackSlateOwnedAlreadyTurnsIntoItsMofen) {
   EXPECT_EQ(store->ledger(player)->back().reason, server::economy::kGiftSlateAgainReason);
 }
 
-TEST_F(GiftBagsTest, OnlyACreditedThirtyYuanPaymentActivatesTheCardOnce) {
+TEST_P(GiftBagsTest, OnlyACreditedThirtyYuanPaymentActivatesTheCardOnce) {
   const std::int32_t player = newPlayer("erin", 0);
   const std::int32_t other = newPlayer("frank", 0);
   EXPECT_EQ(buy(player, 1), code::kBagNoCardOrder);
@@ -182,7 +185,7 @@ TEST_F(GiftBagsTest, OnlyACreditedThirtyYuanPaymentActivatesTheCardOnce) {
   EXPECT_EQ(buy(player, 1), code::kBagNoCardOrder);
 }
 
-TEST_F(GiftBagsTest, TheCardsDiamondsArePaidOnceADayWhileItRuns) {
+TEST_P(GiftBagsTest, TheCardsDiamondsArePaidOnceADayWhileItRuns) {
   const std::int32_t player = newPlayer("gina", 0);
   EXPECT_EQ(bags.claimDiamonds(*store, player), code::kCardDiamondsNoCard);
   rechargeCredited(player, "K-30", 30);
@@ -207,7 +210,7 @@ TEST_F(GiftBagsTest, TheCardsDiamondsArePaidOnceADayWhileItRuns) {
   EXPECT_EQ(bags.claimDiamonds(*store, player), code::kCardDiamondsNoCard);
 }
 
-TEST_F(GiftBagsTest, ANewPlayersStateIsAllOpen) {
+TEST_P(GiftBagsTest, ANewPlayersStateIsAllOpen) {
   const std::int32_t player = newPlayer("hal", 0);
   const wire::msg::in::GiftBag state = bags.state(*store, player);
   EXPECT_EQ(state, (wire::msg::in::GiftBag{.code = 0}));
@@ -215,3 +218,5 @@ TEST_F(GiftBagsTest, ANewPlayersStateIsAllOpen) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(GiftBagsTest);

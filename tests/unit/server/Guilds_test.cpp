@@ -11,7 +11,7 @@
 
 #include "Economy.h"
 #include "Log.h"
-#include "SqliteStore.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 
 namespace {
@@ -83,7 +83,7 @@ TEST(GuildCommandTest, LinesReadAsTheirCommands) {
 }
 
 // A store with named players, and the commands they send.
-class GuildsTest : public testing::Test {
+class GuildsTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
     server::setLogEnabled(false);
@@ -95,8 +95,9 @@ class GuildsTest : public testing::Test {
   // An empty database.
   void fresh() {
     store.reset();
-    dir = std::make_unique<testsupport::TempDir>();
-    store = server::SqliteStore::open(dir->file("korvel.db"));
+    target = std::make_unique<testsupport::StoreTarget>(GetParam());
+    if (!target->unavailable().empty()) GTEST_SKIP() << target->unavailable();
+    store = target->open();
     ASSERT_TRUE(store);
   }
 
@@ -141,12 +142,12 @@ class GuildsTest : public testing::Test {
     return ids;
   }
 
-  std::unique_ptr<testsupport::TempDir> dir;
+  std::unique_ptr<testsupport::StoreTarget> target;
   server::WordFilter filter;
-  std::unique_ptr<server::SqliteStore> store;
+  std::unique_ptr<server::SqlStore> store;
 };
 
-TEST_F(GuildsTest, AFounderLeadsANewGuildThatOthersJoinAsNewcomers) {
+TEST_P(GuildsTest, AFounderLeadsANewGuildThatOthersJoinAsNewcomers) {
   const std::int32_t al = player("Al"), bo = player("Bo");
   const std::int32_t guild = found(al, "Name");
   ASSERT_GT(guild, 0);
@@ -165,7 +166,7 @@ TEST_F(GuildsTest, AFounderLeadsANewGuildThatOthersJoinAsNewcomers) {
   EXPECT_EQ(codeOf(bo, "JoinClan " + std::to_string(guild)), Code::kInAGuild);
 }
 
-TEST_F(GuildsTest, JoiningAdmitsOnlyIntoAnOpenGuildWithRoom) {
+TEST_P(GuildsTest, JoiningAdmitsOnlyIntoAnOpenGuildWithRoom) {
   const std::int32_t al = player("Al"), bo = player("Bo");
   const std::int32_t closed = found(al, "Closed", false);
   EXPECT_EQ(codeOf(bo, "JoinClan " + std::to_string(closed)), Code::kClosed);
@@ -180,7 +181,7 @@ TEST_F(GuildsTest, JoiningAdmitsOnlyIntoAnOpenGuildWithRoom) {
 
 // Every rule of jobs, sent by a client that does not check them: a guild of Al (job 1),
 // Bo and Cy (job 2), Di (job 3) and Ed (job 4), and Fu leading a guild of his own.
-TEST_F(GuildsTest, TheServerKeepsTheRulesOfJobs) {
+TEST_P(GuildsTest, TheServerKeepsTheRulesOfJobs) {
   struct Case {
     const char* actor;
     const char* command;  // "%s" is the target's id, or the guild's
@@ -240,7 +241,7 @@ TEST_F(GuildsTest, TheServerKeepsTheRulesOfJobs) {
   }
 }
 
-TEST_F(GuildsTest, NamesAreKeptAsTypedAndUnique) {
+TEST_P(GuildsTest, NamesAreKeptAsTypedAndUnique) {
   const std::int32_t al = player("Al"), bo = player("Bo"), cy = player("Cy");
   struct Case {
     std::string name;
@@ -281,7 +282,7 @@ TEST_F(GuildsTest, NamesAreKeptAsTypedAndUnique) {
   EXPECT_GT(found(cy, "First"), 0);  // the old name is free again
 }
 
-TEST_F(GuildsTest, TheNoticeIsCheckedAndStoredAsData) {
+TEST_P(GuildsTest, TheNoticeIsCheckedAndStoredAsData) {
   const std::int32_t al = player("Al");
   const std::int32_t guild = found(al, "Name");
   const std::string prefix = "SetClanPost " + std::to_string(guild) + " ";
@@ -296,7 +297,7 @@ TEST_F(GuildsTest, TheNoticeIsCheckedAndStoredAsData) {
   EXPECT_EQ(state(al, "MyClan").notice, notice);
 }
 
-TEST_F(GuildsTest, TheAutoAcceptBoxIsTheManagersAndDecidesWhetherAJoinIsAdmitted) {
+TEST_P(GuildsTest, TheAutoAcceptBoxIsTheManagersAndDecidesWhetherAJoinIsAdmitted) {
   const std::int32_t al = player("Al"), bo = player("Bo"), cy = player("Cy");
   const std::int32_t guild = found(al, "Name");
   const std::string id = std::to_string(guild);
@@ -313,7 +314,7 @@ TEST_F(GuildsTest, TheAutoAcceptBoxIsTheManagersAndDecidesWhetherAJoinIsAdmitted
   EXPECT_EQ(codeOf(cy, "JoinClan " + id), Code::kDone);
 }
 
-TEST_F(GuildsTest, ALeaderWhoLeavesHandsTheGuildToTheHighestJobLongestInIt) {
+TEST_P(GuildsTest, ALeaderWhoLeavesHandsTheGuildToTheHighestJobLongestInIt) {
   // Bo joined before Cy and Di; Cy and Di are raised to job 2, Bo stays at 4.
   const std::int32_t al = player("Al"), bo = player("Bo"), cy = player("Cy"), di = player("Di");
   const std::int32_t guild = found(al, "Name");
@@ -337,7 +338,7 @@ TEST_F(GuildsTest, ALeaderWhoLeavesHandsTheGuildToTheHighestJobLongestInIt) {
   EXPECT_EQ(codeOf(bo, "SetClanAuto " + std::to_string(guild) + " 0"), Code::kDone);
 }
 
-TEST_F(GuildsTest, TheLastMemberLeavingTakesTheGuildAway) {
+TEST_P(GuildsTest, TheLastMemberLeavingTakesTheGuildAway) {
   const std::int32_t al = player("Al"), bo = player("Bo");
   const std::int32_t guild = found(al, "Name");
   ASSERT_EQ(codeOf(bo, "JoinClan " + std::to_string(guild)), Code::kDone);
@@ -358,7 +359,7 @@ TEST_F(GuildsTest, TheLastMemberLeavingTakesTheGuildAway) {
   EXPECT_TRUE(listed().empty());
 }
 
-TEST_F(GuildsTest, AMemberCardIsOnlyForFellowMembers) {
+TEST_P(GuildsTest, AMemberCardIsOnlyForFellowMembers) {
   const std::int32_t al = player("Al"), bo = player("Bo"), cy = player("Cy");
   const std::int32_t guild = found(al, "Name");
   found(cy, "Other");
@@ -374,7 +375,7 @@ TEST_F(GuildsTest, AMemberCardIsOnlyForFellowMembers) {
   EXPECT_TRUE(outsider.groups[1].empty());
 }
 
-TEST_F(GuildsTest, AMalformedLineGetsARefusalOfItsAnswerType) {
+TEST_P(GuildsTest, AMalformedLineGetsARefusalOfItsAnswerType) {
   const std::int32_t al = player("Al");
   found(al, "Name");
   struct Case {
@@ -393,3 +394,5 @@ TEST_F(GuildsTest, AMalformedLineGetsARefusalOfItsAnswerType) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(GuildsTest);

@@ -3,22 +3,22 @@
 #include "LedgerCheck.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
 #include "Log.h"
-#include "SqliteStore.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 
 namespace {
 
-class LedgerCheckTest : public testing::Test {
+class LedgerCheckTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
     server::setLogEnabled(false);
-    std::unique_ptr<server::SqliteStore> store = server::SqliteStore::open(db());
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    std::unique_ptr<server::SqlStore> store = target.open();
     ASSERT_TRUE(store);
     server::StarterKit kit;
     kit.balances[static_cast<size_t>(server::Currency::kGold)] = 1000;
@@ -26,18 +26,17 @@ class LedgerCheckTest : public testing::Test {
     ASSERT_TRUE(store->openAccount("alice", kit));
   }
   void TearDown() override { server::setLogEnabled(true); }
-  std::string db() const { return dir.file("korvel.db"); }
+  const std::string& db() const { return target.location(); }
   void run(const char* sql) {
-    sqlite3* handle = nullptr;
-    ASSERT_EQ(sqlite3_open(db().c_str(), &handle), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    sqlite3_close(handle);
+    std::unique_ptr<server::SqlConnection> connection = target.connect();
+    ASSERT_TRUE(connection);
+    EXPECT_TRUE(connection->execScript(sql)) << sql;
   }
 
-  testsupport::TempDir dir;
+  testsupport::StoreTarget target{GetParam()};
 };
 
-TEST_F(LedgerCheckTest, ReportsWhatWasWrittenWithoutItsLedgerRow) {
+TEST_P(LedgerCheckTest, ReportsWhatWasWrittenWithoutItsLedgerRow) {
   EXPECT_EQ(testsupport::ledgerMismatches(db()), std::vector<std::string>{});
   struct Case {
     const char* what;
@@ -61,8 +60,13 @@ TEST_F(LedgerCheckTest, ReportsWhatWasWrittenWithoutItsLedgerRow) {
   }
 }
 
-TEST_F(LedgerCheckTest, ADatabaseThatCannotBeReadIsReported) {
+TEST(LedgerCheck, ADatabaseThatCannotBeReadIsReported) {
+  testsupport::TempDir dir;
   EXPECT_EQ(testsupport::ledgerMismatches(dir.file("missing.db")).size(), 1u);
+  // A PostgreSQL server nobody listens for (port 1 is never one).
+  EXPECT_EQ(testsupport::ledgerMismatches("postgresql://korvel@127.0.0.1:1/none").size(), 1u);
 }
+
+KORVEL_ON_EVERY_BACKEND(LedgerCheckTest);
 
 }  // namespace

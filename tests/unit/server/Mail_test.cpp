@@ -46,7 +46,7 @@ class MailTest : public SessionFixture {
   }
 };
 
-TEST_F(MailTest, ANewPlayerFindsTheWelcomeMailOnceAndReadsIt) {
+TEST_P(MailTest, ANewPlayerFindsTheWelcomeMailOnceAndReadsIt) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   std::optional<in::GetMail> list = ask<in::GetMail>(*client, out::GetEmail{}, id);
@@ -79,7 +79,7 @@ TEST_F(MailTest, ANewPlayerFindsTheWelcomeMailOnceAndReadsIt) {
   EXPECT_EQ(ask<in::GetMail>(*again, out::GetEmail{}, id)->mails.size(), 1u);
 }
 
-TEST_F(MailTest, AClaimPaysOnceWithLedgerRowsAndPushesTheBalances) {
+TEST_P(MailTest, AClaimPaysOnceWithLedgerRowsAndPushesTheBalances) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   const std::int32_t mailId = ask<in::GetMail>(*client, out::GetEmail{}, id)->mails[0].mailId;
@@ -111,7 +111,7 @@ TEST_F(MailTest, AClaimPaysOnceWithLedgerRowsAndPushesTheBalances) {
   EXPECT_EQ(mailRows, 3);  // gold, diamonds, tickets
 }
 
-TEST_F(MailTest, MailOfAnotherPlayerOrNoneIsRefusedAndChangesNothing) {
+TEST_P(MailTest, MailOfAnotherPlayerOrNoneIsRefusedAndChangesNothing) {
   auto alice = connect();
   auto bob = connect();
   const std::int32_t aliceId = player(*alice, "alice");
@@ -146,7 +146,7 @@ TEST_F(MailTest, MailOfAnotherPlayerOrNoneIsRefusedAndChangesNothing) {
   EXPECT_FALSE(bob->feed(std::move(bare)));
 }
 
-TEST_F(MailTest, AClaimThatWouldPassTheLargestBalancePaysNothing) {
+TEST_P(MailTest, AClaimThatWouldPassTheLargestBalancePaysNothing) {
   auto client = connect();
   const std::int32_t id = player(*client, "alice");
   const std::int64_t room = std::numeric_limits<std::int32_t>::max() - balance(id, Currency::kGold);
@@ -161,10 +161,10 @@ TEST_F(MailTest, AClaimThatWouldPassTheLargestBalancePaysNothing) {
   EXPECT_EQ(balance(id, Currency::kDiamond), diamonds);  // the diamond before it is rolled back
 }
 
-TEST_F(MailTest, OfTwoStoresClaimingOneMailAtOnceOnlyOnePays) {
+TEST_P(MailTest, OfTwoStoresClaimingOneMailAtOnceOnlyOnePays) {
   const std::int32_t id = store->openAccount("alice", server::starterKit())->account.playerId;
   // A second store on the same file, as a second server process has.
-  std::unique_ptr<server::SqliteStore> other = server::SqliteStore::open(dir.file("korvel.db"));
+  std::unique_ptr<server::SqlStore> other = target.open();
   ASSERT_TRUE(other);
   constexpr int kRounds = 20;
   const std::int64_t gold = balance(id, Currency::kGold);
@@ -172,7 +172,7 @@ TEST_F(MailTest, OfTwoStoresClaimingOneMailAtOnceOnlyOnePays) {
     const std::int64_t mailId = *sendMail(id, server::NewMail{"gift", "", {{Currency::kGold, 10}}});
     std::barrier start(2);
     server::MailClaimResult results[2];
-    auto claim = [&](server::SqliteStore* s, server::MailClaimResult* result) {
+    auto claim = [&](server::SqlStore* s, server::MailClaimResult* result) {
       start.arrive_and_wait();
       *result = s->claimMail(id, mailId);
     };
@@ -190,7 +190,7 @@ TEST_F(MailTest, OfTwoStoresClaimingOneMailAtOnceOnlyOnePays) {
   EXPECT_EQ(balance(id, Currency::kGold), gold + 10 * kRounds);
 }
 
-TEST_F(MailTest, TheWatchTellsOnlineOwnersOfNewMailOnly) {
+TEST_P(MailTest, TheWatchTellsOnlineOwnersOfNewMailOnly) {
   auto alice = connect();
   auto bob = connect();
   const std::int32_t aliceId = player(*alice, "alice");
@@ -224,7 +224,7 @@ TEST(MailCommand, ArgumentsMakeOneMailOrAreRefused) {
                                 "Hi", "--text", "Gift", "--gold", "10", "--ran", "2"},
                                error);
   ASSERT_TRUE(command) << error;
-  EXPECT_EQ(command->db, "x.db");
+  EXPECT_EQ(command->store.target, "x.db");
   EXPECT_EQ(command->players, std::vector<std::int32_t>{3});
   EXPECT_EQ(command->accounts, std::vector<std::string>{"bob"});
   EXPECT_EQ(command->mail.attachments,
@@ -249,7 +249,7 @@ TEST(MailCommand, ArgumentsMakeOneMailOrAreRefused) {
   }
 }
 
-TEST_F(MailTest, TheCommandMailsEveryoneNamedOrNobody) {
+TEST_P(MailTest, TheCommandMailsEveryoneNamedOrNobody) {
   const std::int32_t a = store->openAccount("alice", server::starterKit())->account.playerId;
   const std::int32_t b = store->openAccount("bob", server::starterKit())->account.playerId;
   std::FILE* out = std::tmpfile();
@@ -272,7 +272,7 @@ TEST_F(MailTest, TheCommandMailsEveryoneNamedOrNobody) {
   std::fclose(out);
 }
 
-TEST_F(MailTest, OneMailForSeveralPlayersIsStoredForAllOrForNobody) {
+TEST_P(MailTest, OneMailForSeveralPlayersIsStoredForAllOrForNobody) {
   const std::int32_t a = store->openAccount("alice", server::starterKit())->account.playerId;
   const std::int32_t b = store->openAccount("bob", server::starterKit())->account.playerId;
   const server::NewMail mail{"Hi", "", {{Currency::kGold, 5}}};
@@ -290,3 +290,5 @@ TEST_F(MailTest, OneMailForSeveralPlayersIsStoredForAllOrForNobody) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(MailTest);

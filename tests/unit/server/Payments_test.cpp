@@ -13,7 +13,7 @@
 #include "Economy.h"
 #include "PayEndpoint.h"
 #include "ResultCodes.h"
-#include "SqliteStore.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 
 namespace {
@@ -24,10 +24,11 @@ namespace out = wire::msg::out;
 
 constexpr const char* kKey = "test-payment-key";
 
-class PaymentsTest : public testing::Test {
+class PaymentsTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
-    store = server::SqliteStore::open(dir.file("korvel.db"));
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    store = target.open();
     ASSERT_TRUE(store);
     alice = newPlayer("alice");
     bob = newPlayer("bob");
@@ -60,12 +61,14 @@ class PaymentsTest : public testing::Test {
   }
 
   testsupport::TempDir dir;
-  std::unique_ptr<server::SqliteStore> store;
+
+  testsupport::StoreTarget target{GetParam()};
+  std::unique_ptr<server::SqlStore> store;
   server::Payments payments{kKey};
   std::int32_t alice = 0, bob = 0;
 };
 
-TEST_F(PaymentsTest, OrdersAreOpenedOnlyForATierAndTheLoggedInAccount) {
+TEST_P(PaymentsTest, OrdersAreOpenedOnlyForATierAndTheLoggedInAccount) {
   struct Case {
     const char* account;
     const char* amount;
@@ -95,7 +98,7 @@ TEST_F(PaymentsTest, OrdersAreOpenedOnlyForATierAndTheLoggedInAccount) {
   EXPECT_NE(open(alice, "alice", "6.00").orderId, open(alice, "alice", "6.00").orderId);
 }
 
-TEST_F(PaymentsTest, ANotificationIsTakenOnlyWhenItsSignatureOrderAmountAndAccountHold) {
+TEST_P(PaymentsTest, ANotificationIsTakenOnlyWhenItsSignatureOrderAmountAndAccountHold) {
   const std::string id = open(alice, "alice", "30.00").orderId;
   PayNotification notStatus = paid(id, "30.00", "alice");
   notStatus.fields["orderStatus"] = "F";
@@ -125,7 +128,7 @@ TEST_F(PaymentsTest, ANotificationIsTakenOnlyWhenItsSignatureOrderAmountAndAccou
   EXPECT_EQ(store->findOrder(id)->state, server::OrderState::kPaid);
 }
 
-TEST_F(PaymentsTest, APaidOrderIsCreditedOnceAndTheFirstOfATierTwice) {
+TEST_P(PaymentsTest, APaidOrderIsCreditedOnceAndTheFirstOfATierTwice) {
   const std::string first = open(alice, "alice", "30.00").orderId;
   // Unpaid: nothing credited, state 0.
   wire::msg::in::RechargeFinish answer = confirm(alice, first);
@@ -162,10 +165,10 @@ TEST_F(PaymentsTest, APaidOrderIsCreditedOnceAndTheFirstOfATierTwice) {
   EXPECT_EQ(recharges, 1);
 }
 
-TEST_F(PaymentsTest, ConfirmationsRacedFromTwoConnectionsCreditOnce) {
+TEST_P(PaymentsTest, ConfirmationsRacedFromTwoConnectionsCreditOnce) {
   const std::string id = open(alice, "alice", "68.00").orderId;
   ASSERT_EQ(payments.notify(*store, paid(id, "68.00", "alice")), NotifyResult::kPaid);
-  std::unique_ptr<server::SqliteStore> other = server::SqliteStore::open(dir.file("korvel.db"));
+  std::unique_ptr<server::SqlStore> other = target.open();
   ASSERT_TRUE(other);
   std::barrier start(2);
   int credited[2] = {0, 0};
@@ -181,9 +184,8 @@ TEST_F(PaymentsTest, ConfirmationsRacedFromTwoConnectionsCreditOnce) {
   EXPECT_EQ(diamonds(alice), 100 + 2 * 680);
 }
 
-TEST_F(PaymentsTest, TheEndpointTakesSignedNotificationsOverHttp) {
-  std::unique_ptr<server::SqliteStore> endpointStore =
-      server::SqliteStore::open(dir.file("korvel.db"));
+TEST_P(PaymentsTest, TheEndpointTakesSignedNotificationsOverHttp) {
+  std::unique_ptr<server::SqlStore> endpointStore = target.open();
   ASSERT_TRUE(endpointStore);
   server::PayEndpoint endpoint(payments);
   ASSERT_TRUE(endpoint.listen("127.0.0.1", 0));
@@ -209,3 +211,5 @@ TEST_F(PaymentsTest, TheEndpointTakesSignedNotificationsOverHttp) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(PaymentsTest);

@@ -47,7 +47,7 @@ class RankingTest : public SessionFixture {
   }
 };
 
-TEST_F(RankingTest, MostCupsFirstTiesInAccountOrderAndTheOwnRank) {
+TEST_P(RankingTest, MostCupsFirstTiesInAccountOrderAndTheOwnRank) {
   players({10, 30, 10, 0, 30});
   auto client = connect();
   const std::int32_t me = signUp(*client, "me", "Me");  // 0 cups, the newest account
@@ -63,7 +63,7 @@ TEST_F(RankingTest, MostCupsFirstTiesInAccountOrderAndTheOwnRank) {
   EXPECT_EQ(page(*client, me, 0)->total, 6);
 }
 
-TEST_F(RankingTest, TwentyPlayersFillTwoPagesAndTheThirdIsEmpty) {
+TEST_P(RankingTest, TwentyPlayersFillTwoPagesAndTheThirdIsEmpty) {
   std::vector<std::int32_t> cups;
   for (int i = 0; i < 19; ++i) cups.push_back(1000 - i);
   players(cups);
@@ -82,7 +82,7 @@ TEST_F(RankingTest, TwentyPlayersFillTwoPagesAndTheThirdIsEmpty) {
   EXPECT_EQ(third->total, 20);
 }
 
-TEST_F(RankingTest, OnlyTheTopHundredAreRankedAndPagesOutsideThemAreRefused) {
+TEST_P(RankingTest, OnlyTheTopHundredAreRankedAndPagesOutsideThemAreRefused) {
   players(std::vector<std::int32_t>(100, 5));
   auto client = connect();
   const std::int32_t me = signUp(*client, "me", "Me");  // 0 cups: number 101
@@ -97,3 +97,5 @@ TEST_F(RankingTest, OnlyTheTopHundredAreRankedAndPagesOutsideThemAreRefused) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(RankingTest);

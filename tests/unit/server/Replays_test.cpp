@@ -36,7 +36,7 @@ class ReplaysTest : public SessionFixture {
   }
 };
 
-TEST_F(ReplaysTest, EachPlayerSeesHisBattlesFromHisSideNewestFirst) {
+TEST_P(ReplaysTest, EachPlayerSeesHisBattlesFromHisSideNewestFirst) {
   auto alice = connect();
   auto bob = connect();
   const std::int32_t a = signUp(*alice, "alice", "Alice");
@@ -79,7 +79,7 @@ TEST_F(ReplaysTest, EachPlayerSeesHisBattlesFromHisSideNewestFirst) {
   EXPECT_EQ(deck(*alice, a, 2)->slates, (std::vector<wire::DeckPlace>{{7, 0, 0}}));
 }
 
-TEST_F(ReplaysTest, ABattleThePlayerWasNotInIsRefused) {
+TEST_P(ReplaysTest, ABattleThePlayerWasNotInIsRefused) {
   auto alice = connect();
   auto carol = connect();
   const std::int32_t a = signUp(*alice, "alice", "Alice");
@@ -101,3 +101,5 @@ TEST_F(ReplaysTest, ABattleThePlayerWasNotInIsRefused) {
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(ReplaysTest);

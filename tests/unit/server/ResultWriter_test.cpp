@@ -5,14 +5,13 @@
 #include "ResultWriter.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <thread>
 
-#include "SqliteStore.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 
 namespace {
@@ -28,17 +27,13 @@ constexpr std::int64_t kStartGold = 500;
 // so the writer's next commit waits behind it.
 class WriteLock {
  public:
-  explicit WriteLock(const std::string& path) {
-    sqlite3_open(path.c_str(), &db_);
-    held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  explicit WriteLock(const testsupport::StoreTarget& target) : db_(target.connect()) {
+    held_ = db_ && db_->execScript(db_->beginWrite());
   }
-  ~WriteLock() {
-    release();
-    sqlite3_close(db_);
-  }
+  ~WriteLock() { release(); }
   bool held() const { return held_; }
   void release() {
-    if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (held_) db_->execScript("ROLLBACK");
     held_ = false;
   }
   // Lets go after a while, from another thread, while the test's thread is blocked.
@@ -50,7 +45,7 @@ class WriteLock {
   }
 
  private:
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<server::SqlConnection> db_;
   bool held_ = false;
 };
 
@@ -65,11 +60,11 @@ BattleRecord battle(std::int32_t winner, std::int32_t loser, std::int32_t room) 
   return record;
 }
 
-class ResultWriterTest : public testing::Test {
+class ResultWriterTest : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(dir.path().empty());
-    store = server::SqliteStore::open(path());
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    store = target.open();
     ASSERT_TRUE(store);
     server::StarterKit kit;
     kit.balances[kGold] = kStartGold;
@@ -79,29 +74,28 @@ class ResultWriterTest : public testing::Test {
       ASSERT_TRUE(opened);
       players.push_back(opened->account.playerId);
     }
-    writer = server::ResultWriter::start({.db = path()}, [this] { ++wakes; });
+    writer = server::ResultWriter::start(target.storeLocation(), [this] { ++wakes; });
     ASSERT_TRUE(writer);
     store->setResultBarrier(writer.get());
   }
   void TearDown() override {
-    store->setResultBarrier(nullptr);
+    if (store) store->setResultBarrier(nullptr);
     writer.reset();
   }
-  std::string path() const { return dir.file("korvel.db"); }
   server::AccountRecord account(std::int32_t playerId) {
     std::optional<server::PlayerData> data = store->loadPlayer(playerId);
     EXPECT_TRUE(data);
     return data ? data->account : server::AccountRecord{};
   }
 
-  testsupport::TempDir dir;
-  std::unique_ptr<server::SqliteStore> store;
+  testsupport::StoreTarget target{GetParam()};
+  std::unique_ptr<server::SqlStore> store;
   std::unique_ptr<server::ResultWriter> writer;
   std::vector<std::int32_t> players;
   std::atomic<int> wakes{0};
 };
 
-TEST_F(ResultWriterTest, EveryBattleIsStoredWithItsLedgerRowsInOrderForEachPlayer) {
+TEST_P(ResultWriterTest, EveryBattleIsStoredWithItsLedgerRowsInOrderForEachPlayer) {
   // 120 battles between every pair, each player winning some and losing some.
   std::map<std::int32_t, std::vector<std::string>> reasons;
   std::map<std::int32_t, std::int64_t> gold;
@@ -151,8 +145,8 @@ TEST_F(ResultWriterTest, EveryBattleIsStoredWithItsLedgerRowsInOrderForEachPlaye
   EXPECT_GE(wakes.load(), 1);
 }
 
-TEST_F(ResultWriterTest, ResultsThatQueueBehindABusyDatabaseAreCommittedTogether) {
-  WriteLock lock(path());
+TEST_P(ResultWriterTest, ResultsThatQueueBehindABusyDatabaseAreCommittedTogether) {
+  WriteLock lock(target);
   ASSERT_TRUE(lock.held());
   for (int room = 1; room <= 40; ++room) writer->submit(battle(players[0], players[1], room));
   std::this_thread::sleep_for(50ms);
@@ -171,8 +165,8 @@ TEST_F(ResultWriterTest, ResultsThatQueueBehindABusyDatabaseAreCommittedTogether
   EXPECT_EQ(account(players[1]).cups, 0);
 }
 
-TEST_F(ResultWriterTest, AReadOfAPlayerWithAQueuedResultWaitsForIt) {
-  WriteLock lock(path());
+TEST_P(ResultWriterTest, AReadOfAPlayerWithAQueuedResultWaitsForIt) {
+  WriteLock lock(target);
   ASSERT_TRUE(lock.held());
   writer->submit(battle(players[0], players[1], 9));
   std::thread release = lock.releaseAfter(100ms);
@@ -186,8 +180,8 @@ TEST_F(ResultWriterTest, AReadOfAPlayerWithAQueuedResultWaitsForIt) {
   EXPECT_FALSE(writer->awaitResults(players[2]));
 }
 
-TEST_F(ResultWriterTest, StoppingCommitsEverythingStillQueued) {
-  WriteLock lock(path());
+TEST_P(ResultWriterTest, StoppingCommitsEverythingStillQueued) {
+  WriteLock lock(target);
   ASSERT_TRUE(lock.held());
   for (int room = 1; room <= 25; ++room) writer->submit(battle(players[2], players[3], room));
   std::thread release = lock.releaseAfter(100ms);
@@ -199,8 +193,8 @@ TEST_F(ResultWriterTest, StoppingCommitsEverythingStillQueued) {
   EXPECT_EQ(store->battleRecords(players[3])->size(), 25u);
 }
 
-TEST_F(ResultWriterTest, ABattleTheStoreRefusesIsLoggedAndTheOthersAreKept) {
-  WriteLock lock(path());
+TEST_P(ResultWriterTest, ABattleTheStoreRefusesIsLoggedAndTheOthersAreKept) {
+  WriteLock lock(target);
   ASSERT_TRUE(lock.held());
   writer->submit(battle(players[0], players[1], 1));
   writer->submit(battle(players[0], players[1], 2));
@@ -228,7 +222,9 @@ TEST_F(ResultWriterTest, ABattleTheStoreRefusesIsLoggedAndTheOthersAreKept) {
 }
 
 TEST(ResultWriter, AnInMemoryDatabaseHasNoWriterThread) {
-  EXPECT_FALSE(server::ResultWriter::start({.db = ":memory:"}, {}));
+  EXPECT_FALSE(server::ResultWriter::start(server::StoreLocation::sqlite(":memory:"), {}));
 }
 
 }  // namespace
+
+KORVEL_ON_EVERY_BACKEND(ResultWriterTest);

@@ -14,6 +14,7 @@
 #include "ResultWriter.h"
 #include "ServerContext.h"
 #include "SqliteStore.h"
+#include "StoreLocation.h"
 #include "TempDir.h"
 #include "wire/Reader.h"
 
@@ -305,7 +306,7 @@ TEST_F(RoomDirectoryTest, ABotBattleEndsOnTheReportWithCappedRewardsAndKeepsTheB
 
 TEST_F(RoomDirectoryTest, WithAResultWriterTheResultsGoOutOnceCommittedWithWhatTheyEarned) {
   std::unique_ptr<server::ResultWriter> writer =
-      server::ResultWriter::start({.db = dir.file("korvel.db")}, {});
+      server::ResultWriter::start(server::StoreLocation::sqlite(dir.file("korvel.db")), {});
   ASSERT_TRUE(writer);
   context->battles.setResultWriter(writer.get());
   store->setResultBarrier(writer.get());

@@ -31,7 +31,8 @@ TEST(ServerOptions, DefaultsAreTheSharedOnes) {
   ASSERT_TRUE(options);
   EXPECT_EQ(options->bind, "127.0.0.1");
   EXPECT_EQ(options->port, wire::kServerPort);
-  EXPECT_EQ(options->db, "korvel.db");
+  EXPECT_EQ(options->store.kind, server::StoreLocation::Kind::kSqlite);
+  EXPECT_EQ(options->store.target, "korvel.db");
   EXPECT_EQ(options->platformSecret, wire::kDefaultPlatformSecret);
   EXPECT_EQ(options->turnWord, wire::kDefaultTurnWord);
   EXPECT_EQ(options->dataDir, KORVEL_RES_DATA);
@@ -194,6 +195,20 @@ TEST(ServerOptions, BadArgumentsAreRefused) {
   EXPECT_FALSE(parse({}, {{"KORVEL_TURN_WORD", "toolongword"}}));
 }
 
+TEST(ServerOptions, StoreNamesAPostgresDatabaseWithoutItsPassword) {
+  for (const char* conninfo : {"postgresql://korvel@127.0.0.1:5432/korvel",
+                               "host=db.internal port=5433 dbname=korvel user=game"}) {
+    std::optional<server::ServerOptions> options = parse({"--store", conninfo});
+    ASSERT_TRUE(options) << conninfo;
+    EXPECT_EQ(options->store.kind, server::StoreLocation::Kind::kPostgres);
+    EXPECT_EQ(options->store.target, conninfo);
+  }
+  // What the log shows of it names the database, never a password.
+  const server::StoreLocation location =
+      server::StoreLocation::postgres("postgresql://game@db.internal:5433/korvel");
+  EXPECT_EQ(location.describe(), "postgresql user=game dbname=korvel host=db.internal port=5433");
+}
+
 TEST(ServerOptions, TheReasonNamesWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;
@@ -206,6 +221,12 @@ TEST(ServerOptions, TheReasonNamesWhatIsWrong) {
       {{"stray"}, "unexpected argument stray"},
       {{"--port"}, "--port needs a value"},
       {{"--verbose", "--db"}, "--db needs a value"},
+      {{"--db", "a.db", "--store", "postgresql://k@h/db"}, "one of --db and --store"},
+      {{"--store", "postgresql://k@h/db", "--store", "dbname=x"}, "one of --db and --store"},
+      {{"--store", "postgresql://k:hunter2@h/db"}, "must not carry a password"},
+      {{"--store", "host=h password=hunter2 dbname=db"}, "must not carry a password"},
+      {{"--store", "host='unclosed"}, "must not carry a password (nor be malformed)"},
+      {{"--store", ""}, "--store must not be empty"},
   };
   for (const Case& c : cases) {
     std::string error;

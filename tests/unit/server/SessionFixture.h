@@ -1,6 +1,7 @@
 // Sessions driven without sockets, for the server's tests: a link that records what the
-// session sends, a client of one session, and a fixture with a store on a temporary file, the
-// shipped card table and a context to connect clients to.
+// session sends, a client of one session, and a fixture with a store (a fresh database of either
+// back end, the fixture's parameter), the shipped card table and a context to connect clients
+// to.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 #include "ResultCodes.h"
 #include "ServerContext.h"
 #include "Session.h"
-#include "SqliteStore.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "wire/Sid.h"
@@ -92,13 +93,14 @@ struct Client {
   server::Session session;
 };
 
-class SessionFixture : public testing::Test {
+class SessionFixture : public testing::TestWithParam<testsupport::Backend> {
  protected:
   void SetUp() override {
     server::setLogEnabled(false);
     ASSERT_TRUE(cards.load(KORVEL_RES_DATA "/blocks.csv"));
     filter.parse("管理员,GM");
-    store = server::SqliteStore::open(dir.file("korvel.db"));
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    store = target.open();
     ASSERT_TRUE(store);
     context = std::make_unique<server::ServerContext>(
         server::ServerContext{{cards, filter, kSecret, server::starterKit()}, *store});
@@ -121,9 +123,10 @@ class SessionFixture : public testing::Test {
   }
 
   testsupport::TempDir dir;
+  testsupport::StoreTarget target{GetParam()};
   server::CardTable cards;
   server::WordFilter filter;
-  std::unique_ptr<server::SqliteStore> store;
+  std::unique_ptr<server::SqlStore> store;
   std::unique_ptr<server::ServerContext> context;
   std::uint64_t nextLink = 1;
 };

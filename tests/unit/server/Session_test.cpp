@@ -10,7 +10,6 @@
 #include "Log.h"
 #include "ResultCodes.h"
 #include "SessionFixture.h"
-#include "SqliteStore.h"
 #include "TempDir.h"
 #include "WireClient.h"
 #include "wire/Md5.h"
@@ -63,7 +62,7 @@ std::optional<std::int16_t> statusOf(const Packet& packet) {
 using SessionTest = sessiontest::SessionFixture;
 using sessiontest::Client;
 
-TEST_F(SessionTest, ANewAccountWaitsForItsNicknameAndThenGetsItsData) {
+TEST_P(SessionTest, ANewAccountWaitsForItsNicknameAndThenGetsItsData) {
   auto client = connect();
   ASSERT_TRUE(client->logIn(sid("alice")));
   std::vector<Packet> sent = client->link.take();
@@ -107,7 +106,7 @@ TEST_F(SessionTest, ANewAccountWaitsForItsNicknameAndThenGetsItsData) {
   EXPECT_TRUE(groups->groups[2].empty());
 }
 
-TEST_F(SessionTest, AKnownAccountGetsCodeZeroAndItsDataUnasked) {
+TEST_P(SessionTest, AKnownAccountGetsCodeZeroAndItsDataUnasked) {
   auto first = connect();
   const std::int32_t id = signUp(*first, "alice", "Alice");
   ASSERT_GE(id, 1);
@@ -127,7 +126,7 @@ TEST_F(SessionTest, AKnownAccountGetsCodeZeroAndItsDataUnasked) {
   EXPECT_EQ(testsupport::numberOf(sent[3]), in::kCardPacket);
 }
 
-TEST_F(SessionTest, LoginRefusals) {
+TEST_P(SessionTest, LoginRefusals) {
   auto client = connect();
   // A sid signed under another secret, a sid naming someone else with alice's MAC, garbage.
   const std::string alice = sid("alice");
@@ -145,7 +144,7 @@ TEST_F(SessionTest, LoginRefusals) {
   EXPECT_FALSE(client->link.closed());
 }
 
-TEST_F(SessionTest, BeforeLoginOnlyTheLoginIsServed) {
+TEST_P(SessionTest, BeforeLoginOnlyTheLoginIsServed) {
   auto owner = connect();
   const std::int32_t id = signUp(*owner, "alice", "Alice");
   ASSERT_GE(id, 1);
@@ -166,7 +165,7 @@ TEST_F(SessionTest, BeforeLoginOnlyTheLoginIsServed) {
   EXPECT_FALSE(data.account.tutorialDone);
 }
 
-TEST_F(SessionTest, APacketNamingAnotherPlayerIsRefused) {
+TEST_P(SessionTest, APacketNamingAnotherPlayerIsRefused) {
   auto alice = connect();
   auto bob = connect();
   const std::int32_t aliceId = signUp(*alice, "alice", "Alice");
@@ -188,7 +187,7 @@ TEST_F(SessionTest, APacketNamingAnotherPlayerIsRefused) {
   EXPECT_EQ(bob->link.takeNumbers(), std::vector<std::int32_t>{in::kActivePacket});
 }
 
-TEST_F(SessionTest, MalformedPacketsAreReportedAndUnknownNumbersIgnored) {
+TEST_P(SessionTest, MalformedPacketsAreReportedAndUnknownNumbersIgnored) {
   auto client = connect();
   const std::int32_t id = signUp(*client, "alice", "Alice");
   ASSERT_GE(id, 1);
@@ -216,7 +215,7 @@ TEST_F(SessionTest, MalformedPacketsAreReportedAndUnknownNumbersIgnored) {
   EXPECT_TRUE(client->link.take().empty());
 }
 
-TEST_F(SessionTest, ASecondLoginOfTheSameAccountClosesTheOlderConnection) {
+TEST_P(SessionTest, ASecondLoginOfTheSameAccountClosesTheOlderConnection) {
   auto older = connect();
   const std::int32_t id = signUp(*older, "alice", "Alice");
   ASSERT_GE(id, 1);
@@ -235,7 +234,7 @@ TEST_F(SessionTest, ASecondLoginOfTheSameAccountClosesTheOlderConnection) {
   EXPECT_EQ(newer->link.takeNumbers(), std::vector<std::int32_t>{in::kActivePacket});
 }
 
-TEST_F(SessionTest, AResumeBindsSilentlyAndARefusedOneOrOneNamingAGoneBattleIsAnswered) {
+TEST_P(SessionTest, AResumeBindsSilentlyAndARefusedOneOrOneNamingAGoneBattleIsAnswered) {
   auto first = connect();
   const std::int32_t id = signUp(*first, "alice", "Alice");
   ASSERT_GE(id, 1);
@@ -278,7 +277,7 @@ TEST_F(SessionTest, AResumeBindsSilentlyAndARefusedOneOrOneNamingAGoneBattleIsAn
   EXPECT_TRUE(resumed->link.closed());
 }
 
-TEST_F(SessionTest, NicknamesAreCheckedAndUnique) {
+TEST_P(SessionTest, NicknamesAreCheckedAndUnique) {
   auto taker = connect();
   ASSERT_GE(signUp(*taker, "alice", "Alice"), 1);
 
@@ -305,7 +304,7 @@ TEST_F(SessionTest, NicknamesAreCheckedAndUnique) {
   EXPECT_EQ(store->findAccount("bob")->nickname, "龙龙龙龙龙龙");
 }
 
-TEST_F(SessionTest, GroupSavesAreStoredOnlyWhenTheyPass) {
+TEST_P(SessionTest, GroupSavesAreStoredOnlyWhenTheyPass) {
   auto client = connect();
   const std::int32_t id = signUp(*client, "alice", "Alice");
   ASSERT_GE(id, 1);
@@ -330,7 +329,7 @@ TEST_F(SessionTest, GroupSavesAreStoredOnlyWhenTheyPass) {
   EXPECT_EQ(store->loadPlayer(id)->groups[0], tutorial);
 }
 
-TEST_F(SessionTest, GroupChoiceTutorialFlagAndChestState) {
+TEST_P(SessionTest, GroupChoiceTutorialFlagAndChestState) {
   auto client = connect();
   const std::int32_t id = signUp(*client, "alice", "Alice");
   ASSERT_GE(id, 1);
@@ -362,7 +361,7 @@ TEST_F(SessionTest, GroupChoiceTutorialFlagAndChestState) {
   EXPECT_EQ(wire::msg::decode<in::CardPacket>(sent[3])->currentGroup, 3);
 }
 
-TEST_F(SessionTest, EveryGuildCommandGetsOneAnswer) {
+TEST_P(SessionTest, EveryGuildCommandGetsOneAnswer) {
   auto client = connect();
   const std::int32_t id = signUp(*client, "alice", "Alice");
   struct Case {
@@ -378,7 +377,7 @@ TEST_F(SessionTest, EveryGuildCommandGetsOneAnswer) {
   EXPECT_FALSE(client->feed(bareRequest(out::kTextCommand, id)));  // no command text
 }
 
-TEST_F(SessionTest, APaidClaimPushesTheBalancesBeforeItsAnswerAndARefusedOneOnlyAnswers) {
+TEST_P(SessionTest, APaidClaimPushesTheBalancesBeforeItsAnswerAndARefusedOneOnlyAnswers) {
   context->achievements.load(KORVEL_RES_DATA);
   auto client = connect();
   const std::int32_t id = signUp(*client, "alice", "Alice");
@@ -412,7 +411,7 @@ TEST_F(SessionTest, APaidClaimPushesTheBalancesBeforeItsAnswerAndARefusedOneOnly
 
 }  // namespace
 
-TEST_F(SessionTest, ADrawIsAnsweredWithItsSlatesAndThenTheBalances) {
+TEST_P(SessionTest, ADrawIsAnsweredWithItsSlatesAndThenTheBalances) {
   auto client = connect();
   const std::int32_t id = signUp(*client, "alice", "Alice");
   ASSERT_TRUE(client->feed(out::ShopDrawSlate{1}, id));
@@ -433,3 +432,5 @@ TEST_F(SessionTest, ADrawIsAnsweredWithItsSlatesAndThenTheBalances) {
   EXPECT_EQ(wire::msg::decode<in::DrawCard>(sent[0])->code, code::kDrawUnknownKind);
   EXPECT_FALSE(client->feed(bareRequest(out::kShopDrawSlate, id)));
 }
+
+KORVEL_ON_EVERY_BACKEND(SessionTest);

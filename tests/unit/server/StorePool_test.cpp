@@ -17,6 +17,7 @@
 #include "Log.h"
 #include "SessionFixture.h"
 #include "StoreFactory.h"
+#include "StoreTarget.h"
 #include "TempDir.h"
 #include "UnavailableStore.h"
 #include "wire/MsgNumbers.h"
@@ -78,7 +79,10 @@ class StorePoolTest : public testing::Test {
   void SetUp() override { server::setLogEnabled(false); }
   void TearDown() override { server::setLogEnabled(true); }
   server::StorePool::Open sqlite() {
-    return [this] { return server::openStore({.db = dir.file("korvel.db")}); };
+    return [this] {
+      return server::openStore(
+          server::StoreOptions{.location = server::StoreLocation::sqlite(dir.file("korvel.db"))});
+    };
   }
   testsupport::TempDir dir;
   PostQueue posted;
@@ -155,7 +159,8 @@ TEST_F(StorePoolTest, WithoutAConnectionWorkIsRefusedUntilOneOpensAgain) {
       1,
       [&]() -> std::unique_ptr<server::Store> {
         if (down) return nullptr;
-        return server::openStore({.db = dir.file("korvel.db")});
+        return server::openStore(
+            server::StoreOptions{.location = server::StoreLocation::sqlite(dir.file("korvel.db"))});
       },
       posted.post());
   // Refused at once, with the store's own failure, never waiting for the database.
@@ -231,8 +236,10 @@ class PooledSessionTest : public sessiontest::SessionFixture {
   std::unique_ptr<server::StorePool> pool;
 };
 
-TEST_F(PooledSessionTest, RequestsSentBackToBackAreAnsweredInTheirOrder) {
-  usePool([this] { return server::openStore({.db = dir.file("korvel.db")}); });
+TEST_P(PooledSessionTest, RequestsSentBackToBackAreAnsweredInTheirOrder) {
+  usePool([this] {
+    return server::openStore(server::StoreOptions{.location = target.storeLocation()});
+  });
   auto client = connect();
   // The nickname follows the login before it is answered: it waits for the login.
   ASSERT_TRUE(client->logIn(sid("alice")));
@@ -262,8 +269,10 @@ TEST_F(PooledSessionTest, RequestsSentBackToBackAreAnsweredInTheirOrder) {
   EXPECT_EQ(data->account.currentGroup, 3);
 }
 
-TEST_F(PooledSessionTest, ASessionThatClosesWhileItsWorkRunsDropsTheAnswerButTheWriteHappens) {
-  usePool([this] { return server::openStore({.db = dir.file("korvel.db")}); });
+TEST_P(PooledSessionTest, ASessionThatClosesWhileItsWorkRunsDropsTheAnswerButTheWriteHappens) {
+  usePool([this] {
+    return server::openStore(server::StoreOptions{.location = target.storeLocation()});
+  });
   auto client = connect();
   const std::int32_t id = [&] {
     client->logIn(sid("alice"));
@@ -278,7 +287,7 @@ TEST_F(PooledSessionTest, ASessionThatClosesWhileItsWorkRunsDropsTheAnswerButThe
   EXPECT_EQ(data->account.nickname, "Alice");
 }
 
-TEST_F(PooledSessionTest, AStoreThatCannotBeReachedIsAnsweredWithTheRefusalCodes) {
+TEST_P(PooledSessionTest, AStoreThatCannotBeReachedIsAnsweredWithTheRefusalCodes) {
   // A player known from before the store went away.
   std::optional<server::OpenedAccount> alice = store->openAccount("alice", context->starter);
   ASSERT_TRUE(alice);
@@ -294,8 +303,10 @@ TEST_F(PooledSessionTest, AStoreThatCannotBeReachedIsAnsweredWithTheRefusalCodes
   EXPECT_FALSE(client->link.closed());
 }
 
-TEST_F(PooledSessionTest, RequestsOfABoundPlayerAreRefusedWhileTheStoreIsDown) {
-  usePool([this] { return server::openStore({.db = dir.file("korvel.db")}); });
+TEST_P(PooledSessionTest, RequestsOfABoundPlayerAreRefusedWhileTheStoreIsDown) {
+  usePool([this] {
+    return server::openStore(server::StoreOptions{.location = target.storeLocation()});
+  });
   auto client = connect();
   client->logIn(sid("alice"));
   posted.run(1);
@@ -318,5 +329,7 @@ TEST_F(PooledSessionTest, RequestsOfABoundPlayerAreRefusedWhileTheStoreIsDown) {
   EXPECT_EQ(wire::msg::decode<in::Treasure>(answers[2])->code, code::kChestStoreFailed);
   EXPECT_FALSE(client->link.closed());
 }
+
+KORVEL_ON_EVERY_BACKEND(PooledSessionTest);
 
 }  // namespace

@@ -1,10 +1,9 @@
-// The guild part of the SQLite store: guilds, their members and their jobs.
-#include <sqlite3.h>
+// The guild part of the SQL store: guilds, their members and their jobs.
 
 #include <ctime>
 
-#include "SqliteStore.h"
-#include "SqliteTransaction.h"
+#include "SqlStore.h"
+#include "SqlTransaction.h"
 
 namespace server {
 namespace {
@@ -23,43 +22,43 @@ constexpr const char* kNameOwner = "SELECT guild_id FROM guilds WHERE name = ?";
 
 }  // namespace
 
-int SqliteStore::changedRows() const { return sqlite3_changes(db_.get()); }
+int SqlStore::changedRows() const { return db_->changedRows(); }
 
-bool SqliteStore::prepareOn(SqliteStatement& statement, const char* sql) {
+bool SqlStore::prepareOn(SqlStatement& statement, const char* sql) {
   return statement.prepare(db_.get(), sql);
 }
 
 // The guild that owns `name`, 0 for none, -1 on a failure.
-std::int64_t SqliteStore::nameOwner(std::string_view name) {
-  SqliteStatement owner;
+std::int64_t SqlStore::nameOwner(std::string_view name) {
+  SqlStatement owner;
   if (!prepareOn(owner, kNameOwner)) return -1;
-  SqliteStatement::Run row = owner.run();
+  SqlStatement::Run row = owner.run();
   row.bind(1, name);
   if (row.next()) return row.integer(0);
   return row.failed() ? -1 : 0;
 }
 
 // The guild the player is in, 0 for none, -1 on a failure.
-std::int64_t SqliteStore::membershipOf(std::int32_t playerId) {
-  SqliteStatement membership;
+std::int64_t SqlStore::membershipOf(std::int32_t playerId) {
+  SqlStatement membership;
   if (!prepareOn(membership, kMembershipOf)) return -1;
-  SqliteStatement::Run row = membership.run();
+  SqlStatement::Run row = membership.run();
   row.bind(1, playerId);
   if (row.next()) return row.integer(0);
   return row.failed() ? -1 : 0;
 }
 
-bool SqliteStore::insertMember(std::int64_t guildId, std::int32_t playerId, int job) {
-  SqliteStatement insert;
+bool SqlStore::insertMember(std::int64_t guildId, std::int32_t playerId, int job) {
+  SqlStatement insert;
   return prepareOn(insert, kInsertMember) &&
          insert.run().bind(1, playerId).bind(2, guildId).bind(3, job).exec();
 }
 
-GuildResult SqliteStore::createGuild(std::int32_t founder, const GuildFounding& guild) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+GuildResult SqlStore::createGuild(std::int32_t founder, const GuildFounding& guild) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return GuildResult::kFailed;
   {
-    SqliteStatement::Run account = accountById_.run();
+    SqlStatement::Run account = accountById_.run();
     account.bind(1, founder);
     if (!account.next()) return account.failed() ? GuildResult::kFailed : GuildResult::kNoSuchGuild;
   }
@@ -67,7 +66,7 @@ GuildResult SqliteStore::createGuild(std::int32_t founder, const GuildFounding& 
   if (current != 0) return current < 0 ? GuildResult::kFailed : GuildResult::kInAGuild;
   const std::int64_t owner = nameOwner(guild.name);
   if (owner != 0) return owner < 0 ? GuildResult::kFailed : GuildResult::kNameTaken;
-  SqliteStatement insert;
+  SqlStatement insert;
   if (!prepareOn(insert,
                  "INSERT INTO guilds (name, frame, texture, auto_join, notice, created_at) "
                  "VALUES (?, ?, ?, ?, ?, ?)") ||
@@ -81,17 +80,17 @@ GuildResult SqliteStore::createGuild(std::int32_t founder, const GuildFounding& 
            .exec()) {
     return GuildResult::kFailed;
   }
-  const std::int64_t guildId = sqlite3_last_insert_rowid(db_.get());
+  const std::int64_t guildId = db_->lastInsertId();
   if (!insertMember(guildId, founder, 1)) return GuildResult::kFailed;
   return write.commit() ? GuildResult::kDone : GuildResult::kFailed;
 }
 
-std::optional<GuildRecord> SqliteStore::readGuild(std::int64_t guildId) {
-  SqliteStatement fields, members;
+std::optional<GuildRecord> SqlStore::readGuild(std::int64_t guildId) {
+  SqlStatement fields, members;
   if (!prepareOn(fields, kGuildById) || !prepareOn(members, kMembersOf)) return std::nullopt;
   GuildRecord record;
   {
-    SqliteStatement::Run row = fields.run();
+    SqlStatement::Run row = fields.run();
     row.bind(1, guildId);
     if (!row.next()) {
       if (row.failed()) return std::nullopt;
@@ -104,7 +103,7 @@ std::optional<GuildRecord> SqliteStore::readGuild(std::int64_t guildId) {
                      .autoJoin = row.integer(3) != 0,
                      .notice = row.text(4)};
   }
-  SqliteStatement::Run row = members.run();
+  SqlStatement::Run row = members.run();
   row.bind(1, guildId);
   while (row.next()) {
     record.members.push_back({.playerId = static_cast<std::int32_t>(row.integer(0)),
@@ -117,8 +116,8 @@ std::optional<GuildRecord> SqliteStore::readGuild(std::int64_t guildId) {
   return record;
 }
 
-std::optional<GuildRecord> SqliteStore::guildOf(std::int32_t playerId) {
-  SqliteTransaction read(beginRead_, commit_, rollback_);
+std::optional<GuildRecord> SqlStore::guildOf(std::int32_t playerId) {
+  SqlTransaction read(beginRead_, commit_, rollback_);
   if (!read.active()) return std::nullopt;
   const std::int64_t guildId = membershipOf(playerId);
   if (guildId < 0) return std::nullopt;
@@ -126,14 +125,14 @@ std::optional<GuildRecord> SqliteStore::guildOf(std::int32_t playerId) {
   return readGuild(guildId);
 }
 
-std::optional<GuildRecord> SqliteStore::guildById(std::int32_t guildId) {
-  SqliteTransaction read(beginRead_, commit_, rollback_);
+std::optional<GuildRecord> SqlStore::guildById(std::int32_t guildId) {
+  SqlTransaction read(beginRead_, commit_, rollback_);
   if (!read.active()) return std::nullopt;
   return readGuild(guildId);
 }
 
-std::optional<std::vector<GuildSummary>> SqliteStore::listGuilds(int limit) {
-  SqliteStatement list;
+std::optional<std::vector<GuildSummary>> SqlStore::listGuilds(int limit) {
+  SqlStatement list;
   if (!prepareOn(list,
                  "SELECT g.guild_id, g.name, g.frame, g.texture, g.auto_join, COUNT(*), "
                  "SUM(a.cups) AS cups FROM guilds g "
@@ -143,7 +142,7 @@ std::optional<std::vector<GuildSummary>> SqliteStore::listGuilds(int limit) {
     return std::nullopt;
   }
   std::vector<GuildSummary> guilds;
-  SqliteStatement::Run row = list.run();
+  SqlStatement::Run row = list.run();
   row.bind(1, limit);
   while (row.next()) {
     guilds.push_back({.guildId = static_cast<std::int32_t>(row.integer(0)),
@@ -158,16 +157,16 @@ std::optional<std::vector<GuildSummary>> SqliteStore::listGuilds(int limit) {
   return guilds;
 }
 
-GuildResult SqliteStore::addGuildMember(std::int32_t guildId, std::int32_t playerId, int job,
-                                        int maxMembers) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+GuildResult SqlStore::addGuildMember(std::int32_t guildId, std::int32_t playerId, int job,
+                                     int maxMembers) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return GuildResult::kFailed;
   const std::int64_t current = membershipOf(playerId);
   if (current != 0) return current < 0 ? GuildResult::kFailed : GuildResult::kInAGuild;
-  SqliteStatement count;
+  SqlStatement count;
   if (!prepareOn(count, kMemberCount)) return GuildResult::kFailed;
   {
-    SqliteStatement::Run row = count.run();
+    SqlStatement::Run row = count.run();
     row.bind(1, guildId);
     if (!row.next()) return GuildResult::kFailed;
     if (row.integer(0) == 0) return GuildResult::kNoSuchGuild;
@@ -177,10 +176,10 @@ GuildResult SqliteStore::addGuildMember(std::int32_t guildId, std::int32_t playe
   return write.commit() ? GuildResult::kDone : GuildResult::kFailed;
 }
 
-GuildResult SqliteStore::removeGuildMember(std::int32_t guildId, std::int32_t playerId) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+GuildResult SqlStore::removeGuildMember(std::int32_t guildId, std::int32_t playerId) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return GuildResult::kFailed;
-  SqliteStatement remove, count, drop;
+  SqlStatement remove, count, drop;
   if (!prepareOn(remove, "DELETE FROM guild_members WHERE guild_id = ? AND player_id = ?") ||
       !prepareOn(count, kMemberCount) ||
       !prepareOn(drop, "DELETE FROM guilds WHERE guild_id = ?")) {
@@ -189,7 +188,7 @@ GuildResult SqliteStore::removeGuildMember(std::int32_t guildId, std::int32_t pl
   if (!remove.run().bind(1, guildId).bind(2, playerId).exec()) return GuildResult::kFailed;
   if (changedRows() != 1) return GuildResult::kNotMember;
   {
-    SqliteStatement::Run row = count.run();
+    SqlStatement::Run row = count.run();
     row.bind(1, guildId);
     if (!row.next()) return GuildResult::kFailed;
     if (row.integer(0) == 0 && !drop.run().bind(1, guildId).exec()) return GuildResult::kFailed;
@@ -197,8 +196,8 @@ GuildResult SqliteStore::removeGuildMember(std::int32_t guildId, std::int32_t pl
   return write.commit() ? GuildResult::kDone : GuildResult::kFailed;
 }
 
-GuildResult SqliteStore::setGuildJob(std::int32_t guildId, std::int32_t playerId, int job) {
-  SqliteStatement update;
+GuildResult SqlStore::setGuildJob(std::int32_t guildId, std::int32_t playerId, int job) {
+  SqlStatement update;
   if (!prepareOn(update, "UPDATE guild_members SET job = ? WHERE guild_id = ? AND player_id = ?") ||
       !update.run().bind(1, job).bind(2, guildId).bind(3, playerId).exec()) {
     return GuildResult::kFailed;
@@ -206,13 +205,13 @@ GuildResult SqliteStore::setGuildJob(std::int32_t guildId, std::int32_t playerId
   return changedOneRow() ? GuildResult::kDone : GuildResult::kNotMember;
 }
 
-GuildResult SqliteStore::renameGuild(std::int32_t guildId, std::string_view name) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+GuildResult SqlStore::renameGuild(std::int32_t guildId, std::string_view name) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return GuildResult::kFailed;
   const std::int64_t owner = nameOwner(name);
   if (owner < 0) return GuildResult::kFailed;
   if (owner != 0 && owner != guildId) return GuildResult::kNameTaken;
-  SqliteStatement update;
+  SqlStatement update;
   if (!prepareOn(update, "UPDATE guilds SET name = ? WHERE guild_id = ?") ||
       !update.run().bind(1, name).bind(2, guildId).exec()) {
     return GuildResult::kFailed;
@@ -221,8 +220,8 @@ GuildResult SqliteStore::renameGuild(std::int32_t guildId, std::string_view name
   return write.commit() ? GuildResult::kDone : GuildResult::kFailed;
 }
 
-GuildResult SqliteStore::setGuildNotice(std::int32_t guildId, std::string_view notice) {
-  SqliteStatement update;
+GuildResult SqlStore::setGuildNotice(std::int32_t guildId, std::string_view notice) {
+  SqlStatement update;
   if (!prepareOn(update, "UPDATE guilds SET notice = ? WHERE guild_id = ?") ||
       !update.run().bind(1, notice).bind(2, guildId).exec()) {
     return GuildResult::kFailed;
@@ -230,8 +229,8 @@ GuildResult SqliteStore::setGuildNotice(std::int32_t guildId, std::string_view n
   return changedOneRow() ? GuildResult::kDone : GuildResult::kNoSuchGuild;
 }
 
-GuildResult SqliteStore::setGuildAutoJoin(std::int32_t guildId, bool autoJoin) {
-  SqliteStatement update;
+GuildResult SqlStore::setGuildAutoJoin(std::int32_t guildId, bool autoJoin) {
+  SqlStatement update;
   if (!prepareOn(update, "UPDATE guilds SET auto_join = ? WHERE guild_id = ?") ||
       !update.run().bind(1, autoJoin ? 1 : 0).bind(2, guildId).exec()) {
     return GuildResult::kFailed;
@@ -239,10 +238,10 @@ GuildResult SqliteStore::setGuildAutoJoin(std::int32_t guildId, bool autoJoin) {
   return changedOneRow() ? GuildResult::kDone : GuildResult::kNoSuchGuild;
 }
 
-GuildResult SqliteStore::deleteGuild(std::int32_t guildId) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+GuildResult SqlStore::deleteGuild(std::int32_t guildId) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return GuildResult::kFailed;
-  SqliteStatement members, guild;
+  SqlStatement members, guild;
   if (!prepareOn(members, "DELETE FROM guild_members WHERE guild_id = ?") ||
       !prepareOn(guild, "DELETE FROM guilds WHERE guild_id = ?") ||
       !members.run().bind(1, guildId).exec() || !guild.run().bind(1, guildId).exec()) {

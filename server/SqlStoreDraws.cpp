@@ -1,16 +1,16 @@
 // The store's side of a card draw or mofen chest: the payment, the slates and the mofen of
 // the ones drawn again, in one write transaction.
-#include "SqliteStore.h"
-#include "SqliteTransaction.h"
+#include "SqlStore.h"
+#include "SqlTransaction.h"
 
 namespace server {
 
-Store::DrawReceipt SqliteStore::payDraw(std::int32_t playerId, const DrawPayment& payment) {
+Store::DrawReceipt SqlStore::payDraw(std::int32_t playerId, const DrawPayment& payment) {
   DrawReceipt receipt;
   if (payment.price < 0 || payment.slates.size() != payment.mofen.size()) return receipt;
   // The player's battle gold goes into his ledger before this draw's change does.
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return receipt;
   receipt.result = addToBalance(playerId, payment.currency, -payment.price, payment.reason);
   if (receipt.result != BalanceResult::kDone) return receipt;

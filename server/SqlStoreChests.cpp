@@ -1,16 +1,14 @@
-// The chests of the SQLite store: counters and slots, and the changes the chest rules decide,
+// The chests of the SQL store: counters and slots, and the changes the chest rules decide,
 // each in one transaction with the balances it touches and their ledger rows.
-#include "SqliteStoreChests.h"
-
-#include <sqlite3.h>
+#include "SqlStoreChests.h"
 
 #include <limits>
 #include <optional>
 
 #include "Economy.h"
-#include "SqliteStatement.h"
-#include "SqliteStore.h"
-#include "SqliteTransaction.h"
+#include "SqlStatement.h"
+#include "SqlStore.h"
+#include "SqlTransaction.h"
 
 namespace server {
 namespace {
@@ -21,15 +19,15 @@ constexpr const char* kUpsertProgress =
     "ON CONFLICT (player_id) DO UPDATE SET small = excluded.small, gold = excluded.gold";
 
 // The counters and slots as stored; an absent counter row is both counters at zero.
-std::optional<ChestState> readChestState(sqlite3* db, std::int32_t playerId) {
+std::optional<ChestState> readChestState(SqlConnection* db, std::int32_t playerId) {
   ChestState state;
-  SqliteStatement progress, slots;
+  SqlStatement progress, slots;
   if (!progress.prepare(db, "SELECT small, gold FROM chest_progress WHERE player_id = ?") ||
       !slots.prepare(db, "SELECT slot, kind, unlock_end FROM chest_slots WHERE player_id = ?")) {
     return std::nullopt;
   }
   {
-    SqliteStatement::Run row = progress.run();
+    SqlStatement::Run row = progress.run();
     row.bind(1, playerId);
     if (row.next()) {
       state.smallProgress = static_cast<std::int16_t>(row.integer(0));
@@ -37,7 +35,7 @@ std::optional<ChestState> readChestState(sqlite3* db, std::int32_t playerId) {
     }
     if (row.failed()) return std::nullopt;
   }
-  SqliteStatement::Run run = slots.run();
+  SqlStatement::Run run = slots.run();
   run.bind(1, playerId);
   while (run.next()) {
     const std::int64_t slot = run.integer(0);
@@ -49,8 +47,8 @@ std::optional<ChestState> readChestState(sqlite3* db, std::int32_t playerId) {
   return state;
 }
 
-bool writeChestState(sqlite3* db, std::int32_t playerId, const ChestState& state) {
-  SqliteStatement progress, clear, insert;
+bool writeChestState(SqlConnection* db, std::int32_t playerId, const ChestState& state) {
+  SqlStatement progress, clear, insert;
   if (!progress.prepare(db, kUpsertProgress) ||
       !clear.prepare(db, "DELETE FROM chest_slots WHERE player_id = ?") ||
       !insert.prepare(db,
@@ -83,20 +81,20 @@ bool writeChestState(sqlite3* db, std::int32_t playerId, const ChestState& state
 
 }  // namespace
 
-bool addChestProgress(sqlite3* db, std::int32_t playerId, int outcome) {
+bool addChestProgress(SqlConnection* db, std::int32_t playerId, int outcome) {
   std::optional<ChestState> state = readChestState(db, playerId);
   if (!state) return false;
   std::int16_t small = state->smallProgress, gold = state->goldProgress;
   economy::addChestProgress(outcome, small, gold);
   if (small == state->smallProgress && gold == state->goldProgress) return true;
-  SqliteStatement write;
+  SqlStatement write;
   return write.prepare(db, kUpsertProgress) &&
          write.run().bind(1, playerId).bind(2, small).bind(3, gold).exec();
 }
 
-std::optional<ChestState> SqliteStore::chests(std::int32_t playerId) {
+std::optional<ChestState> SqlStore::chests(std::int32_t playerId) {
   awaitResults(playerId);
-  SqliteTransaction read(beginRead_, commit_, rollback_);
+  SqlTransaction read(beginRead_, commit_, rollback_);
   if (!read.active()) return std::nullopt;
   if (!accountExists(playerId)) return std::nullopt;
   std::optional<ChestState> state = readChestState(db_.get(), playerId);
@@ -104,18 +102,18 @@ std::optional<ChestState> SqliteStore::chests(std::int32_t playerId) {
   return state;
 }
 
-ChestOutcome SqliteStore::changeChests(std::int32_t playerId, const ChestRule& decide) {
+ChestOutcome SqlStore::changeChests(std::int32_t playerId, const ChestRule& decide) {
   ChestOutcome outcome;
   // The player's battle results (which fill the counters) are in before this reads them.
   awaitResults(playerId);
   // The write lock comes first: a second request for the same chest waits here and then
   // decides on what the first one left.
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return outcome;
   AccountRecord account;
   account.playerId = playerId;
   {
-    SqliteStatement::Run row = accountById_.run();
+    SqlStatement::Run row = accountById_.run();
     row.bind(1, playerId);
     if (!row.next()) {
       if (!row.failed()) outcome.result = ChestResult::kUnknownPlayer;

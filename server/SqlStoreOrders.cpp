@@ -1,10 +1,9 @@
-// The recharge orders of SqliteStore.
-#include <sqlite3.h>
+// The recharge orders of the SQL store.
 
 #include <ctime>
 
-#include "SqliteStore.h"
-#include "SqliteTransaction.h"
+#include "SqlStore.h"
+#include "SqlTransaction.h"
 
 namespace server {
 namespace {
@@ -16,7 +15,7 @@ constexpr const char* kOrderColumns =
 
 std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
-RechargeOrder readOrder(SqliteStatement::Run& row) {
+RechargeOrder readOrder(SqlStatement::Run& row) {
   RechargeOrder order;
   order.orderId = row.text(0);
   order.playerId = static_cast<std::int32_t>(row.integer(1));
@@ -32,8 +31,8 @@ RechargeOrder readOrder(SqliteStatement::Run& row) {
 
 }  // namespace
 
-bool SqliteStore::prepareOrders() {
-  sqlite3* db = db_.get();
+bool SqlStore::prepareOrders() {
+  SqlConnection* db = db_.get();
   return insertOrder_.prepare(db,
                               "INSERT INTO recharge_orders (order_id, player_id, yuan, account_id, "
                               "callback_info, created_at) VALUES (?, ?, ?, ?, ?, ?)") &&
@@ -51,7 +50,7 @@ bool SqliteStore::prepareOrders() {
                                  "AND state = 2 LIMIT 1");
 }
 
-bool SqliteStore::openOrder(RechargeOrder& order) {
+bool SqlStore::openOrder(RechargeOrder& order) {
   order.createdAt = now();
   order.state = OrderState::kOpen;
   return insertOrder_.run()
@@ -64,21 +63,21 @@ bool SqliteStore::openOrder(RechargeOrder& order) {
       .exec();
 }
 
-std::optional<RechargeOrder> SqliteStore::findOrder(std::string_view orderId) {
-  SqliteStatement::Run row = orderById_.run();
+std::optional<RechargeOrder> SqlStore::findOrder(std::string_view orderId) {
+  SqlStatement::Run row = orderById_.run();
   row.bind(1, orderId);
   if (!row.next()) return std::nullopt;
   return readOrder(row);
 }
 
-OrderPaidResult SqliteStore::markOrderPaid(std::string_view orderId, std::int32_t yuan,
-                                           std::string_view accountId,
-                                           std::string_view platformOrderId) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+OrderPaidResult SqlStore::markOrderPaid(std::string_view orderId, std::int32_t yuan,
+                                        std::string_view accountId,
+                                        std::string_view platformOrderId) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return OrderPaidResult::kFailed;
   RechargeOrder order;
   {
-    SqliteStatement::Run row = orderById_.run();
+    SqlStatement::Run row = orderById_.run();
     row.bind(1, orderId);
     if (!row.next()) {
       return row.failed() ? OrderPaidResult::kFailed : OrderPaidResult::kUnknownOrder;
@@ -99,16 +98,16 @@ OrderPaidResult SqliteStore::markOrderPaid(std::string_view orderId, std::int32_
   return write.commit() ? OrderPaidResult::kPaid : OrderPaidResult::kFailed;
 }
 
-std::optional<OrderCredit> SqliteStore::creditOrder(
+std::optional<OrderCredit> SqlStore::creditOrder(
     std::int32_t playerId, std::string_view orderId,
     const std::function<std::int64_t(std::int32_t yuan, bool firstOfTier)>& diamondsFor) {
   // The player's battle results reach his balances before this credit reads them.
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return std::nullopt;
   RechargeOrder order;
   {
-    SqliteStatement::Run row = orderById_.run();
+    SqlStatement::Run row = orderById_.run();
     row.bind(1, orderId);
     if (!row.next()) return std::nullopt;
     order = readOrder(row);
@@ -117,7 +116,7 @@ std::optional<OrderCredit> SqliteStore::creditOrder(
   OrderCredit credit;
   credit.state = order.state;
   {
-    SqliteStatement::Run row = balanceOf_.run();
+    SqlStatement::Run row = balanceOf_.run();
     row.bind(1, playerId).bind(2, static_cast<int>(Currency::kDiamond));
     if (!row.next()) return std::nullopt;
     credit.balance = row.integer(0);
@@ -125,7 +124,7 @@ std::optional<OrderCredit> SqliteStore::creditOrder(
   if (order.state == OrderState::kPaid) {
     bool firstOfTier = true;
     {
-      SqliteStatement::Run row = creditedOfTier_.run();
+      SqlStatement::Run row = creditedOfTier_.run();
       row.bind(1, playerId).bind(2, order.yuan);
       firstOfTier = !row.next();
       if (row.failed()) return std::nullopt;

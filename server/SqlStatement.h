@@ -1,24 +1,25 @@
-// One prepared SQLite statement, prepared once and run many times with bound values.
+// One prepared statement of the store, prepared once and run many times with bound values, on
+// either database.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "SqlConnection.h"
 
 namespace server {
 
-class SqliteStatement {
+class SqlStatement {
  public:
   // One execution. Resets the statement (and clears its bindings) when it goes out of scope,
   // so no statement keeps a read snapshot open after its caller is done with it.
   class Run {
    public:
-    explicit Run(sqlite3_stmt* statement);
+    explicit Run(SqlQuery* query);
     ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -30,32 +31,25 @@ class SqliteStatement {
     bool next();
     // Runs a statement that returns no rows; true when it completed.
     bool exec();
-    std::int64_t integer(int column) const;
-    std::string text(int column) const;
-    std::vector<std::uint8_t> blob(int column) const;
-    bool isNull(int column) const;
+    std::int64_t integer(int column) const { return query_->integer(column); }
+    std::string text(int column) const { return query_->text(column); }
+    std::vector<std::uint8_t> blob(int column) const { return query_->blob(column); }
+    bool isNull(int column) const { return query_->isNull(column); }
     bool failed() const { return failed_; }
 
    private:
-    void fail(int rc);
-
-    sqlite3_stmt* statement_;
+    SqlQuery* query_;
     bool failed_ = false;
   };
 
-  SqliteStatement() = default;
-  ~SqliteStatement();
-  SqliteStatement(const SqliteStatement&) = delete;
-  SqliteStatement& operator=(const SqliteStatement&) = delete;
-
-  // False (and a log line) when SQLite refuses the text.
-  bool prepare(sqlite3* db, const char* sql);
+  // False (and a log line) when the database refuses the text.
+  bool prepare(SqlConnection* db, const char* sql);
   // Only on a prepared statement.
-  Run run() { return Run(statement_); }
-  bool prepared() const { return statement_ != nullptr; }
+  Run run() { return Run(query_.get()); }
+  bool prepared() const { return query_ != nullptr; }
 
  private:
-  sqlite3_stmt* statement_ = nullptr;
+  std::unique_ptr<SqlQuery> query_;
 };
 
 }  // namespace server

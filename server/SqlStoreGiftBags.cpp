@@ -1,13 +1,12 @@
-// The gift bags of the SQLite store: packs bought with diamonds, the monthly card activated by a
+// The gift bags of the SQL store: packs bought with diamonds, the monthly card activated by a
 // credited recharge order, and its daily diamonds, each change in one transaction with the
 // balances it touches and their ledger rows.
-#include <sqlite3.h>
 
 #include <ctime>
 
-#include "SqliteStatement.h"
-#include "SqliteStore.h"
-#include "SqliteTransaction.h"
+#include "SqlStatement.h"
+#include "SqlStore.h"
+#include "SqlTransaction.h"
 
 namespace server {
 namespace {
@@ -15,12 +14,12 @@ namespace {
 std::int64_t wallNow() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 // The card's end as stored; 0 without a row, nothing on a failure.
-std::optional<std::int64_t> cardEnd(sqlite3* db, std::int32_t playerId) {
-  SqliteStatement select;
+std::optional<std::int64_t> cardEnd(SqlConnection* db, std::int32_t playerId) {
+  SqlStatement select;
   if (!select.prepare(db, "SELECT ends_at FROM monthly_cards WHERE player_id = ?")) {
     return std::nullopt;
   }
-  SqliteStatement::Run row = select.run();
+  SqlStatement::Run row = select.run();
   row.bind(1, playerId);
   if (row.next()) return row.integer(0);
   if (row.failed()) return std::nullopt;
@@ -28,24 +27,24 @@ std::optional<std::int64_t> cardEnd(sqlite3* db, std::int32_t playerId) {
 }
 
 // Whether the player claimed the card's diamonds on that day.
-std::optional<bool> claimedOn(sqlite3* db, std::int32_t playerId, std::int32_t day) {
-  SqliteStatement select;
+std::optional<bool> claimedOn(SqlConnection* db, std::int32_t playerId, std::int32_t day) {
+  SqlStatement select;
   if (!select.prepare(db, "SELECT 1 FROM monthly_card_claims WHERE player_id = ? AND day = ?")) {
     return std::nullopt;
   }
-  SqliteStatement::Run row = select.run();
+  SqlStatement::Run row = select.run();
   row.bind(1, playerId).bind(2, day);
   if (row.next()) return true;
   if (row.failed()) return std::nullopt;
   return false;
 }
 
-bool readBought(sqlite3* db, std::int32_t playerId, std::map<int, std::int32_t>& bought) {
-  SqliteStatement select;
+bool readBought(SqlConnection* db, std::int32_t playerId, std::map<int, std::int32_t>& bought) {
+  SqlStatement select;
   if (!select.prepare(db, "SELECT pack_id, bought FROM gift_purchases WHERE player_id = ?")) {
     return false;
   }
-  SqliteStatement::Run run = select.run();
+  SqlStatement::Run run = select.run();
   run.bind(1, playerId);
   while (run.next()) {
     bought[static_cast<int>(run.integer(0))] = static_cast<std::int32_t>(run.integer(1));
@@ -53,14 +52,14 @@ bool readBought(sqlite3* db, std::int32_t playerId, std::map<int, std::int32_t>&
   return !run.failed();
 }
 
-bool readCreditedYuan(sqlite3* db, std::int32_t playerId, std::set<std::int32_t>& yuan) {
-  SqliteStatement select;
+bool readCreditedYuan(SqlConnection* db, std::int32_t playerId, std::set<std::int32_t>& yuan) {
+  SqlStatement select;
   if (!select.prepare(db,
                       "SELECT DISTINCT yuan FROM recharge_orders WHERE player_id = ? AND "
                       "state = 2")) {
     return false;
   }
-  SqliteStatement::Run run = select.run();
+  SqlStatement::Run run = select.run();
   run.bind(1, playerId);
   while (run.next()) yuan.insert(static_cast<std::int32_t>(run.integer(0)));
   return !run.failed();
@@ -68,12 +67,12 @@ bool readCreditedYuan(sqlite3* db, std::int32_t playerId, std::set<std::int32_t>
 
 }  // namespace
 
-std::optional<GiftBagState> SqliteStore::giftBags(std::int32_t playerId, std::int32_t day) {
+std::optional<GiftBagState> SqlStore::giftBags(std::int32_t playerId, std::int32_t day) {
   awaitResults(playerId);
-  SqliteTransaction read(beginRead_, commit_, rollback_);
+  SqlTransaction read(beginRead_, commit_, rollback_);
   if (!read.active()) return std::nullopt;
   if (!accountExists(playerId)) return std::nullopt;
-  sqlite3* db = db_.get();
+  SqlConnection* db = db_.get();
   GiftBagState state;
   const std::optional<std::int64_t> end = cardEnd(db, playerId);
   const std::optional<bool> claimed = claimedOn(db, playerId, day);
@@ -86,13 +85,13 @@ std::optional<GiftBagState> SqliteStore::giftBags(std::int32_t playerId, std::in
   return state;
 }
 
-GiftPackReceipt SqliteStore::buyGiftPack(std::int32_t playerId, const GiftPackPurchase& purchase) {
+GiftPackReceipt SqlStore::buyGiftPack(std::int32_t playerId, const GiftPackPurchase& purchase) {
   GiftPackReceipt receipt;
   if (purchase.price < 0 || purchase.slates.size() != purchase.mofen.size()) return receipt;
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return receipt;
-  sqlite3* db = db_.get();
+  SqlConnection* db = db_.get();
   std::map<int, std::int32_t> bought;
   if (!readBought(db, playerId, bought)) return receipt;
   std::int64_t counted = 0;
@@ -139,10 +138,11 @@ GiftPackReceipt SqliteStore::buyGiftPack(std::int32_t playerId, const GiftPackPu
         addToBalance(playerId, Currency::kMofen, mofen, purchase.mofenReason);
     if (credit != BalanceResult::kDone) return failedWith(credit);
   }
-  SqliteStatement count;
-  if (!count.prepare(db,
-                     "INSERT INTO gift_purchases (player_id, pack_id, bought) VALUES (?, ?, 1) "
-                     "ON CONFLICT (player_id, pack_id) DO UPDATE SET bought = bought + 1") ||
+  SqlStatement count;
+  if (!count.prepare(
+          db,
+          "INSERT INTO gift_purchases (player_id, pack_id, bought) VALUES (?, ?, 1) "
+          "ON CONFLICT (player_id, pack_id) DO UPDATE SET bought = gift_purchases.bought + 1") ||
       !count.run().bind(1, playerId).bind(2, purchase.packId).exec()) {
     return failedWith(BalanceResult::kFailed);
   }
@@ -154,29 +154,29 @@ GiftPackReceipt SqliteStore::buyGiftPack(std::int32_t playerId, const GiftPackPu
   return receipt;
 }
 
-CardResult SqliteStore::activateMonthlyCard(std::int32_t playerId, std::int32_t yuan,
-                                            std::int64_t now, std::int64_t endsAt) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+CardResult SqlStore::activateMonthlyCard(std::int32_t playerId, std::int32_t yuan, std::int64_t now,
+                                         std::int64_t endsAt) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return CardResult::kFailed;
-  sqlite3* db = db_.get();
+  SqlConnection* db = db_.get();
   const std::optional<std::int64_t> end = cardEnd(db, playerId);
   if (!end) return CardResult::kFailed;
   if (*end > now) return CardResult::kAlreadyHeld;
   std::string orderId;
   {
-    SqliteStatement last;
+    SqlStatement last;
     if (!last.prepare(db,
                       "SELECT order_id, yuan, card_activated FROM recharge_orders WHERE "
                       "player_id = ? AND state = 2 ORDER BY credit_seq DESC LIMIT 1")) {
       return CardResult::kFailed;
     }
-    SqliteStatement::Run row = last.run();
+    SqlStatement::Run row = last.run();
     row.bind(1, playerId);
     if (!row.next()) return row.failed() ? CardResult::kFailed : CardResult::kNoOrder;
     if (row.integer(1) != yuan || row.integer(2) != 0) return CardResult::kNoOrder;
     orderId = row.text(0);
   }
-  SqliteStatement mark, card;
+  SqlStatement mark, card;
   if (!mark.prepare(db,
                     "UPDATE recharge_orders SET card_activated = 1 WHERE order_id = ? AND "
                     "card_activated = 0") ||
@@ -191,19 +191,19 @@ CardResult SqliteStore::activateMonthlyCard(std::int32_t playerId, std::int32_t 
   return write.commit() ? CardResult::kActivated : CardResult::kFailed;
 }
 
-ClaimResult SqliteStore::claimMonthlyDiamonds(std::int32_t playerId, std::int32_t day,
-                                              std::int64_t now, std::int64_t diamonds,
-                                              std::string_view reason) {
+ClaimResult SqlStore::claimMonthlyDiamonds(std::int32_t playerId, std::int32_t day,
+                                           std::int64_t now, std::int64_t diamonds,
+                                           std::string_view reason) {
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return ClaimResult::kFailed;
-  sqlite3* db = db_.get();
+  SqlConnection* db = db_.get();
   const std::optional<std::int64_t> end = cardEnd(db, playerId);
   const std::optional<bool> claimed = claimedOn(db, playerId, day);
   if (!end || !claimed) return ClaimResult::kFailed;
   if (*end <= now) return ClaimResult::kNotComplete;
   if (*claimed) return ClaimResult::kAlreadyClaimed;
-  SqliteStatement insert;
+  SqlStatement insert;
   if (!insert.prepare(db,
                       "INSERT INTO monthly_card_claims (player_id, day, at) VALUES (?, ?, ?)") ||
       !insert.run().bind(1, playerId).bind(2, day).bind(3, wallNow()).exec()) {

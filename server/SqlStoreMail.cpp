@@ -1,12 +1,11 @@
-// The mail box of SqliteStore.
-#include <sqlite3.h>
+// The mail box of the SQL store.
 
 #include <algorithm>
 #include <ctime>
 #include <limits>
 
-#include "SqliteStore.h"
-#include "SqliteTransaction.h"
+#include "SqlStore.h"
+#include "SqlTransaction.h"
 
 namespace server {
 namespace {
@@ -22,7 +21,7 @@ bool validAttachments(const NewMail& mail) {
                      });
 }
 
-MailRecord mailRow(SqliteStatement::Run& row, bool withText) {
+MailRecord mailRow(SqlStatement::Run& row, bool withText) {
   MailRecord mail;
   int column = 0;
   mail.mailId = row.integer(column++);
@@ -37,8 +36,8 @@ MailRecord mailRow(SqliteStatement::Run& row, bool withText) {
 
 }  // namespace
 
-bool SqliteStore::prepareMail() {
-  sqlite3* db = db_.get();
+bool SqlStore::prepareMail() {
+  SqlConnection* db = db_.get();
   return insertMail_.prepare(db,
                              "INSERT INTO mails (player_id, title, body, sent_at, welcome) "
                              "VALUES (?, ?, ?, ?, ?)") &&
@@ -69,7 +68,7 @@ bool SqliteStore::prepareMail() {
          playerIds_.prepare(db, "SELECT player_id FROM accounts ORDER BY player_id");
 }
 
-std::int64_t SqliteStore::insertMail(std::int32_t playerId, const NewMail& mail, bool welcome) {
+std::int64_t SqlStore::insertMail(std::int32_t playerId, const NewMail& mail, bool welcome) {
   if (!insertMail_.run()
            .bind(1, playerId)
            .bind(2, mail.title)
@@ -79,7 +78,7 @@ std::int64_t SqliteStore::insertMail(std::int32_t playerId, const NewMail& mail,
            .exec()) {
     return 0;
   }
-  const std::int64_t mailId = sqlite3_last_insert_rowid(db_.get());
+  const std::int64_t mailId = db_->lastInsertId();
   for (size_t position = 0; position < mail.attachments.size(); ++position) {
     const Attachment& attachment = mail.attachments[position];
     if (!insertAttachment_.run()
@@ -94,10 +93,10 @@ std::int64_t SqliteStore::insertMail(std::int32_t playerId, const NewMail& mail,
   return mailId;
 }
 
-std::optional<std::vector<std::int64_t>> SqliteStore::sendMail(
-    std::span<const std::int32_t> playerIds, const NewMail& mail) {
+std::optional<std::vector<std::int64_t>> SqlStore::sendMail(std::span<const std::int32_t> playerIds,
+                                                            const NewMail& mail) {
   if (!validAttachments(mail)) return std::nullopt;
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return std::nullopt;
   std::vector<std::int64_t> mailIds;
   mailIds.reserve(playerIds.size());
@@ -110,14 +109,13 @@ std::optional<std::vector<std::int64_t>> SqliteStore::sendMail(
   return mailIds;
 }
 
-std::optional<std::int64_t> SqliteStore::sendWelcomeMail(std::int32_t playerId,
-                                                         const NewMail& mail) {
+std::optional<std::int64_t> SqlStore::sendWelcomeMail(std::int32_t playerId, const NewMail& mail) {
   if (!validAttachments(mail)) return std::nullopt;
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return std::nullopt;
   if (!accountExists(playerId)) return std::nullopt;
   {
-    SqliteStatement::Run row = hasWelcome_.run();
+    SqlStatement::Run row = hasWelcome_.run();
     row.bind(1, playerId);
     if (row.next()) return 0;
     if (row.failed()) return std::nullopt;
@@ -127,17 +125,17 @@ std::optional<std::int64_t> SqliteStore::sendWelcomeMail(std::int32_t playerId,
   return mailId;
 }
 
-std::optional<std::vector<MailRecord>> SqliteStore::mailsOf(std::int32_t playerId, int limit) {
+std::optional<std::vector<MailRecord>> SqlStore::mailsOf(std::int32_t playerId, int limit) {
   std::vector<MailRecord> mails;
-  SqliteStatement::Run run = mailsOf_.run();
+  SqlStatement::Run run = mailsOf_.run();
   run.bind(1, playerId).bind(2, limit);
   while (run.next()) mails.push_back(mailRow(run, false));
   if (run.failed()) return std::nullopt;
   return mails;
 }
 
-bool SqliteStore::readAttachments(MailRecord& mail) {
-  SqliteStatement::Run run = attachmentsOf_.run();
+bool SqlStore::readAttachments(MailRecord& mail) {
+  SqlStatement::Run run = attachmentsOf_.run();
   run.bind(1, mail.mailId);
   while (run.next()) {
     const std::int64_t currency = run.integer(0);
@@ -147,12 +145,12 @@ bool SqliteStore::readAttachments(MailRecord& mail) {
   return !run.failed();
 }
 
-std::optional<MailRecord> SqliteStore::openMail(std::int32_t playerId, std::int64_t mailId) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+std::optional<MailRecord> SqlStore::openMail(std::int32_t playerId, std::int64_t mailId) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return std::nullopt;
   MailRecord mail;
   {
-    SqliteStatement::Run row = mailOf_.run();
+    SqlStatement::Run row = mailOf_.run();
     row.bind(1, mailId).bind(2, playerId);
     if (!row.next()) return std::nullopt;
     mail = mailRow(row, true);
@@ -164,14 +162,14 @@ std::optional<MailRecord> SqliteStore::openMail(std::int32_t playerId, std::int6
   return mail;
 }
 
-MailClaimResult SqliteStore::claimMail(std::int32_t playerId, std::int64_t mailId) {
+MailClaimResult SqlStore::claimMail(std::int32_t playerId, std::int64_t mailId) {
   // The write lock comes first: a second claim of the same mail waits here and then finds it
   // claimed.
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return MailClaimResult::kFailed;
   MailRecord mail;
   {
-    SqliteStatement::Run row = mailOf_.run();
+    SqlStatement::Run row = mailOf_.run();
     row.bind(1, mailId).bind(2, playerId);
     if (!row.next()) return row.failed() ? MailClaimResult::kFailed : MailClaimResult::kNoSuchMail;
     mail = mailRow(row, true);
@@ -183,7 +181,7 @@ MailClaimResult SqliteStore::claimMail(std::int32_t playerId, std::int64_t mailI
   for (const Attachment& attachment : mail.attachments) {
     std::int64_t balance = 0;
     {
-      SqliteStatement::Run row = balanceOf_.run();
+      SqlStatement::Run row = balanceOf_.run();
       row.bind(1, playerId).bind(2, static_cast<int>(attachment.currency));
       if (!row.next()) return MailClaimResult::kFailed;
       balance = row.integer(0);
@@ -205,9 +203,9 @@ MailClaimResult SqliteStore::claimMail(std::int32_t playerId, std::int64_t mailI
   return write.commit() ? MailClaimResult::kClaimed : MailClaimResult::kFailed;
 }
 
-std::optional<std::vector<MailArrival>> SqliteStore::mailsAfter(std::int64_t after) {
+std::optional<std::vector<MailArrival>> SqlStore::mailsAfter(std::int64_t after) {
   std::vector<MailArrival> arrivals;
-  SqliteStatement::Run run = mailsAfter_.run();
+  SqlStatement::Run run = mailsAfter_.run();
   run.bind(1, after);
   while (run.next()) {
     arrivals.push_back(MailArrival{run.integer(0), static_cast<std::int32_t>(run.integer(1)),
@@ -217,15 +215,15 @@ std::optional<std::vector<MailArrival>> SqliteStore::mailsAfter(std::int64_t aft
   return arrivals;
 }
 
-std::optional<std::int64_t> SqliteStore::lastMailId() {
-  SqliteStatement::Run run = lastMail_.run();
+std::optional<std::int64_t> SqlStore::lastMailId() {
+  SqlStatement::Run run = lastMail_.run();
   if (!run.next()) return std::nullopt;
   return run.integer(0);
 }
 
-std::optional<std::vector<std::int32_t>> SqliteStore::playerIds() {
+std::optional<std::vector<std::int32_t>> SqlStore::playerIds() {
   std::vector<std::int32_t> ids;
-  SqliteStatement::Run run = playerIds_.run();
+  SqlStatement::Run run = playerIds_.run();
   while (run.next()) ids.push_back(static_cast<std::int32_t>(run.integer(0)));
   if (run.failed()) return std::nullopt;
   return ids;

@@ -1,6 +1,6 @@
-// The battle records' list of SqliteStore: a player's battles by their number among his own.
-#include "SqliteStore.h"
-#include "SqliteTransaction.h"
+// The battle records' list of the SQL store: a player's battles by their number among his own.
+#include "SqlStore.h"
+#include "SqlTransaction.h"
 
 namespace server {
 namespace {
@@ -12,8 +12,8 @@ constexpr const char* kOwnBattles =
 
 }  // namespace
 
-bool SqliteStore::prepareReplays() {
-  sqlite3* db = db_.get();
+bool SqlStore::prepareReplays() {
+  SqlConnection* db = db_.get();
   const std::string recent =
       std::string(
           "SELECT o.ordinal, r.ended_at, me.outcome, me.blocks, me.cups, COALESCE(a.exp, 0), "
@@ -32,12 +32,12 @@ bool SqliteStore::prepareReplays() {
          recentBattles_.prepare(db, recent.c_str()) && opponentDeck_.prepare(db, deck.c_str());
 }
 
-std::optional<std::vector<BattleSummary>> SqliteStore::recentBattles(std::int32_t playerId,
-                                                                     int limit) {
+std::optional<std::vector<BattleSummary>> SqlStore::recentBattles(std::int32_t playerId,
+                                                                  int limit) {
   // The battle just played is among them even while its result waits to be written.
   awaitResults(playerId);
   std::vector<BattleSummary> battles;
-  SqliteStatement::Run run = recentBattles_.run();
+  SqlStatement::Run run = recentBattles_.run();
   run.bind(1, playerId).bind(2, limit);
   while (run.next()) {
     BattleSummary b;
@@ -57,19 +57,19 @@ std::optional<std::vector<BattleSummary>> SqliteStore::recentBattles(std::int32_
   return battles;
 }
 
-std::optional<std::vector<wire::DeckPlace>> SqliteStore::opponentDeck(std::int32_t playerId,
-                                                                      std::int32_t ordinal) {
+std::optional<std::vector<wire::DeckPlace>> SqlStore::opponentDeck(std::int32_t playerId,
+                                                                   std::int32_t ordinal) {
   awaitResults(playerId);
-  SqliteTransaction read(beginRead_, commit_, rollback_);
+  SqlTransaction read(beginRead_, commit_, rollback_);
   if (!read.active()) return std::nullopt;
   {
-    SqliteStatement::Run row = battleCount_.run();
+    SqlStatement::Run row = battleCount_.run();
     row.bind(1, playerId);
     if (!row.next() || ordinal < 1 || ordinal > row.integer(0)) return std::nullopt;
   }
   std::vector<wire::DeckPlace> deck;
   {
-    SqliteStatement::Run run = opponentDeck_.run();
+    SqlStatement::Run run = opponentDeck_.run();
     run.bind(1, playerId).bind(2, ordinal);
     while (run.next()) {
       deck.push_back(wire::DeckPlace{static_cast<std::int16_t>(run.integer(0)),

@@ -1,10 +1,9 @@
-// The friends of the SQLite store: requests, friendships on both sides and the daily gifts.
-#include <sqlite3.h>
+// The friends of the SQL store: requests, friendships on both sides and the daily gifts.
 
 #include <utility>
 
-#include "SqliteStore.h"
-#include "SqliteTransaction.h"
+#include "SqlStore.h"
+#include "SqlTransaction.h"
 
 namespace server {
 namespace {
@@ -12,7 +11,7 @@ namespace {
 constexpr const char* kProfileColumns =
     "SELECT a.player_id, a.nickname, a.exp, a.cups FROM accounts a ";
 
-FriendProfile readProfile(const SqliteStatement::Run& row, int first = 0) {
+FriendProfile readProfile(const SqlStatement::Run& row, int first = 0) {
   return FriendProfile{static_cast<std::int32_t>(row.integer(first)), row.text(first + 1),
                        static_cast<std::int32_t>(row.integer(first + 2)),
                        static_cast<std::int32_t>(row.integer(first + 3))};
@@ -20,8 +19,8 @@ FriendProfile readProfile(const SqliteStatement::Run& row, int first = 0) {
 
 }  // namespace
 
-bool SqliteStore::prepareFriends() {
-  sqlite3* db = db_.get();
+bool SqlStore::prepareFriends() {
+  SqlConnection* db = db_.get();
   const std::string byNickname = std::string(kProfileColumns) + "WHERE a.nickname = ?";
   const std::string requests = std::string(kProfileColumns) +
                                "JOIN friend_requests r ON r.from_id = a.player_id "
@@ -67,36 +66,35 @@ bool SqliteStore::prepareFriends() {
                               "to_id = ? AND day = ? AND collected = 0");
 }
 
-std::optional<bool> SqliteStore::pairExists(SqliteStatement& statement, std::int32_t a,
-                                            std::int32_t b) {
-  SqliteStatement::Run row = statement.run();
+std::optional<bool> SqlStore::pairExists(SqlStatement& statement, std::int32_t a, std::int32_t b) {
+  SqlStatement::Run row = statement.run();
   row.bind(1, a).bind(2, b);
   const bool found = row.next();
   if (row.failed()) return std::nullopt;
   return found;
 }
 
-std::optional<std::size_t> SqliteStore::friendCount(std::int32_t playerId) {
-  SqliteStatement::Run row = friendCountOf_.run();
+std::optional<std::size_t> SqlStore::friendCount(std::int32_t playerId) {
+  SqlStatement::Run row = friendCountOf_.run();
   row.bind(1, playerId);
   if (!row.next()) return std::nullopt;
   return static_cast<std::size_t>(row.integer(0));
 }
 
-std::optional<FriendProfile> SqliteStore::playerByNickname(std::string_view nickname) {
-  SqliteStatement::Run row = profileByNickname_.run();
+std::optional<FriendProfile> SqlStore::playerByNickname(std::string_view nickname) {
+  SqlStatement::Run row = profileByNickname_.run();
   row.bind(1, nickname);
   if (!row.next()) return std::nullopt;
   return readProfile(row);
 }
 
-FriendRequestResult SqliteStore::requestFriend(std::int32_t from, std::int32_t to,
-                                               std::size_t maxFriends) {
+FriendRequestResult SqlStore::requestFriend(std::int32_t from, std::int32_t to,
+                                            std::size_t maxFriends) {
   if (from == to) return FriendRequestResult::kSelf;
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return FriendRequestResult::kFailed;
   {
-    SqliteStatement::Run row = namedPlayer_.run();
+    SqlStatement::Run row = namedPlayer_.run();
     row.bind(1, to);
     if (!row.next()) {
       return row.failed() ? FriendRequestResult::kFailed : FriendRequestResult::kUnknownPlayer;
@@ -116,9 +114,9 @@ FriendRequestResult SqliteStore::requestFriend(std::int32_t from, std::int32_t t
   return FriendRequestResult::kSent;
 }
 
-FriendAcceptResult SqliteStore::acceptFriend(std::int32_t playerId, std::int32_t requester,
-                                             std::size_t maxFriends) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+FriendAcceptResult SqlStore::acceptFriend(std::int32_t playerId, std::int32_t requester,
+                                          std::size_t maxFriends) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return FriendAcceptResult::kFailed;
   const std::optional<bool> asked = pairExists(requestOf_, requester, playerId);
   if (!asked) return FriendAcceptResult::kFailed;
@@ -140,24 +138,23 @@ FriendAcceptResult SqliteStore::acceptFriend(std::int32_t playerId, std::int32_t
   return write.commit() ? FriendAcceptResult::kAccepted : FriendAcceptResult::kFailed;
 }
 
-FriendRemoveResult SqliteStore::removeFriend(std::int32_t playerId, std::int32_t friendId) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+FriendRemoveResult SqlStore::removeFriend(std::int32_t playerId, std::int32_t friendId) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return FriendRemoveResult::kFailed;
   if (!deleteFriendship_.run().bind(1, playerId).bind(2, friendId).exec()) {
     return FriendRemoveResult::kFailed;
   }
-  if (sqlite3_changes(db_.get()) == 0) return FriendRemoveResult::kNotFriends;
+  if (db_->changedRows() == 0) return FriendRemoveResult::kNotFriends;
   return write.commit() ? FriendRemoveResult::kRemoved : FriendRemoveResult::kFailed;
 }
 
-bool SqliteStore::areFriends(std::int32_t playerId, std::int32_t otherId) {
+bool SqlStore::areFriends(std::int32_t playerId, std::int32_t otherId) {
   return pairExists(friendshipOf_, playerId, otherId).value_or(false);
 }
 
-std::optional<std::vector<FriendRow>> SqliteStore::friendsOf(std::int32_t playerId,
-                                                             std::int32_t day) {
+std::optional<std::vector<FriendRow>> SqlStore::friendsOf(std::int32_t playerId, std::int32_t day) {
   std::vector<FriendRow> rows;
-  SqliteStatement::Run run = friendsOf_.run();
+  SqlStatement::Run run = friendsOf_.run();
   run.bind(1, playerId).bind(2, day);
   while (run.next()) {
     FriendRow row{readProfile(run)};
@@ -169,24 +166,24 @@ std::optional<std::vector<FriendRow>> SqliteStore::friendsOf(std::int32_t player
   return rows;
 }
 
-std::optional<std::vector<FriendProfile>> SqliteStore::friendRequestsTo(std::int32_t playerId,
-                                                                        std::size_t limit) {
+std::optional<std::vector<FriendProfile>> SqlStore::friendRequestsTo(std::int32_t playerId,
+                                                                     std::size_t limit) {
   std::vector<FriendProfile> players;
-  SqliteStatement::Run run = requestsTo_.run();
+  SqlStatement::Run run = requestsTo_.run();
   run.bind(1, playerId).bind(2, static_cast<std::int64_t>(limit));
   while (run.next()) players.push_back(readProfile(run));
   if (run.failed()) return std::nullopt;
   return players;
 }
 
-GiftResult SqliteStore::sendGift(std::int32_t from, std::int32_t to, std::int32_t day) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+GiftResult SqlStore::sendGift(std::int32_t from, std::int32_t to, std::int32_t day) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return GiftResult::kFailed;
   const std::optional<bool> friends = pairExists(friendshipOf_, from, to);
   if (!friends) return GiftResult::kFailed;
   if (!*friends) return GiftResult::kNotFriends;
   {
-    SqliteStatement::Run row = giftOf_.run();
+    SqlStatement::Run row = giftOf_.run();
     row.bind(1, from).bind(2, to).bind(3, day);
     if (row.next()) return GiftResult::kAlreadyDone;
     if (row.failed()) return GiftResult::kFailed;
@@ -197,17 +194,17 @@ GiftResult SqliteStore::sendGift(std::int32_t from, std::int32_t to, std::int32_
   return GiftResult::kDone;
 }
 
-GiftResult SqliteStore::collectGift(std::int32_t playerId, std::int32_t from, std::int32_t day,
-                                    std::int64_t gold, std::string_view reason) {
+GiftResult SqlStore::collectGift(std::int32_t playerId, std::int32_t from, std::int32_t day,
+                                 std::int64_t gold, std::string_view reason) {
   // The player's battle gold reaches his balance before this gift's does.
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return GiftResult::kFailed;
   const std::optional<bool> friends = pairExists(friendshipOf_, playerId, from);
   if (!friends) return GiftResult::kFailed;
   if (!*friends) return GiftResult::kNotFriends;
   {
-    SqliteStatement::Run row = giftOf_.run();
+    SqlStatement::Run row = giftOf_.run();
     row.bind(1, from).bind(2, playerId).bind(3, day);
     if (!row.next()) return row.failed() ? GiftResult::kFailed : GiftResult::kNothingToCollect;
     if (row.integer(0) != 0) return GiftResult::kAlreadyDone;

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <limits>
 
-#include "SqliteStore.h"
-#include "SqliteTransaction.h"
+#include "SqlStore.h"
+#include "SqlTransaction.h"
 #include "wire/MsgNumbers.h"
 
 namespace server {
@@ -36,15 +36,19 @@ std::int64_t TaskProgress::count(TaskCounter counter, bool daily) const {
   return found == counters.end() ? 0 : found->second;
 }
 
-bool SqliteStore::prepareTaskStatements() {
-  sqlite3* db = db_.get();
-  // Counters never leave 0 … int32.
+bool SqlStore::prepareTaskStatements() {
+  SqlConnection* db = db_.get();
+  // Counters never leave 0 … int32: the amounts bound are in that range, and a sum stops at
+  // its top.
   constexpr const char* kUpsert =
-      "INSERT INTO task_counters (player_id, day, counter, value) "
-      "VALUES (?, ?, ?, min(max(?, 0), 2147483647)) "
+      "INSERT INTO task_counters (player_id, day, counter, value) VALUES (?, ?, ?, ?) "
       "ON CONFLICT (player_id, day, counter) DO UPDATE SET value = ";
-  const std::string add = std::string(kUpsert) + "min(value + excluded.value, 2147483647)";
-  const std::string raise = std::string(kUpsert) + "max(value, excluded.value)";
+  const std::string add = std::string(kUpsert) +
+                          "CASE WHEN task_counters.value + excluded.value > 2147483647 "
+                          "THEN 2147483647 ELSE task_counters.value + excluded.value END";
+  const std::string raise = std::string(kUpsert) +
+                            "CASE WHEN excluded.value > task_counters.value THEN excluded.value "
+                            "ELSE task_counters.value END";
   const std::string set = std::string(kUpsert) + "excluded.value";
   return countersOf_.prepare(db,
                              "SELECT day, counter, value FROM task_counters "
@@ -68,15 +72,14 @@ bool SqliteStore::prepareTaskStatements() {
              db, "INSERT INTO daily_claims (player_id, day, task_id, at) VALUES (?, ?, ?, ?)");
 }
 
-bool SqliteStore::readTaskProgress(std::int32_t playerId, std::int32_t day,
-                                   TaskProgress& progress) {
+bool SqlStore::readTaskProgress(std::int32_t playerId, std::int32_t day, TaskProgress& progress) {
   {
-    SqliteStatement::Run row = accountById_.run();
+    SqlStatement::Run row = accountById_.run();
     row.bind(1, playerId);
     if (!row.next()) return false;
   }
   {
-    SqliteStatement::Run run = countersOf_.run();
+    SqlStatement::Run run = countersOf_.run();
     run.bind(1, playerId).bind(2, day);
     while (run.next()) {
       const auto counter = static_cast<TaskCounter>(run.integer(1));
@@ -85,34 +88,34 @@ bool SqliteStore::readTaskProgress(std::int32_t playerId, std::int32_t day,
     if (run.failed()) return false;
   }
   {
-    SqliteStatement::Run run = stagesClaimedOf_.run();
+    SqlStatement::Run run = stagesClaimedOf_.run();
     run.bind(1, playerId);
     while (run.next()) {
       progress.stagesClaimed[static_cast<int>(run.integer(0))] = static_cast<int>(run.integer(1));
     }
     if (run.failed()) return false;
   }
-  SqliteStatement::Run run = dailyClaimedOf_.run();
+  SqlStatement::Run run = dailyClaimedOf_.run();
   run.bind(1, playerId).bind(2, day);
   while (run.next()) progress.dailyClaimed.insert(static_cast<int>(run.integer(0)));
   return !run.failed();
 }
 
-std::optional<TaskProgress> SqliteStore::taskProgress(std::int32_t playerId, std::int32_t day) {
+std::optional<TaskProgress> SqlStore::taskProgress(std::int32_t playerId, std::int32_t day) {
   // The player's battles count before his progress is read.
   awaitResults(playerId);
-  SqliteTransaction read(beginRead_, commit_, rollback_);
+  SqlTransaction read(beginRead_, commit_, rollback_);
   if (!read.active()) return std::nullopt;
   TaskProgress progress;
   if (!readTaskProgress(playerId, day, progress) || !read.commit()) return std::nullopt;
   return progress;
 }
 
-bool SqliteStore::applyTaskSteps(std::int32_t playerId, std::int32_t day,
-                                 std::span<const TaskStep> steps) {
+bool SqlStore::applyTaskSteps(std::int32_t playerId, std::int32_t day,
+                              std::span<const TaskStep> steps) {
   for (const TaskStep& step : steps) {
     if (step.amount <= 0) continue;
-    SqliteStatement& statement = keepsBest(step.counter) ? raiseCounter_ : addCounter_;
+    SqlStatement& statement = keepsBest(step.counter) ? raiseCounter_ : addCounter_;
     // The lifetime counter, and that day's when there is a day.
     for (std::int32_t d = 0;; d = day) {
       if (!statement.run()
@@ -129,22 +132,22 @@ bool SqliteStore::applyTaskSteps(std::int32_t playerId, std::int32_t day,
   return true;
 }
 
-bool SqliteStore::countTasks(std::int32_t playerId, std::int32_t day,
-                             std::span<const TaskStep> steps) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+bool SqlStore::countTasks(std::int32_t playerId, std::int32_t day,
+                          std::span<const TaskStep> steps) {
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return false;
   {
-    SqliteStatement::Run row = accountById_.run();
+    SqlStatement::Run row = accountById_.run();
     row.bind(1, playerId);
     if (!row.next()) return false;
   }
   return applyTaskSteps(playerId, day, steps) && write.commit();
 }
 
-bool SqliteStore::applyStanding(std::int32_t playerId) {
+bool SqlStore::applyStanding(std::int32_t playerId) {
   std::int64_t cups = 0, owned = 0;
   {
-    SqliteStatement::Run row = standingOf_.run();
+    SqlStatement::Run row = standingOf_.run();
     row.bind(1, playerId);
     if (!row.next()) return false;
     cups = row.integer(0);
@@ -154,19 +157,19 @@ bool SqliteStore::applyStanding(std::int32_t playerId) {
   return applyTaskSteps(playerId, 0, steps);
 }
 
-bool SqliteStore::countStanding(std::int32_t playerId) {
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+bool SqlStore::countStanding(std::int32_t playerId) {
+  SqlTransaction write(begin_, commit_, rollback_);
   return write.active() && applyStanding(playerId) && write.commit();
 }
 
-bool SqliteStore::countBattleTasks(const BattleRecord& record, const BattleSide& side) {
+bool SqlStore::countBattleTasks(const BattleRecord& record, const BattleSide& side) {
   const bool won = side.outcome == 1;
   const auto placed = std::count_if(record.moves.begin(), record.moves.end(), [&](const auto& m) {
     return m.playerId == side.playerId && m.number == wire::msg::out::kSendBattle;
   });
   bool inGuild = false;
   {
-    SqliteStatement::Run row = inGuild_.run();
+    SqlStatement::Run row = inGuild_.run();
     row.bind(1, side.playerId);
     inGuild = row.next();
     if (row.failed()) return false;
@@ -184,7 +187,7 @@ bool SqliteStore::countBattleTasks(const BattleRecord& record, const BattleSide&
     return false;
   }
   // The run of wins: one longer after a win, over after anything else.
-  SqliteStatement& streak = won ? addCounter_ : setCounter_;
+  SqlStatement& streak = won ? addCounter_ : setCounter_;
   if (!streak.run()
            .bind(1, side.playerId)
            .bind(2, 0)
@@ -203,17 +206,17 @@ bool SqliteStore::countBattleTasks(const BattleRecord& record, const BattleSide&
   return applyStanding(side.playerId);
 }
 
-ClaimResult SqliteStore::payClaim(std::int32_t playerId, std::int32_t day, const TaskClaim& claim,
-                                  bool daily) {
+ClaimResult SqlStore::payClaim(std::int32_t playerId, std::int32_t day, const TaskClaim& claim,
+                               bool daily) {
   if (claim.amount < 0 || claim.reason.empty()) return ClaimResult::kFailed;
   awaitResults(playerId);
   // The write lock is taken before anything is read: a second claim of the same reward waits
   // here and then finds the first one's row.
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return ClaimResult::kFailed;
   TaskProgress progress;
   {
-    SqliteStatement::Run row = accountById_.run();
+    SqlStatement::Run row = accountById_.run();
     row.bind(1, playerId);
     if (!row.next()) return row.failed() ? ClaimResult::kFailed : ClaimResult::kUnknownPlayer;
   }
@@ -230,7 +233,7 @@ ClaimResult SqliteStore::payClaim(std::int32_t playerId, std::int32_t day, const
   if (progress.count(claim.counter, daily) < claim.target) return ClaimResult::kNotComplete;
 
   const std::int64_t at = static_cast<std::int64_t>(std::time(nullptr));
-  SqliteStatement& insert = daily ? insertDailyClaim_ : insertStageClaim_;
+  SqlStatement& insert = daily ? insertDailyClaim_ : insertStageClaim_;
   const bool inserted =
       daily ? insert.run().bind(1, playerId).bind(2, day).bind(3, claim.taskId).bind(4, at).exec()
             : insert.run()
@@ -257,13 +260,13 @@ ClaimResult SqliteStore::payClaim(std::int32_t playerId, std::int32_t day, const
   return write.commit() ? ClaimResult::kPaid : ClaimResult::kFailed;
 }
 
-ClaimResult SqliteStore::claimAchievementStage(std::int32_t playerId, const TaskClaim& claim) {
+ClaimResult SqlStore::claimAchievementStage(std::int32_t playerId, const TaskClaim& claim) {
   if (claim.stage < 1) return ClaimResult::kNotComplete;
   return payClaim(playerId, 0, claim, false);
 }
 
-ClaimResult SqliteStore::claimDailyTask(std::int32_t playerId, std::int32_t day,
-                                        const TaskClaim& claim) {
+ClaimResult SqlStore::claimDailyTask(std::int32_t playerId, std::int32_t day,
+                                     const TaskClaim& claim) {
   if (day <= 0) return ClaimResult::kFailed;
   return payClaim(playerId, day, claim, true);
 }

@@ -1,12 +1,11 @@
-// The activities and gift codes of SqliteStore. Their statements are prepared on use: sign-ins
+// The activities and gift codes of the SQL store. Their statements are prepared on use: sign-ins
 // come once a login, claims and codes more rarely still.
-#include <sqlite3.h>
 
 #include <ctime>
 #include <limits>
 
-#include "SqliteStore.h"
-#include "SqliteTransaction.h"
+#include "SqlStore.h"
+#include "SqlTransaction.h"
 
 namespace server {
 namespace {
@@ -14,7 +13,7 @@ namespace {
 constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 
 constexpr const char* kInsertSignIn =
-    "INSERT OR IGNORE INTO sign_ins (player_id, day) VALUES (?, ?)";
+    "INSERT INTO sign_ins (player_id, day) VALUES (?, ?) ON CONFLICT DO NOTHING";
 // The wins are the lifetime counter (day 0) of TaskCounter::kWins; the recharges the orders
 // credited (state 2).
 constexpr const char* kStanding =
@@ -27,10 +26,11 @@ constexpr const char* kStanding =
     "FROM accounts a WHERE player_id = ?";
 constexpr const char* kClaimsOf = "SELECT kind, item FROM activity_claims WHERE player_id = ?";
 constexpr const char* kInsertClaim =
-    "INSERT OR IGNORE INTO activity_claims (player_id, kind, item, at) VALUES (?, ?, ?, ?)";
+    "INSERT INTO activity_claims (player_id, kind, item, at) VALUES (?, ?, ?, ?) "
+    "ON CONFLICT DO NOTHING";
 constexpr const char* kInsertCode =
-    "INSERT OR IGNORE INTO gift_codes (code, max_uses, expires_at, created_at) "
-    "VALUES (?, ?, ?, ?)";
+    "INSERT INTO gift_codes (code, max_uses, expires_at, created_at) "
+    "VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING";
 constexpr const char* kInsertCodeReward =
     "INSERT INTO gift_code_rewards (code, position, currency, amount) VALUES (?, ?, ?, ?)";
 constexpr const char* kCodeOf = "SELECT max_uses, uses, expires_at FROM gift_codes WHERE code = ?";
@@ -56,18 +56,18 @@ bool validRewards(const std::vector<Attachment>& rewards) {
 
 }  // namespace
 
-bool SqliteStore::recordSignIn(std::int32_t playerId, std::int32_t day) {
+bool SqlStore::recordSignIn(std::int32_t playerId, std::int32_t day) {
   if (day <= 0) return false;
-  SqliteStatement insert;
+  SqlStatement insert;
   return prepareOn(insert, kInsertSignIn) && insert.run().bind(1, playerId).bind(2, day).exec();
 }
 
-std::optional<ActivityStanding> SqliteStore::readActivityStanding(std::int32_t playerId) {
-  SqliteStatement standing, claims;
+std::optional<ActivityStanding> SqlStore::readActivityStanding(std::int32_t playerId) {
+  SqlStatement standing, claims;
   if (!prepareOn(standing, kStanding) || !prepareOn(claims, kClaimsOf)) return std::nullopt;
   ActivityStanding result;
   {
-    SqliteStatement::Run row = standing.run();
+    SqlStatement::Run row = standing.run();
     row.bind(1, static_cast<int>(TaskCounter::kWins)).bind(2, playerId);
     if (!row.next()) return std::nullopt;
     result.exp = static_cast<std::int32_t>(row.integer(0));
@@ -76,7 +76,7 @@ std::optional<ActivityStanding> SqliteStore::readActivityStanding(std::int32_t p
     result.recharged = row.integer(3) > 0;
     result.victories = row.integer(4);
   }
-  SqliteStatement::Run run = claims.run();
+  SqlStatement::Run run = claims.run();
   run.bind(1, playerId);
   while (run.next()) {
     result.claimed.emplace(static_cast<int>(run.integer(0)), static_cast<int>(run.integer(1)));
@@ -85,28 +85,28 @@ std::optional<ActivityStanding> SqliteStore::readActivityStanding(std::int32_t p
   return result;
 }
 
-std::optional<ActivityStanding> SqliteStore::activityStanding(std::int32_t playerId) {
+std::optional<ActivityStanding> SqlStore::activityStanding(std::int32_t playerId) {
   // The victories come with the player's battle results, which may still be queued.
   awaitResults(playerId);
-  SqliteTransaction read(beginRead_, commit_, rollback_);
+  SqlTransaction read(beginRead_, commit_, rollback_);
   if (!read.active()) return std::nullopt;
   std::optional<ActivityStanding> standing = readActivityStanding(playerId);
   if (!standing || !read.commit()) return std::nullopt;
   return standing;
 }
 
-ActivityReceipt SqliteStore::claimActivity(std::int32_t playerId, const ActivityClaim& claim,
-                                           const ActivityReached& reached) {
+ActivityReceipt SqlStore::claimActivity(std::int32_t playerId, const ActivityClaim& claim,
+                                        const ActivityReached& reached) {
   ActivityReceipt receipt;
   if (!validRewards(claim.rewards) || claim.reason.empty() || claim.duplicateMofen < 0) {
     return receipt;
   }
   awaitResults(playerId);
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return receipt;
   std::optional<ActivityStanding> standing = readActivityStanding(playerId);
   if (!standing) {
-    SqliteStatement::Run row = accountById_.run();
+    SqlStatement::Run row = accountById_.run();
     row.bind(1, playerId);
     if (!row.next() && !row.failed()) receipt.result = ActivityClaimResult::kUnknownPlayer;
     return receipt;
@@ -119,7 +119,7 @@ ActivityReceipt SqliteStore::claimActivity(std::int32_t playerId, const Activity
     receipt.result = ActivityClaimResult::kNotReached;
     return receipt;
   }
-  SqliteStatement insert;
+  SqlStatement insert;
   if (!prepareOn(insert, kInsertClaim) || !insert.run()
                                                .bind(1, playerId)
                                                .bind(2, claim.kind)
@@ -162,16 +162,16 @@ ActivityReceipt SqliteStore::claimActivity(std::int32_t playerId, const Activity
   return receipt;
 }
 
-AddCodeResult SqliteStore::addGiftCode(const GiftCode& code) {
+AddCodeResult SqlStore::addGiftCode(const GiftCode& code) {
   if (code.code.empty() || code.maxUses < 1 || code.maxUses > kMaxAmount || code.expiresAt < 0 ||
       !validRewards(code.rewards)) {
     return AddCodeResult::kFailed;
   }
-  SqliteStatement insert, reward;
+  SqlStatement insert, reward;
   if (!prepareOn(insert, kInsertCode) || !prepareOn(reward, kInsertCodeReward)) {
     return AddCodeResult::kFailed;
   }
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return AddCodeResult::kFailed;
   if (!insert.run()
            .bind(1, code.code)
@@ -196,10 +196,10 @@ AddCodeResult SqliteStore::addGiftCode(const GiftCode& code) {
   return write.commit() ? AddCodeResult::kAdded : AddCodeResult::kFailed;
 }
 
-Redemption SqliteStore::redeemGiftCode(std::int32_t playerId, std::string_view code,
-                                       std::int64_t at, const NewMail& mail) {
+Redemption SqlStore::redeemGiftCode(std::int32_t playerId, std::string_view code, std::int64_t at,
+                                    const NewMail& mail) {
   Redemption redemption;
-  SqliteStatement codeOf, rewards, usedBy, countUse, insertUse;
+  SqlStatement codeOf, rewards, usedBy, countUse, insertUse;
   if (!prepareOn(codeOf, kCodeOf) || !prepareOn(rewards, kCodeRewards) ||
       !prepareOn(usedBy, kCodeUsedBy) || !prepareOn(countUse, kCountUse) ||
       !prepareOn(insertUse, kInsertUse)) {
@@ -207,15 +207,15 @@ Redemption SqliteStore::redeemGiftCode(std::int32_t playerId, std::string_view c
   }
   // One write transaction from the first read: two servers on the file redeeming the last use
   // at the same moment take turns, and the second finds it gone.
-  SqliteTransaction write(begin_, commit_, rollback_, writeGate_.get());
+  SqlTransaction write(begin_, commit_, rollback_);
   if (!write.active()) return redemption;
   {
-    SqliteStatement::Run row = accountById_.run();
+    SqlStatement::Run row = accountById_.run();
     row.bind(1, playerId);
     if (!row.next()) return redemption;
   }
   {
-    SqliteStatement::Run row = codeOf.run();
+    SqlStatement::Run row = codeOf.run();
     row.bind(1, code);
     if (!row.next()) {
       if (!row.failed()) redemption.result = RedeemResult::kUnknownCode;
@@ -229,7 +229,7 @@ Redemption SqliteStore::redeemGiftCode(std::int32_t playerId, std::string_view c
       return redemption;
     }
     {
-      SqliteStatement::Run used = usedBy.run();
+      SqlStatement::Run used = usedBy.run();
       used.bind(1, code).bind(2, playerId);
       if (used.next()) {
         redemption.result = RedeemResult::kAlreadyUsed;
@@ -245,7 +245,7 @@ Redemption SqliteStore::redeemGiftCode(std::int32_t playerId, std::string_view c
   NewMail reward = mail;
   reward.attachments.clear();
   {
-    SqliteStatement::Run run = rewards.run();
+    SqlStatement::Run run = rewards.run();
     run.bind(1, code);
     while (run.next()) {
       reward.attachments.push_back({static_cast<Currency>(run.integer(0)), run.integer(1)});

@@ -1,15 +1,17 @@
-#include "SqliteStore.h"
-
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <barrier>
 #include <filesystem>
 #include <thread>
 
+#include "LedgerCheck.h"
 #include "SchemaMigrator.h"
+#include "SqlStatement.h"
+#include "SqliteStore.h"
 #include "StoreSchema.h"
-#include "TempDir.h"
+#include "StoreTarget.h"
 
 namespace {
 
@@ -17,27 +19,24 @@ using server::BalanceResult;
 using server::Currency;
 using server::NicknameResult;
 using server::SqliteStore;
+using testsupport::Backend;
 
-// A raw connection to the same file, for looking under the store.
+// A plain connection to the same database, for looking under the store.
 class RawDb {
  public:
-  explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
-  ~RawDb() { sqlite3_close(db_); }
-  sqlite3* get() { return db_; }
-  int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+  explicit RawDb(const std::string& location) : db_(testsupport::connectTo(location)) {}
+  bool open() const { return db_ != nullptr; }
+  server::SqlConnection& get() { return *db_; }
+  bool exec(const std::string& sql) { return db_->execScript(sql.c_str()); }
   long long count(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    long long value = -1;
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-      value = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return value;
+    server::SqlStatement statement;
+    if (!statement.prepare(db_.get(), sql)) return -1;
+    server::SqlStatement::Run run = statement.run();
+    return run.next() ? run.integer(0) : -1;
   }
 
  private:
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<server::SqlConnection> db_;
 };
 
 server::StarterKit smallKit() {
@@ -50,21 +49,34 @@ server::StarterKit smallKit() {
   return kit;
 }
 
-class SqliteStoreTest : public testing::Test {
+// The store's suite, once on SQLite and once on PostgreSQL.
+class SqlStoreTest : public testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(dir.path().empty());
-    store = SqliteStore::open(path());
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    store = target.open();
     ASSERT_TRUE(store);
   }
-  std::string path() const { return dir.file("korvel.db"); }
+  const std::string& path() const { return target.location(); }
   std::int32_t newPlayer(const char* name) {
     std::optional<server::OpenedAccount> opened = store->openAccount(name, smallKit());
     return opened ? opened->account.playerId : 0;
   }
 
-  testsupport::TempDir dir;
-  std::unique_ptr<SqliteStore> store;
+  testsupport::StoreTarget target{GetParam()};
+  std::unique_ptr<server::SqlStore> store;
+};
+
+// The schema versions on a bare database of either back end.
+class SchemaMigratorTest : public testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+    ASSERT_TRUE(db.open());
+  }
+
+  testsupport::StoreTarget target{GetParam()};
+  RawDb db{target.location()};
 };
 
 // --- schema versions ------------------------------------------------------------------------
@@ -74,13 +86,11 @@ constexpr server::Migration kTwoSteps[] = {
     {2, "ALTER TABLE items ADD COLUMN weight INTEGER NOT NULL DEFAULT 7;"},
 };
 
-TEST(SchemaMigrator, RunsEachMigrationOnceInOrderAndKeepsData) {
-  testsupport::TempDir dir;
-  RawDb db(dir.file("m.db"));
+TEST_P(SchemaMigratorTest, RunsEachMigrationOnceInOrderAndKeepsData) {
   EXPECT_EQ(server::schemaVersion(db.get()), 0);
   ASSERT_TRUE(server::migrateSchema(db.get(), std::span(kTwoSteps).first(1)));
   EXPECT_EQ(server::schemaVersion(db.get()), 1);
-  ASSERT_EQ(db.exec("INSERT INTO items (name) VALUES ('kept')"), SQLITE_OK);
+  ASSERT_TRUE(db.exec("INSERT INTO items (name) VALUES ('kept')"));
 
   // A newer server adds migration 2: the row survives and gets the new column's default.
   ASSERT_TRUE(server::migrateSchema(db.get(), kTwoSteps));
@@ -91,21 +101,17 @@ TEST(SchemaMigrator, RunsEachMigrationOnceInOrderAndKeepsData) {
   EXPECT_EQ(db.count("SELECT COUNT(*) FROM schema_version"), 1);
 }
 
-TEST(SchemaMigrator, AFailingMigrationLeavesTheDatabaseAtTheVersionBefore) {
-  testsupport::TempDir dir;
-  RawDb db(dir.file("m.db"));
+TEST_P(SchemaMigratorTest, AFailingMigrationLeavesTheDatabaseAtTheVersionBefore) {
   const server::Migration broken[] = {
       kTwoSteps[0],
       {2, "CREATE TABLE half (id INTEGER); INSERT INTO nowhere VALUES (1);"},
   };
   EXPECT_FALSE(server::migrateSchema(db.get(), broken));
   EXPECT_EQ(server::schemaVersion(db.get()), 1);
-  EXPECT_EQ(db.count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'half'"), 0);
+  EXPECT_EQ(db.count("SELECT COUNT(*) FROM half"), -1);  // no such table
 }
 
-TEST(SchemaMigrator, RefusesNewerDatabasesAndMisnumberedLists) {
-  testsupport::TempDir dir;
-  RawDb db(dir.file("m.db"));
+TEST_P(SchemaMigratorTest, RefusesNewerDatabasesAndMisnumberedLists) {
   ASSERT_TRUE(server::migrateSchema(db.get(), kTwoSteps));
   EXPECT_FALSE(server::migrateSchema(db.get(), std::span(kTwoSteps).first(1)));
   EXPECT_FALSE(server::migrateSchema(db.get(), {}));
@@ -113,24 +119,45 @@ TEST(SchemaMigrator, RefusesNewerDatabasesAndMisnumberedLists) {
   EXPECT_FALSE(server::migrateSchema(db.get(), gap));
 }
 
-TEST_F(SqliteStoreTest, OpensInWalModeAtTheLatestSchemaAndRefusesAFutureOne) {
+TEST_P(SqlStoreTest, OpensAtTheLatestSchemaAndRefusesAFutureOne) {
   RawDb db(path());
   EXPECT_EQ(server::schemaVersion(db.get()), static_cast<int>(server::storeMigrations().size()));
-  sqlite3_stmt* statement = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db.get(), "PRAGMA journal_mode", -1, &statement, nullptr),
-            SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
-  sqlite3_finalize(statement);
-
+  if (GetParam() == Backend::kSqlite) {
+    server::SqlStatement mode;
+    ASSERT_TRUE(mode.prepare(&db.get(), "PRAGMA journal_mode"));
+    server::SqlStatement::Run run = mode.run();
+    ASSERT_TRUE(run.next());
+    EXPECT_EQ(run.text(0), "wal");
+  }
   store.reset();
-  ASSERT_EQ(db.exec("UPDATE schema_version SET version = 99"), SQLITE_OK);
-  EXPECT_FALSE(SqliteStore::open(path()));
+  ASSERT_TRUE(db.exec("UPDATE schema_version SET version = 99"));
+  EXPECT_FALSE(target.open());
+}
+
+// Servers starting together on one new database: each migration runs once, and all of them
+// come up at the latest version.
+TEST_P(SqlStoreTest, StoresOpeningTogetherMigrateANewDatabaseOnce) {
+  testsupport::StoreTarget fresh(GetParam());
+  constexpr int kStores = 4;
+  std::barrier start(kStores);
+  std::vector<std::unique_ptr<server::SqlStore>> stores(kStores);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kStores; ++i) {
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      stores[static_cast<size_t>(i)] = fresh.open();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& opened : stores) EXPECT_TRUE(opened);
+  RawDb db(fresh.location());
+  EXPECT_EQ(db.count("SELECT COUNT(*) FROM schema_version"), 1);
+  EXPECT_EQ(server::schemaVersion(db.get()), static_cast<int>(server::storeMigrations().size()));
 }
 
 // --- accounts ---------------------------------------------------------------------------------
 
-TEST_F(SqliteStoreTest, ANewAccountGetsTheKitAndKeepsItAcrossReopening) {
+TEST_P(SqlStoreTest, ANewAccountGetsTheKitAndKeepsItAcrossReopening) {
   std::optional<server::OpenedAccount> first = store->openAccount("alice", smallKit());
   ASSERT_TRUE(first);
   EXPECT_TRUE(first->created);
@@ -138,7 +165,7 @@ TEST_F(SqliteStoreTest, ANewAccountGetsTheKitAndKeepsItAcrossReopening) {
   EXPECT_GE(id, 1);
   EXPECT_EQ(first->account.balances[static_cast<int>(Currency::kGold)], 500);
 
-  store = SqliteStore::open(path());
+  store = target.open();
   ASSERT_TRUE(store);
   std::optional<server::OpenedAccount> again = store->openAccount("alice", smallKit());
   ASSERT_TRUE(again);
@@ -169,7 +196,7 @@ TEST_F(SqliteStoreTest, ANewAccountGetsTheKitAndKeepsItAcrossReopening) {
   EXPECT_FALSE(store->loadPlayer(id + 100));
 }
 
-TEST_F(SqliteStoreTest, NicknamesAreSetOnceAndUnique) {
+TEST_P(SqlStoreTest, NicknamesAreSetOnceAndUnique) {
   const std::int32_t alice = newPlayer("alice"), bob = newPlayer("bob");
   EXPECT_EQ(store->setNickname(alice, "Alice"), NicknameResult::kSet);
   EXPECT_EQ(store->setNickname(bob, "Alice"), NicknameResult::kTaken);
@@ -179,7 +206,7 @@ TEST_F(SqliteStoreTest, NicknamesAreSetOnceAndUnique) {
   EXPECT_EQ(store->findAccount("alice")->nickname, "Alice");
 }
 
-TEST_F(SqliteStoreTest, GroupsAndFlagsAreReplacedAndStored) {
+TEST_P(SqlStoreTest, GroupsAndFlagsAreReplacedAndStored) {
   const std::int32_t id = newPlayer("alice");
   const wire::DeckPlace group[] = {{1, 3, 8}, {7, 0, 0}};
   ASSERT_TRUE(store->saveGroup(id, 2, group));
@@ -191,7 +218,7 @@ TEST_F(SqliteStoreTest, GroupsAndFlagsAreReplacedAndStored) {
   EXPECT_FALSE(store->saveGroup(id + 1, 1, group));
   EXPECT_TRUE(store->setTutorialDone(id));
 
-  store = SqliteStore::open(path());
+  store = target.open();
   std::optional<server::PlayerData> data = store->loadPlayer(id);
   ASSERT_TRUE(data);
   ASSERT_EQ(data->groups[1].size(), 2u);  // replaced, in the order sent
@@ -204,7 +231,7 @@ TEST_F(SqliteStoreTest, GroupsAndFlagsAreReplacedAndStored) {
 
 // --- balances -------------------------------------------------------------------------------
 
-TEST_F(SqliteStoreTest, BalancesNeverGoNegativeAndEveryChangeHasALedgerRow) {
+TEST_P(SqlStoreTest, BalancesNeverGoNegativeAndEveryChangeHasALedgerRow) {
   const std::int32_t id = newPlayer("alice");
   const size_t before = store->ledger(id)->size();
   EXPECT_EQ(store->changeBalance(id, Currency::kGold, -200, "draw"), BalanceResult::kDone);
@@ -229,17 +256,17 @@ TEST_F(SqliteStoreTest, BalancesNeverGoNegativeAndEveryChangeHasALedgerRow) {
   EXPECT_EQ(account.balances[static_cast<int>(Currency::kJin)], 2);
 }
 
-TEST_F(SqliteStoreTest, TheSchemaItselfRefusesNegativeBalances) {
+TEST_P(SqlStoreTest, TheSchemaItselfRefusesNegativeBalances) {
   const std::int32_t id = newPlayer("alice");
   RawDb db(path());
   const std::string sql = "UPDATE balances SET amount = -1 WHERE player_id = " + std::to_string(id);
-  EXPECT_NE(db.exec(sql.c_str()), SQLITE_OK);
+  EXPECT_FALSE(db.exec(sql));
 }
 
-TEST_F(SqliteStoreTest, OfTwoConcurrentSpendsOfTheWholeBalanceOnlyOnePasses) {
+TEST_P(SqlStoreTest, OfTwoConcurrentSpendsOfTheWholeBalanceOnlyOnePasses) {
   const std::int32_t id = newPlayer("alice");
-  // A second store on the same file: another connection, as a second server process has.
-  std::unique_ptr<SqliteStore> other = SqliteStore::open(path());
+  // A second store on the same database: another connection, as another worker has.
+  std::unique_ptr<server::SqlStore> other = target.open();
   ASSERT_TRUE(other);
   constexpr int kRounds = 20;
   for (int round = 0; round < kRounds; ++round) {
@@ -247,7 +274,7 @@ TEST_F(SqliteStoreTest, OfTwoConcurrentSpendsOfTheWholeBalanceOnlyOnePasses) {
     ASSERT_GT(whole, 0);
     std::barrier start(2);
     BalanceResult results[2];
-    auto spend = [&](SqliteStore* s, BalanceResult* result) {
+    auto spend = [&](server::SqlStore* s, BalanceResult* result) {
       start.arrive_and_wait();
       *result = s->changeBalance(id, Currency::kGold, -whole, "spend all");
     };
@@ -263,6 +290,35 @@ TEST_F(SqliteStoreTest, OfTwoConcurrentSpendsOfTheWholeBalanceOnlyOnePasses) {
   }
   long long spends = RawDb(path()).count("SELECT COUNT(*) FROM ledger WHERE reason = 'spend all'");
   EXPECT_EQ(spends, kRounds);
+}
+
+// Two server processes on one database, each spending one gold at a time from the same 500:
+// exactly 500 spends pass in all, each with its ledger row, and the whole database's balances
+// agree with its ledger.
+TEST_P(SqlStoreTest, TwoProcessesSpendingOneBalanceNeverOverspendIt) {
+  const std::int32_t id = newPlayer("alice");
+  constexpr int kSpendsEach = 400;
+  auto spend = [id](server::SqlStore& on) {
+    for (int i = 0; i < kSpendsEach; ++i) {
+      const BalanceResult result = on.changeBalance(id, Currency::kGold, -1, "one gold");
+      if (result != BalanceResult::kDone && result != BalanceResult::kInsufficient) return false;
+    }
+    return true;
+  };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::unique_ptr<server::SqlStore> own = target.open();
+    _exit(own && spend(*own) ? 0 : 1);
+  }
+  const bool spent = spend(*store);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(spent);
+  EXPECT_EQ(store->loadPlayer(id)->account.balances[static_cast<int>(Currency::kGold)], 0);
+  EXPECT_EQ(RawDb(path()).count("SELECT COUNT(*) FROM ledger WHERE reason = 'one gold'"), 500);
+  EXPECT_EQ(testsupport::ledgerMismatches(path()), std::vector<std::string>{});
 }
 
 }  // namespace
@@ -282,7 +338,7 @@ server::BattleRecord battleBetween(std::int32_t winner, std::int32_t loser, std:
 
 }  // namespace
 
-TEST_F(SqliteStoreTest, AFinishedBattlePaysBothSidesStopsCupsAtZeroAndIsReadBackNewestFirst) {
+TEST_P(SqlStoreTest, AFinishedBattlePaysBothSidesStopsCupsAtZeroAndIsReadBackNewestFirst) {
   const std::int32_t a = newPlayer("a"), b = newPlayer("b");
   server::BattleRecord first = battleBetween(a, b, 3);
   ASSERT_TRUE(store->finishBattle(first));
@@ -317,7 +373,7 @@ TEST_F(SqliteStoreTest, AFinishedBattlePaysBothSidesStopsCupsAtZeroAndIsReadBack
   EXPECT_EQ(read.moves, first.moves);
 }
 
-TEST_F(SqliteStoreTest, ABattleThatCannotBeStoredWholeChangesNobody) {
+TEST_P(SqlStoreTest, ABattleThatCannotBeStoredWholeChangesNobody) {
   const std::int32_t a = newPlayer("a");
   const server::AccountRecord before = store->loadPlayer(a)->account;
   // The loser is no account: the winner's pay is rolled back with everything else.
@@ -333,7 +389,7 @@ TEST_F(SqliteStoreTest, ABattleThatCannotBeStoredWholeChangesNobody) {
   EXPECT_EQ(db.count("SELECT COUNT(*) FROM battle_moves"), 0);
 }
 
-TEST_F(SqliteStoreTest, TheBotsDeckJoinsOnlyThatPlayersBotBattleAndOnlyOnce) {
+TEST_P(SqlStoreTest, TheBotsDeckJoinsOnlyThatPlayersBotBattleAndOnlyOnce) {
   const std::int32_t a = newPlayer("a"), b = newPlayer("b");
   server::BattleRecord bot;
   bot.room = 5;
@@ -352,7 +408,16 @@ TEST_F(SqliteStoreTest, TheBotsDeckJoinsOnlyThatPlayersBotBattleAndOnlyOnce) {
   EXPECT_EQ(store->battleRecords(a)->at(1).sides[1].deck, deck);
 }
 
-TEST_F(SqliteStoreTest, TheLogIsCopiedIntoTheFileOffTheWritingThread) {
+TEST(SqliteStore, TheLogIsCopiedIntoTheFileOffTheWritingThread) {
+  testsupport::TempDir dir;
+  const std::string file = dir.file("korvel.db");
+  std::unique_ptr<SqliteStore> store = SqliteStore::open(file);
+  ASSERT_TRUE(store);
+  auto path = [&] { return file; };
+  auto newPlayer = [&](const char* name) {
+    std::optional<server::OpenedAccount> opened = store->openAccount(name, smallKit());
+    return opened ? opened->account.playerId : 0;
+  };
   const std::uintmax_t before = std::filesystem::file_size(path());
   for (int i = 0; i < 300; ++i) ASSERT_GT(newPlayer(("p" + std::to_string(i)).c_str()), 0);
   // Far fewer pages than SQLite's own checkpoint waits for (which is off): only the
@@ -366,3 +431,6 @@ TEST_F(SqliteStoreTest, TheLogIsCopiedIntoTheFileOffTheWritingThread) {
   EXPECT_GT(std::filesystem::file_size(path()), before);
   EXPECT_GT(store->checkpoints(), 0u);
 }
+
+KORVEL_ON_EVERY_BACKEND(SqlStoreTest);
+KORVEL_ON_EVERY_BACKEND(SchemaMigratorTest);
