@@ -66,7 +66,11 @@ bool isPlainFileName(std::string_view name) {
   return true;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  return out.append(1, '"').append(text).append(1, '"');
+}
 
 // Fills `row` from the fields of one table line; the reason it is refused, or nothing.
 std::optional<std::string> readRow(const std::vector<std::string>& f, int expectedId,
