@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ class SqlConnection {
   // Begins a write transaction that holds the database's write lock until it ends, so what it
   // reads cannot change under it (one writer at a time, in this process or any other).
   virtual const char* beginWrite() const = 0;
+  // Where this process's writers of the database take turns before they begin (null when the
+  // database lets waiting writers in by itself): SQLite's busy handler polls the lock in
+  // sleeps, under which a busy writer (the result writer beside the store workers) can wait
+  // for seconds while others keep winning it.
+  virtual std::mutex* writeGate() { return nullptr; }
   // Begins a read transaction: every statement in it sees one snapshot.
   virtual const char* beginRead() const = 0;
   // A query with one parameter, the table name, that finds a row when the table exists.

@@ -212,7 +212,7 @@ std::optional<OpenedAccount> SqlStore::openAccount(std::string_view accountName,
   if (std::optional<AccountRecord> known = findAccount(accountName)) {
     return OpenedAccount{std::move(*known), false};
   }
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return std::nullopt;
   // Another store on the same file may have created it since the look-up above.
   std::optional<AccountRecord> raced;
@@ -315,7 +315,7 @@ std::optional<std::vector<std::int16_t>> SqlStore::ownedSlates(std::int32_t play
 }
 
 NicknameResult SqlStore::setNickname(std::int32_t playerId, std::string_view nickname) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return NicknameResult::kFailed;
   {
     SqlStatement::Run row = nicknameOf_.run();
@@ -338,7 +338,7 @@ NicknameResult SqlStore::setNickname(std::int32_t playerId, std::string_view nic
 bool SqlStore::saveGroup(std::int32_t playerId, int group,
                          std::span<const wire::DeckPlace> slates) {
   if (group < 1 || group > kGroupCount) return false;
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return false;
   {
     SqlStatement::Run row = accountById_.run();
@@ -365,7 +365,7 @@ BalanceResult SqlStore::changeBalance(std::int32_t playerId, Currency currency, 
   awaitResults(playerId);
   // The write lock is taken before the balance is read: a second spender waits here and then
   // reads the balance the first one left.
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return BalanceResult::kFailed;
   const BalanceResult result = addToBalance(playerId, currency, delta, reason);
   if (result != BalanceResult::kDone) return result;
@@ -454,7 +454,7 @@ bool SqlStore::payBattleSide(const BattleRecord& record, BattleSide& side) {
 bool SqlStore::finishBattle(BattleRecord& record) {
   // Inside finishBattles the battle is a savepoint of the batch's one transaction.
   SqlTransaction write = batching_ ? SqlTransaction(savepoint_, release_, rollbackTo_)
-                                   : SqlTransaction(begin_, commit_, rollback_);
+                                   : SqlTransaction(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return false;
   BattleRecord paid = record;
   for (BattleSide& side : paid.sides) {
@@ -522,7 +522,7 @@ std::vector<bool> SqlStore::finishBattles(std::span<BattleRecord> records) {
   };
   {
     std::vector<BattleRecord> paid(records.begin(), records.end());
-    SqlTransaction write(begin_, commit_, rollback_);
+    SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
     if (write.active()) {
       batching_ = true;
       bool lost = false;
@@ -550,7 +550,7 @@ bool SqlStore::setBotDeck(std::int32_t playerId, std::int32_t room,
                           std::span<const wire::DeckPlace> deck) {
   // The record is committed with the results, which may still be on their way.
   awaitResults(playerId);
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return false;
   std::int64_t recordId = 0;
   {

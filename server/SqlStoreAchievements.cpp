@@ -134,7 +134,7 @@ bool SqlStore::applyTaskSteps(std::int32_t playerId, std::int32_t day,
 
 bool SqlStore::countTasks(std::int32_t playerId, std::int32_t day,
                           std::span<const TaskStep> steps) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return false;
   {
     SqlStatement::Run row = accountById_.run();
@@ -158,7 +158,7 @@ bool SqlStore::applyStanding(std::int32_t playerId) {
 }
 
 bool SqlStore::countStanding(std::int32_t playerId) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   return write.active() && applyStanding(playerId) && write.commit();
 }
 
@@ -212,7 +212,7 @@ ClaimResult SqlStore::payClaim(std::int32_t playerId, std::int32_t day, const Ta
   awaitResults(playerId);
   // The write lock is taken before anything is read: a second claim of the same reward waits
   // here and then finds the first one's row.
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return ClaimResult::kFailed;
   TaskProgress progress;
   {

@@ -102,7 +102,7 @@ ActivityReceipt SqlStore::claimActivity(std::int32_t playerId, const ActivityCla
     return receipt;
   }
   awaitResults(playerId);
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return receipt;
   std::optional<ActivityStanding> standing = readActivityStanding(playerId);
   if (!standing) {
@@ -171,7 +171,7 @@ AddCodeResult SqlStore::addGiftCode(const GiftCode& code) {
   if (!prepareOn(insert, kInsertCode) || !prepareOn(reward, kInsertCodeReward)) {
     return AddCodeResult::kFailed;
   }
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return AddCodeResult::kFailed;
   if (!insert.run()
            .bind(1, code.code)
@@ -207,7 +207,7 @@ Redemption SqlStore::redeemGiftCode(std::int32_t playerId, std::string_view code
   }
   // One write transaction from the first read: two servers on the file redeeming the last use
   // at the same moment take turns, and the second finds it gone.
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return redemption;
   {
     SqlStatement::Run row = accountById_.run();

@@ -108,7 +108,7 @@ ChestOutcome SqlStore::changeChests(std::int32_t playerId, const ChestRule& deci
   awaitResults(playerId);
   // The write lock comes first: a second request for the same chest waits here and then
   // decides on what the first one left.
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return outcome;
   AccountRecord account;
   account.playerId = playerId;

@@ -10,7 +10,7 @@ Store::DrawReceipt SqlStore::payDraw(std::int32_t playerId, const DrawPayment& p
   if (payment.price < 0 || payment.slates.size() != payment.mofen.size()) return receipt;
   // The player's battle gold goes into his ledger before this draw's change does.
   awaitResults(playerId);
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return receipt;
   receipt.result = addToBalance(playerId, payment.currency, -payment.price, payment.reason);
   if (receipt.result != BalanceResult::kDone) return receipt;

@@ -91,7 +91,7 @@ std::optional<FriendProfile> SqlStore::playerByNickname(std::string_view nicknam
 FriendRequestResult SqlStore::requestFriend(std::int32_t from, std::int32_t to,
                                             std::size_t maxFriends) {
   if (from == to) return FriendRequestResult::kSelf;
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return FriendRequestResult::kFailed;
   {
     SqlStatement::Run row = namedPlayer_.run();
@@ -116,7 +116,7 @@ FriendRequestResult SqlStore::requestFriend(std::int32_t from, std::int32_t to,
 
 FriendAcceptResult SqlStore::acceptFriend(std::int32_t playerId, std::int32_t requester,
                                           std::size_t maxFriends) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return FriendAcceptResult::kFailed;
   const std::optional<bool> asked = pairExists(requestOf_, requester, playerId);
   if (!asked) return FriendAcceptResult::kFailed;
@@ -139,7 +139,7 @@ FriendAcceptResult SqlStore::acceptFriend(std::int32_t playerId, std::int32_t re
 }
 
 FriendRemoveResult SqlStore::removeFriend(std::int32_t playerId, std::int32_t friendId) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return FriendRemoveResult::kFailed;
   if (!deleteFriendship_.run().bind(1, playerId).bind(2, friendId).exec()) {
     return FriendRemoveResult::kFailed;
@@ -177,7 +177,7 @@ std::optional<std::vector<FriendProfile>> SqlStore::friendRequestsTo(std::int32_
 }
 
 GiftResult SqlStore::sendGift(std::int32_t from, std::int32_t to, std::int32_t day) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return GiftResult::kFailed;
   const std::optional<bool> friends = pairExists(friendshipOf_, from, to);
   if (!friends) return GiftResult::kFailed;
@@ -198,7 +198,7 @@ GiftResult SqlStore::collectGift(std::int32_t playerId, std::int32_t from, std::
                                  std::int64_t gold, std::string_view reason) {
   // The player's battle gold reaches his balance before this gift's does.
   awaitResults(playerId);
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return GiftResult::kFailed;
   const std::optional<bool> friends = pairExists(friendshipOf_, playerId, from);
   if (!friends) return GiftResult::kFailed;

@@ -89,7 +89,7 @@ GiftPackReceipt SqlStore::buyGiftPack(std::int32_t playerId, const GiftPackPurch
   GiftPackReceipt receipt;
   if (purchase.price < 0 || purchase.slates.size() != purchase.mofen.size()) return receipt;
   awaitResults(playerId);
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return receipt;
   SqlConnection* db = db_.get();
   std::map<int, std::int32_t> bought;
@@ -156,7 +156,7 @@ GiftPackReceipt SqlStore::buyGiftPack(std::int32_t playerId, const GiftPackPurch
 
 CardResult SqlStore::activateMonthlyCard(std::int32_t playerId, std::int32_t yuan, std::int64_t now,
                                          std::int64_t endsAt) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return CardResult::kFailed;
   SqlConnection* db = db_.get();
   const std::optional<std::int64_t> end = cardEnd(db, playerId);
@@ -195,7 +195,7 @@ ClaimResult SqlStore::claimMonthlyDiamonds(std::int32_t playerId, std::int32_t d
                                            std::int64_t now, std::int64_t diamonds,
                                            std::string_view reason) {
   awaitResults(playerId);
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return ClaimResult::kFailed;
   SqlConnection* db = db_.get();
   const std::optional<std::int64_t> end = cardEnd(db, playerId);

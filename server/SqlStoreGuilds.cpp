@@ -55,7 +55,7 @@ bool SqlStore::insertMember(std::int64_t guildId, std::int32_t playerId, int job
 }
 
 GuildResult SqlStore::createGuild(std::int32_t founder, const GuildFounding& guild) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return GuildResult::kFailed;
   {
     SqlStatement::Run account = accountById_.run();
@@ -159,7 +159,7 @@ std::optional<std::vector<GuildSummary>> SqlStore::listGuilds(int limit) {
 
 GuildResult SqlStore::addGuildMember(std::int32_t guildId, std::int32_t playerId, int job,
                                      int maxMembers) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return GuildResult::kFailed;
   const std::int64_t current = membershipOf(playerId);
   if (current != 0) return current < 0 ? GuildResult::kFailed : GuildResult::kInAGuild;
@@ -177,7 +177,7 @@ GuildResult SqlStore::addGuildMember(std::int32_t guildId, std::int32_t playerId
 }
 
 GuildResult SqlStore::removeGuildMember(std::int32_t guildId, std::int32_t playerId) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return GuildResult::kFailed;
   SqlStatement remove, count, drop;
   if (!prepareOn(remove, "DELETE FROM guild_members WHERE guild_id = ? AND player_id = ?") ||
@@ -206,7 +206,7 @@ GuildResult SqlStore::setGuildJob(std::int32_t guildId, std::int32_t playerId, i
 }
 
 GuildResult SqlStore::renameGuild(std::int32_t guildId, std::string_view name) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return GuildResult::kFailed;
   const std::int64_t owner = nameOwner(name);
   if (owner < 0) return GuildResult::kFailed;
@@ -239,7 +239,7 @@ GuildResult SqlStore::setGuildAutoJoin(std::int32_t guildId, bool autoJoin) {
 }
 
 GuildResult SqlStore::deleteGuild(std::int32_t guildId) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return GuildResult::kFailed;
   SqlStatement members, guild;
   if (!prepareOn(members, "DELETE FROM guild_members WHERE guild_id = ?") ||

@@ -96,7 +96,7 @@ std::int64_t SqlStore::insertMail(std::int32_t playerId, const NewMail& mail, bo
 std::optional<std::vector<std::int64_t>> SqlStore::sendMail(std::span<const std::int32_t> playerIds,
                                                             const NewMail& mail) {
   if (!validAttachments(mail)) return std::nullopt;
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return std::nullopt;
   std::vector<std::int64_t> mailIds;
   mailIds.reserve(playerIds.size());
@@ -111,7 +111,7 @@ std::optional<std::vector<std::int64_t>> SqlStore::sendMail(std::span<const std:
 
 std::optional<std::int64_t> SqlStore::sendWelcomeMail(std::int32_t playerId, const NewMail& mail) {
   if (!validAttachments(mail)) return std::nullopt;
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return std::nullopt;
   if (!accountExists(playerId)) return std::nullopt;
   {
@@ -146,7 +146,7 @@ bool SqlStore::readAttachments(MailRecord& mail) {
 }
 
 std::optional<MailRecord> SqlStore::openMail(std::int32_t playerId, std::int64_t mailId) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return std::nullopt;
   MailRecord mail;
   {
@@ -165,7 +165,7 @@ std::optional<MailRecord> SqlStore::openMail(std::int32_t playerId, std::int64_t
 MailClaimResult SqlStore::claimMail(std::int32_t playerId, std::int64_t mailId) {
   // The write lock comes first: a second claim of the same mail waits here and then finds it
   // claimed.
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return MailClaimResult::kFailed;
   MailRecord mail;
   {

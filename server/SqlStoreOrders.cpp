@@ -73,7 +73,7 @@ std::optional<RechargeOrder> SqlStore::findOrder(std::string_view orderId) {
 OrderPaidResult SqlStore::markOrderPaid(std::string_view orderId, std::int32_t yuan,
                                         std::string_view accountId,
                                         std::string_view platformOrderId) {
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return OrderPaidResult::kFailed;
   RechargeOrder order;
   {
@@ -103,7 +103,7 @@ std::optional<OrderCredit> SqlStore::creditOrder(
     const std::function<std::int64_t(std::int32_t yuan, bool firstOfTier)>& diamondsFor) {
   // The player's battle results reach his balances before this credit reads them.
   awaitResults(playerId);
-  SqlTransaction write(begin_, commit_, rollback_);
+  SqlTransaction write(begin_, commit_, rollback_, db_->writeGate());
   if (!write.active()) return std::nullopt;
   RechargeOrder order;
   {

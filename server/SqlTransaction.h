@@ -3,6 +3,8 @@
 // change under it; a read transaction sees one snapshot.
 #pragma once
 
+#include <mutex>
+
 namespace server {
 
 class SqlStatement;
@@ -10,7 +12,9 @@ class SqlStatement;
 class SqlTransaction {
  public:
   // The three prepared statements: the connection's begin (write or read), COMMIT, ROLLBACK.
-  SqlTransaction(SqlStatement& begin, SqlStatement& commit, SqlStatement& rollback);
+  // With a gate, the transaction takes its turn at it first and holds it to its end.
+  SqlTransaction(SqlStatement& begin, SqlStatement& commit, SqlStatement& rollback,
+                 std::mutex* gate = nullptr);
   ~SqlTransaction();
   SqlTransaction(const SqlTransaction&) = delete;
   SqlTransaction& operator=(const SqlTransaction&) = delete;
@@ -21,6 +25,7 @@ class SqlTransaction {
   bool commit();
 
  private:
+  std::unique_lock<std::mutex> turn_;
   SqlStatement& commit_;
   SqlStatement& rollback_;
   bool active_ = false;

@@ -3,12 +3,35 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "Log.h"
 
 namespace server {
 namespace {
+
+// One gate per database file in this process, found by the file's path; an in-memory
+// database is a database of its own.
+std::shared_ptr<std::mutex> writeGateOf(const std::string& path) {
+  if (path == ":memory:") return std::make_shared<std::mutex>();
+  std::error_code error;
+  std::string key = std::filesystem::weakly_canonical(path, error).string();
+  if (error) key = path;
+  static std::mutex registryMutex;
+  static std::map<std::string, std::weak_ptr<std::mutex>> gates;
+  const std::lock_guard lock(registryMutex);
+  std::weak_ptr<std::mutex>& entry = gates[key];
+  std::shared_ptr<std::mutex> gate = entry.lock();
+  if (!gate) {
+    gate = std::make_shared<std::mutex>();
+    entry = gate;
+  }
+  return gate;
+}
 
 class SqliteQuery final : public SqlQuery {
  public:
@@ -80,6 +103,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
   const int rc =
       sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::unique_ptr<SqliteConnection> connection(new SqliteConnection(raw, patience));
+  connection->gate_ = writeGateOf(path);
   if (rc != SQLITE_OK) {
     logLine("database %s cannot be opened: %s", path.c_str(),
             raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "SqlConnection.h"
@@ -38,12 +39,15 @@ class SqliteConnection final : public SqlConnection {
   // BEGIN IMMEDIATE takes the file's one write lock before anything is read.
   const char* beginWrite() const override { return "BEGIN IMMEDIATE"; }
   const char* beginRead() const override { return "BEGIN"; }
+  // One per file in this process.
+  std::mutex* writeGate() override { return gate_.get(); }
   const char* tableExists() const override {
     return "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?";
   }
 
  private:
   SqliteConnection(sqlite3* db, SqlitePatience patience) : db_(db), patience_(patience) {}
+  std::shared_ptr<std::mutex> gate_;
   // SQLite's busy handler of a connection that says it waits: sleeps and says to try again
   // while the limit lasts.
   static int waitWhileBusy(void* connection, int attempt);
