@@ -39,7 +39,7 @@ struct Filled {
                        "VALUES (?, 'Gift', 'Text', 0)",
                        -1, &mail, nullptr);
     for (int i = 0; i < players; ++i) {
-      const std::string name = "p" + std::to_string(i);
+      const std::string name = std::string(1, 'p').append(std::to_string(i));
       sqlite3_bind_text(account, 1, name.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(account, 2, name.c_str(), -1, SQLITE_TRANSIENT);
       // The last player has no cups: every other one ranks above him.

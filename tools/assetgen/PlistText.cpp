@@ -11,7 +11,16 @@ constexpr const char* kHeader =
     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n";
 
-std::string braces(int a, int b) { return "{" + std::to_string(a) + "," + std::to_string(b) + "}"; }
+std::string braces(int a, int b) {
+  std::string out(1, '{');
+  return out.append(std::to_string(a)).append(1, ',').append(std::to_string(b)).append(1, '}');
+}
+
+// "{{x,y},{w,h}}", the form of a plist rectangle.
+std::string rectText(int x, int y, int width, int height) {
+  std::string out(1, '{');
+  return out.append(braces(x, y)).append(1, ',').append(braces(width, height)).append(1, '}');
+}
 
 void keyString(std::string* out, const char* indent, const std::string& key,
                const std::string& value) {
@@ -53,12 +62,10 @@ std::string PlistText::atlas(const std::string& textureFileName, int pageWidth, 
   for (const AtlasFrame& f : frames) {
     const PackedRect& r = f.rect;
     out += "    <key>" + escape(f.name) + "</key>\n    <dict>\n";
-    keyString(&out, "      ", "frame",
-              "{" + braces(r.x, r.y) + "," + braces(r.width, r.height) + "}");
+    keyString(&out, "      ", "frame", rectText(r.x, r.y, r.width, r.height));
     keyString(&out, "      ", "offset", "{0,0}");
     out += "      <key>rotated</key><false/>\n";
-    keyString(&out, "      ", "sourceColorRect",
-              "{" + braces(0, 0) + "," + braces(r.width, r.height) + "}");
+    keyString(&out, "      ", "sourceColorRect", rectText(0, 0, r.width, r.height));
     keyString(&out, "      ", "sourceSize", braces(r.width, r.height));
     out += "    </dict>\n";
   }
