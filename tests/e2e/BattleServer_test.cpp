@@ -239,7 +239,8 @@ TEST_F(BattleServerTest, AStopMidBattleEndsItAsARecordedDrawWithoutRewardsForBot
   ASSERT_TRUE(quiet.connect(process.port()));
   ASSERT_TRUE(
       quiet.send(out::ResumeSession{.sid = wire::makeSid("alice", kSecret)}, a->player->selfId()));
-  EXPECT_FALSE(quiet.receive(1s));
+  const std::optional<testsupport::Packet> unasked = quiet.receive(1s);
+  EXPECT_FALSE(unasked) << "answered with message " << testsupport::numberOf(*unasked);
 }
 
 TEST_F(BattleServerTest, AfterACrashMidBattleAResumeNamingItIsToldItIsGoneAndNothingChanged) {

@@ -305,6 +305,8 @@ bool PostgresConnection::inTransaction() const {
   return PQtransactionStatus(conn_) != PQTRANS_IDLE;
 }
 
+bool PostgresConnection::alive() const { return PQstatus(conn_) == CONNECTION_OK; }
+
 const char* PostgresConnection::beginWrite() const { return kBeginWrite; }
 
 const char* PostgresConnection::beginRead() const {

@@ -31,6 +31,7 @@ class PostgresConnection final : public SqlConnection {
   std::int64_t changedRows() const override { return changedRows_; }
   std::int64_t lastInsertId() override;
   bool inTransaction() const override;
+  bool alive() const override;
   const char* beginWrite() const override;
   const char* beginRead() const override;
   const char* tableExists() const override;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -219,6 +220,54 @@ TEST_F(StorePoolTest, ADroppedConnectionIsReplacedBeforeTheNextPiece) {
   EXPECT_EQ(opens, 2);
   EXPECT_EQ(seen[0], seen[1]);
   EXPECT_EQ(pool.stats().refused, 0u);
+}
+
+TEST_F(StorePoolTest, APostgresConnectionTheDatabaseEndsIsOpenedAgain) {
+  testsupport::StoreTarget target(testsupport::Backend::kPostgres);
+  if (!target.unavailable().empty()) GTEST_SKIP() << target.unavailable();
+  std::unique_ptr<server::SqlStore> other = target.open();
+  ASSERT_TRUE(other);
+  std::optional<server::OpenedAccount> alice = other->openAccount("alice", {});
+  ASSERT_TRUE(alice);
+  const std::int32_t id = alice->account.playerId;
+
+  std::atomic<int> opens{0};
+  server::StorePool pool(
+      1,
+      [&] {
+        ++opens;
+        return server::openStore(server::StoreOptions{.location = target.storeLocation()});
+      },
+      posted.post());
+  std::mutex mutex;
+  std::vector<bool> found;
+  auto look = [&](server::Store& store) {
+    const bool ok = store.loadPlayer(id).has_value();
+    const std::lock_guard lock(mutex);
+    found.push_back(ok);
+  };
+  std::promise<void> firstDone;
+  pool.submit(1, [&](server::Store& store) {
+    look(store);
+    firstDone.set_value();
+  });
+  ASSERT_EQ(firstDone.get_future().wait_for(10s), std::future_status::ready);
+
+  // The database ends every other connection to it, the worker's among them.
+  std::unique_ptr<server::SqlConnection> admin = target.connect();
+  ASSERT_TRUE(admin);
+  std::unique_ptr<server::SqlQuery> end = admin->prepare(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+      "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+  ASSERT_TRUE(end);
+  while (end->step() == server::SqlQuery::Step::kRow) {
+  }
+  // The first piece after finds the connection gone and fails; the next runs on a new one.
+  pool.submit(1, look);
+  pool.submit(1, look);
+  pool.stop();
+  EXPECT_EQ(found, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(opens, 2);
 }
 
 // Sessions over a pool, the event thread played by the test.

@@ -46,6 +46,10 @@ class SqlConnection {
   // The id the last insert into a table with a generated key was given.
   virtual std::int64_t lastInsertId() = 0;
   virtual bool inTransaction() const = 0;
+  // Whether the connection still reaches its database: a PostgreSQL connection whose server
+  // went away is dead once a statement has found so, and the store workers open a new one; a
+  // SQLite file always answers.
+  virtual bool alive() const { return true; }
   // Begins a write transaction that holds the database's write lock until it ends, so what it
   // reads cannot change under it (one writer at a time, in this process or any other).
   virtual const char* beginWrite() const = 0;

@@ -23,6 +23,8 @@ class SqlStore : public Store {
  public:
   ~SqlStore() override;
 
+  bool connected() override { return db_->alive(); }
+
   std::optional<OpenedAccount> openAccount(std::string_view accountName,
                                            const StarterKit& kit) override;
   std::optional<AccountRecord> findAccount(std::string_view accountName) override;
