@@ -237,10 +237,11 @@ TEST_F(BattleServerTest, AStopMidBattleEndsItAsARecordedDrawWithoutRewardsForBot
   }
   testsupport::WireClient quiet;
   ASSERT_TRUE(quiet.connect(process.port()));
-  ASSERT_TRUE(
-      quiet.send(out::ResumeSession{.sid = wire::makeSid("alice", kSecret)}, a->player->selfId()));
+  ASSERT_TRUE(quiet.send(out::ResumeSession{.sid = wire::makeSid(a->account, kSecret)},
+                         a->player->selfId()));
   const std::optional<testsupport::Packet> unasked = quiet.receive(1s);
-  EXPECT_FALSE(unasked) << "answered with message " << testsupport::numberOf(*unasked);
+  EXPECT_FALSE(unasked) << "answered with message " << testsupport::numberOf(*unasked) << ": "
+                        << ::testing::PrintToString(*unasked);
 }
 
 TEST_F(BattleServerTest, AfterACrashMidBattleAResumeNamingItIsToldItIsGoneAndNothingChanged) {
