@@ -119,6 +119,11 @@ int main(int argc, char** argv) {
         "the development platform secret is in use: anyone can sign a login for any account; "
         "loopback only (set KORVEL_PLATFORM_SECRET for anything else)");
   }
+  if (options->cluster) {
+    server::logLine(
+        "--cluster is not served yet: this instance runs alone (the cluster's parts are built, "
+        "not wired)");
+  }
   // A peer that vanished mid-write must not kill the process.
   std::signal(SIGPIPE, SIG_IGN);
   fitDescriptorLimit(options->limits.maxConnections);

@@ -29,9 +29,6 @@
 
 class BattleSession;
 class ItemBlock;
-namespace eng {
-class Scene;
-}
 class ItemSlate;
 
 class GameGlobal {

@@ -1,7 +1,6 @@
 // GameGlobal's battle operations that need no sprite: the calls that change the running
 // battle's model and keep GameGlobal's battle members in step with it. What draws the model
 // (the grids' positions, redrawn blocks, the opponent's slate) is in battle/GameGlobalSprites.cpp.
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>

@@ -27,7 +27,7 @@ SocketClient* client() { return SocketClient::getInstance(); }
 GameGlobal* global() { return GameGlobal::getInstance(); }
 
 void TokenLogin(const std::optional<In::TokenLogin>& login) {
-  SocketClient::getInstance()->isSuccess = (login && login->code == 0);
+  answerAccepted(login && login->code == 0);
   if (login && login->loggedIn()) {
     global()->selfUser->setUserID(login->playerId);
     global()->sdkAccountId = login->accountId;

@@ -45,11 +45,6 @@ void CEncodeDecode::CountPacketHead() {
   len = static_cast<int>(packet.size());
 }
 
-short CEncodeDecode::getShortFromMsg() {
-  std::int16_t v = 0;
-  return reader_.readShort(v) ? v : 0;
-}
-
 std::string CEncodeDecode::timeToString(int seconds) { return wire::timeToString(seconds); }
 
 const MessageTable& CEncodeDecode::messages() {

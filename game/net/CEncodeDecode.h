@@ -63,9 +63,6 @@ class CEncodeDecode {
   bool buildFailed() const { return writer_.failed(); }
 
   // --- Reading --------------------------------------------------------------------------
-  // A short at the cursor after the message number; past the received bytes it returns 0
-  // and the packet counts as short from then on.
-  short getShortFromMsg();
   // True while everything read so far was really there.
   bool bodyComplete() const { return !reader_.failed(); }
   static std::string timeToString(int seconds);

@@ -66,7 +66,7 @@ void GetAchieve(const std::optional<wire::msg::in::GetAchieve>& answer) {
 void GetDailyAchieve(const std::optional<wire::msg::in::GetDailyAchieve>& answer) {
   // The rows follow whatever the code; the achievements' answer that is asked for next raises
   // the flag, so a screen waiting for both lists is released when both are fresh.
-  SocketClient::getInstance()->isSuccess = (answer && answer->code == 0);
+  answerAccepted(answer && answer->code == 0);
   if (answer) {
     std::vector<std::unique_ptr<DataHonor>>& list = GameGlobal::getInstance()->dailyTaskList;
     for (std::size_t i = 0; i < list.size() && i < answer->rows.size(); ++i) {

@@ -132,7 +132,7 @@ void NewFriendPush(const std::optional<In::NewFriendPush>& answer) {
 }
 
 void RecvGold(const std::optional<In::RecvGold>& gold) {
-  SocketClient::getInstance()->isSuccess = (gold && gold->code == 0);
+  answerAccepted(gold && gold->code == 0);
   if (gold && gold->code == kNotFriendsCode) {
     GameGlobal::getInstance()->PopUpText(kNotFriendsFontSize,
                                          eng::Vec2(game::kCentreX, game::kCentreY),

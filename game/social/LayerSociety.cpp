@@ -171,6 +171,6 @@ void LayerSociety::exitAnswered(int societyId, bool last) {
 void LayerSociety::showList() {
   SocketClient::getInstance()->societyList();
   MenuKit::waitThen(this, SocietyKit::kWaitingZ, [this] {
-    SocietyKit::replace(this, SocietyKit::open(SocietyKit::guildList(), "LayerSNone"));
+    SocietyKit::replace(this, ScreenFactories::make(SocietyKit::guildList(), "LayerSNone"));
   });
 }

@@ -104,7 +104,7 @@ void SocietyKit::openPageOrRefuse(eng::Node* screen) {
     showRefusal();
     return;
   }
-  replace(screen, open(guildPage(), "LayerSociety"));
+  replace(screen, ScreenFactories::make(guildPage(), "LayerSociety"));
 }
 
 void SocietyKit::showRefusal() {
@@ -116,9 +116,9 @@ void SocietyKit::showRefusal() {
 
 eng::Node* SocietyKit::playerScreen() {
   if (GameGlobal::getInstance()->selfUser->getSocietyID() != 0) {
-    return open(guildPage(), "LayerSociety");
+    return ScreenFactories::make(guildPage(), "LayerSociety");
   }
-  return open(guildList(), "LayerSNone");
+  return ScreenFactories::make(guildList(), "LayerSNone");
 }
 
 SocietyKit::Screen& SocietyKit::guildPage() {
@@ -129,12 +129,6 @@ SocietyKit::Screen& SocietyKit::guildPage() {
 SocietyKit::Screen& SocietyKit::guildList() {
   static Screen slot;
   return slot;
-}
-
-eng::Node* SocietyKit::open(const Screen& slot, const char* name) {
-  eng::Node* screen = slot ? slot() : nullptr;
-  if (!screen) eng::log("%s is not part of this build or could not be built", name);
-  return screen;
 }
 
 std::string SocietyKit::refusalText(int code) {

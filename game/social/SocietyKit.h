@@ -13,6 +13,7 @@
 #include "eng/Types.h"
 #include "eng/ui/Button.h"
 #include "eng/ui/ScrollView.h"
+#include "ui/ScreenFactories.h"
 
 class SocietyKit {
  public:
@@ -59,11 +60,9 @@ class SocietyKit {
   // The two guild screens, which open each other: the page of the player's guild
   // (LayerSociety::create) and the guild list (LayerSNone::create). Filled at launch; an empty
   // slot opens nothing (logged).
-  using Screen = std::function<eng::Node*()>;
+  using Screen = ScreenFactories::Factory;
   static Screen& guildPage();
   static Screen& guildList();
-  // The screen of a slot, or null (logged) when it is empty or could not be built.
-  static eng::Node* open(const Screen& slot, const char* name);
   // The event the guild page rebuilds its member rows on, after a command changed them.
   static constexpr const char* kMembersChanged = "MembersChange";
   // What the player reads when a guild command was refused with `code` ("" for 0).

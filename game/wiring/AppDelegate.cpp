@@ -18,7 +18,6 @@
 #include "net/SocketClient.h"
 #include "shop/LayerActivity.h"
 #include "shop/LayerRecharge.h"
-#include "shop/ShopPayment.h"
 #include "social/GroupFriend.h"
 #include "social/LayerFriend.h"
 #include "social/LayerMail.h"

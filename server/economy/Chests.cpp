@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Draws.h"
 #include "Economy.h"
 #include "Log.h"
 #include "ResultCodes.h"
@@ -95,8 +96,6 @@ void append(std::vector<std::uint8_t>& bytes, const M& message) {
   bytes.insert(bytes.end(), whole.begin(), whole.end());
 }
 
-std::int32_t asInt(std::int64_t value) { return static_cast<std::int32_t>(value); }
-
 // The answer A to a change: the state, and after an opened chest its slate (2010) and the
 // balances it changed (2007). They go to the link in one piece, so they arrive together and
 // the game takes them in one frame: the card display never opens between the state (which
@@ -118,14 +117,7 @@ void answerChange(SessionLink& link, std::int32_t playerId, const char* what,
   }
   if (code == code::kChestOk &&
       (outcome.change.slateId > 0 || outcome.change.diamondCost > 0 || outcome.change.gold != 0)) {
-    const Balances& b = outcome.balances;
-    append(bytes, in::MoneyRefresh{.code = 0,
-                                   .diamond = asInt(b[static_cast<size_t>(Currency::kDiamond)]),
-                                   .gold = asInt(b[static_cast<size_t>(Currency::kGold)]),
-                                   .jinCount = asInt(b[static_cast<size_t>(Currency::kJin)]),
-                                   .yinCount = asInt(b[static_cast<size_t>(Currency::kYin)]),
-                                   .ranCount = asInt(b[static_cast<size_t>(Currency::kRan)]),
-                                   .mofen = asInt(b[static_cast<size_t>(Currency::kMofen)])});
+    append(bytes, moneyRefreshOf(outcome.balances));
   }
   link.send(bytes);
 }

@@ -57,7 +57,10 @@ std::optional<PayNotification> notificationOf(const FormFields& fields) {
 class PayEndpoint::Exchange : public std::enable_shared_from_this<Exchange> {
  public:
   Exchange(PayEndpoint& endpoint, asio::ip::tcp::socket socket, std::string peer)
-      : endpoint_(endpoint), socket_(std::move(socket)), timer_(endpoint.io_), peer_(peer) {}
+      : endpoint_(endpoint),
+        socket_(std::move(socket)),
+        timer_(endpoint.io_),
+        peer_(std::move(peer)) {}
   ~Exchange() { endpoint_.finished(peer_); }
   Exchange(const Exchange&) = delete;
   Exchange& operator=(const Exchange&) = delete;
