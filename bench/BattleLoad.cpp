@@ -740,7 +740,8 @@ std::optional<BattleRun> playBattles(const Settings& settings, const rules::Card
   std::vector<std::unique_ptr<StoreLoadThread>> stores;
   for (int t = 0; storeClients > 0 && t < kStoreThreads; ++t) {
     stores.push_back(std::make_unique<StoreLoadThread>(
-        server.port(), t, storeClients / kStoreThreads, registry, stopAt));
+        server.port(), t, storeClients / kStoreThreads + (t < storeClients % kStoreThreads ? 1 : 0),
+        registry, stopAt));
   }
   std::vector<std::thread> running;
   for (auto& thread : threads) running.emplace_back([&thread] { thread->run(); });

@@ -20,8 +20,6 @@ struct RedisReply {
 
   bool unavailable() const { return type == Type::Unavailable; }
   bool error() const { return type == Type::Error; }
-  // A String of that text (the common "is this the answer" test of the callers).
-  bool isString(const char* expected) const { return type == Type::String && text == expected; }
 };
 
 }  // namespace server::cluster

@@ -17,8 +17,6 @@ class RedisScript {
   void run(RedisConnection& redis, const std::vector<std::string>& keys,
            const std::vector<std::string>& args, RedisConnection::Callback done) const;
 
-  const std::string& sha1() const { return sha1_; }
-
  private:
   std::string source_;
   std::string sha1_;

@@ -85,6 +85,14 @@ int ChildProcess::terminate(std::chrono::milliseconds timeout) {
   return -1;
 }
 
+int ChildProcess::wait() {
+  if (pid_ <= 0) return -1;
+  int status = 0;
+  const bool reaped = waitpid(pid_, &status, 0) == pid_;
+  pid_ = -1;
+  return reaped && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::string findProgram(const std::string& name) {
   if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
   const char* path = std::getenv("PATH");

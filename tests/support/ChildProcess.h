@@ -28,6 +28,8 @@ class ChildProcess {
   // SIGTERM and waits for the exit; the exit status, or -1 when it did not exit normally in
   // time (it is killed then).
   int terminate(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits for it to exit by itself: the exit status, or -1 when it did not exit normally.
+  int wait();
 
   bool running() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }

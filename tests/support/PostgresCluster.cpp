@@ -1,11 +1,7 @@
 #include "PostgresCluster.h"
 
-#include <fcntl.h>
 #include <libpq-fe.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,28 +11,14 @@
 #include <system_error>
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace testsupport {
 namespace {
 
 constexpr const char* kBinDir = "/usr/lib/postgresql/15/bin";
 constexpr const char* kSuperuser = "korvel";
 constexpr int kStartAttempts = 3;
-
-std::uint16_t freeLoopbackPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return 0;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  std::uint16_t port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(fd);
-  return port;
-}
 
 }  // namespace
 
@@ -106,26 +88,10 @@ int PostgresCluster::run(const std::string& program, const std::vector<std::stri
   if (asPostgresUser_) argv = {"runuser", "-u", "postgres", "--"};
   argv.push_back(std::string(kBinDir) + "/" + program);
   argv.insert(argv.end(), args.begin(), args.end());
-  const std::string log = folder_ + "/commands.log";
-  // What this process has buffered is written once, by this process.
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    std::vector<char*> raw;
-    for (const std::string& arg : argv) raw.push_back(const_cast<char*>(arg.c_str()));
-    raw.push_back(nullptr);
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (out >= 0) {
-      dup2(out, STDOUT_FILENO);
-      dup2(out, STDERR_FILENO);
-    }
-    execvp(raw[0], raw.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  ChildProcess child;
+  const std::vector<std::string> rest(argv.begin() + 1, argv.end());
+  if (!child.start(findProgram(argv[0]), rest, folder_ + "/commands.log")) return -1;
+  return child.wait();
 }
 
 bool PostgresCluster::start() {
