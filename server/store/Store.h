@@ -1,5 +1,5 @@
-// Where the server keeps accounts: the interfaces every storage backend implements (SQLite
-// now; PostgreSQL when one machine is not enough). Every change that touches more than one row
+// Where the server keeps accounts: the interfaces every storage backend implements (SQLite,
+// or PostgreSQL when one machine is not enough). Every change that touches more than one row
 // is one transaction. Balances never go negative: a change reads the balance inside the write
 // transaction that applies it and writes a ledger row with its reason in the same
 // transaction, so two concurrent spends can never both pass. A method that returns has made

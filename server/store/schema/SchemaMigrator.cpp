@@ -42,7 +42,10 @@ bool migrateSchema(SqlConnection& db, std::span<const Migration> migrations) {
     return false;
   }
   for (const Migration& migration : migrations) {
-    SqlTransaction transaction(begin, commit, rollback);
+    // A database already at this version needs no write transaction (every store connection
+    // of every server comes through here when it opens).
+    if (migration.version <= found) continue;
+    SqlTransaction transaction(begin, commit, rollback, db.writeGate());
     if (!transaction.active()) return false;
     // Read inside the write transaction, so two servers starting on one file cannot both run
     // the same migration.
